@@ -1,0 +1,75 @@
+// Components: behaviour attached to a scene object, called by the engine.
+//
+// Life cycle, in this order: onCreate (when added), onEnable (when it and its
+// object become active), start (once, before its first update), then every
+// frame fixedUpdate (per fixed step), update, lateUpdate; onPause(bool) and
+// onQuit when the application is paused, resumed or quits; onDisable, and
+// onDestroy when its object is destroyed. Components are called in creation
+// order, so a frame is deterministic.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+namespace engine {
+
+class SceneObject;
+class Routine;
+
+class Component {
+public:
+    virtual ~Component() = default;
+
+    SceneObject& sceneObject() const { return *owner_; }
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    // Enabled, and its object is active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    // A copy of this component for instantiate(); null when the component
+    // cannot be copied (instantiate then logs an error naming it).
+    virtual std::unique_ptr<Component> clone() const { return nullptr; }
+    // A method called by name (SceneObject::sendMessage); return true when handled.
+    virtual bool onMessage(std::string_view method, std::string_view argument) {
+        (void)method;
+        (void)argument;
+        return false;
+    }
+    // Name shown in logs and the debug window.
+    virtual std::string_view typeName() const { return "Component"; }
+
+    // Routines run on later frames while this component's object lives.
+    void startRoutine(Routine routine);
+    void stopAllRoutines();
+
+    virtual void onCreate() {}
+    virtual void onEnable() {}
+    virtual void onDisable() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void lateUpdate() {}
+    virtual void fixedUpdate() {}
+    virtual void onPause(bool paused) { (void)paused; }
+    virtual void onQuit() {}
+    virtual void onDestroy() {}
+
+private:
+    friend class SceneObject;
+    friend class Scene;
+    SceneObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool started_ = false;
+    bool enabledCalled_ = false;
+};
+
+// Implements clone() by copy construction: struct Mover : Cloneable<Mover> {...};
+template <class Derived, class Base = Component>
+class Cloneable : public Base {
+public:
+    using Base::Base;
+    std::unique_ptr<Component> clone() const override {
+        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+};
+
+}  // namespace engine

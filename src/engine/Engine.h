@@ -1,0 +1,59 @@
+// The running engine: the scene, the clock, the store, the routines, and the
+// frame loop. One Engine is current at a time (tests make their own); the
+// static facades (Time, KeyValueStore::current, createObject, ...) read it.
+//
+// One frame: fixed steps, updates, routines, late updates, deferred destroys.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/Device.h"
+
+namespace engine {
+
+class Scene;
+class KeyValueStore;
+class Routines;
+struct Clock;
+
+struct EngineSettings {
+    std::string assetsRoot;        // empty: the built-in default assets folder
+    std::string storePath;         // empty: "<persistent data folder>/prefs.sqlite"; ":memory:" keeps it in memory
+    std::uint64_t seed = 0x5EED;   // the shared random source's seed
+    float fixedStep = 0.02f;
+    float maximumStep = 0.3333333f;
+    DeviceProfile device;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineSettings settings = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& current();
+    static bool exists();
+
+    Scene& scene();
+    KeyValueStore& store();
+    Routines& routines();
+    Clock& clock();
+
+    // Runs one frame that took realSeconds of real time (the headless runner
+    // passes its fixed step, the desktop the measured frame time).
+    void frame(float realSeconds);
+    // Application notifications, broadcast to every live component.
+    void pause(bool paused);
+    void quit();
+    bool quitRequested() const;
+    void requestQuit();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine
