@@ -1,7 +1,83 @@
-// The command-line tool and headless runner.
+// The station tool: the headless runner and the support commands.
 #include <cstdio>
+#include <iostream>
+#include <string>
 
-int main() {
-    std::puts("station: nothing to run yet");
-    return 0;
+#include "Command.h"
+
+namespace station {
+
+namespace {
+std::vector<const Command*>& registry() {
+    static std::vector<const Command*> all;
+    return all;
+}
+}  // namespace
+
+Command::Command(std::string_view name_, std::string_view usage_, std::string_view summary_, int (*run_)(const Args&))
+    : name(name_), usage(usage_), summary(summary_), run(run_) {
+    registry().push_back(this);
+}
+
+const std::vector<const Command*>& commands() { return registry(); }
+
+int usageError(std::string_view name, std::string_view message) {
+    std::cerr << "station " << name << ": " << message << "\n";
+    for (const auto* c : commands())
+        if (c->name == name) std::cerr << "usage: station " << c->name << " " << c->usage << "\n";
+    return 2;
+}
+
+bool takeOption(Args& args, std::string_view name, std::string& value, bool& error) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] != name) continue;
+        if (i + 1 >= args.size()) {
+            error = true;
+            return false;
+        }
+        value = args[i + 1];
+        args.erase(args.begin() + static_cast<long>(i), args.begin() + static_cast<long>(i) + 2);
+        return true;
+    }
+    return false;
+}
+
+bool takeFlag(Args& args, std::string_view name) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == name) {
+            args.erase(args.begin() + static_cast<long>(i));
+            return true;
+        }
+    }
+    return false;
+}
+
+bool takeCommonOptions(Args& args, CommonOptions& out, std::string_view command) {
+    bool error = false;
+    takeOption(args, "--data", out.dataFolder, error);
+    if (error) return usageError(command, "--data needs a folder"), false;
+    takeOption(args, "--assets", out.assetsRoot, error);
+    if (error) return usageError(command, "--assets needs a folder"), false;
+    return true;
+}
+
+}  // namespace station
+
+int main(int argc, char** argv) {
+    using namespace station;
+    if (argc < 2 || std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "help") {
+        std::cout << "usage: station COMMAND [ARGS]\n\ncommands:\n";
+        for (const auto* c : commands())
+            std::cout << "  " << c->name << " " << c->usage << "\n      " << c->summary << "\n";
+        return argc < 2 ? 2 : 0;
+    }
+    std::string_view name = argv[1];
+    for (const auto* c : commands()) {
+        if (c->name == name) {
+            Args args(argv + 2, argv + argc);
+            return c->run(args);
+        }
+    }
+    std::cerr << "station: unknown command \"" << name << "\" (see station --help)\n";
+    return 2;
 }

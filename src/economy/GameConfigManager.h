@@ -1,0 +1,46 @@
+// Owner of the game's content tables: loads the "config" document on first
+// access, localizes its texts, and answers every lookup by id.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "economy/GameConfig.h"
+
+namespace PassengerOrvellan {
+
+class GameConfigManager {
+public:
+    // Created and loaded on first access.
+    static GameConfigManager& instance();
+    static bool instanceExists() { return true; }
+    // Drops the loaded tables so the next access loads them again (tests, tools).
+    static void resetForTests();
+
+    const GameConfig& Config() const { return config_; }
+
+    FacilityData GetFacilityById(int id) const;
+    PropagandaData GetPropagandaById(int id) const;
+    TaskData GetTaskById(int id) const;
+    TaskData GetNewTaskById(int id) const;
+    BuildData GetBuildData(int id) const;
+    LegendaryData GetLegendaryDataById(int id) const;
+    TimeLimitedTaskData GetTimeLimitedTaskById(int id) const;
+    GuideData GetGuideDataById(int id) const;
+    std::vector<LegendaryData> GetLegendaryDataByMark(std::string_view mark) const;
+
+    // Position of a facility in FacilityConfig, 0 when absent (the formulas rely on it).
+    int GetFacilityIndexById(int id) const;
+
+    const std::string& resourceName() const { return resourceName_; }
+
+private:
+    GameConfigManager() = default;
+    void Init();
+
+    GameConfig config_;
+    std::string resourceName_ = "config";
+};
+
+}  // namespace PassengerOrvellan
