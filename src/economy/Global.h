@@ -10,7 +10,7 @@
 #include "economy/BigInteger.h"
 
 namespace engine {
-class SceneObject;
+class ObjectRef;
 }
 
 namespace PassengerOrvellan {
@@ -27,7 +27,8 @@ public:
     static std::string TimeFormatColor(std::int64_t second, std::string_view colorHex);
     static std::int64_t GetTimeStamp(bool bflag);
     static BigInteger Lerp(const BigInteger& a, const BigInteger& b, float t);
-    static void SafeDestroyGo(engine::SceneObject* go);
+    // Destroys the object when it still exists; a missing object is ignored.
+    static void SafeDestroyGo(const engine::ObjectRef& go);
 
     // --- Park (facility 0) ------------------------------------------------------
     static int ParkCout();

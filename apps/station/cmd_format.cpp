@@ -1,0 +1,54 @@
+// station format AMOUNT / station duration SECONDS: the display of money and durations.
+#include <charconv>
+#include <iostream>
+#include <stdexcept>
+
+#include "Command.h"
+#include "economy/BigInteger.h"
+#include "economy/Global.h"
+#include "engine/Engine.h"
+
+namespace station {
+namespace {
+
+using PassengerOrvellan::BigInteger;
+using PassengerOrvellan::Global;
+
+int runFormat(const Args& args) {
+    if (args.size() != 1) return usageError("format", "expected one AMOUNT");
+    auto amount = BigInteger::tryParse(args[0]);
+    if (!amount) return usageError("format", "\"" + args[0] + "\" is not a decimal integer");
+    std::cout << Global::serializeNumber(*amount) << "\n";
+    return 0;
+}
+
+int runDuration(const Args& argsIn) {
+    Args args = argsIn;
+    CommonOptions common;
+    if (!takeCommonOptions(args, common, "duration")) return 2;
+    if (args.size() != 1) return usageError("duration", "expected one SECONDS");
+    long long seconds = 0;
+    const std::string& text = args[0];
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+    if (ec != std::errc() || end != text.data() + text.size())
+        return usageError("duration", "\"" + text + "\" is not a whole number of seconds");
+    if (seconds < INT32_MIN || seconds > INT32_MAX)
+        return usageError("duration", "\"" + text + "\" is beyond the 32-bit range of a duration");
+    engine::EngineSettings settings;
+    settings.assetsRoot = common.assetsRoot;
+    settings.storePath = ":memory:";
+    if (!common.dataFolder.empty()) settings.device.persistentDataPath = common.dataFolder;
+    engine::Engine engine(settings);
+    std::cout << Global::TimeFormat(seconds) << "\n"
+              << Global::TimeFormatNoWord(seconds) << "\n"
+              << Global::TimeFormatColor(seconds, "#FFFFFF") << "\n";
+    return 0;
+}
+
+const Command kFormat{"format", "AMOUNT", "prints the display text of an amount of money", &runFormat};
+const Command kDuration{"duration", "SECONDS [--assets DIR]",
+                        "prints the three duration texts: with words, with colons, with coloured numbers",
+                        &runDuration};
+
+}  // namespace
+}  // namespace station
