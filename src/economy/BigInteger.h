@@ -15,9 +15,9 @@ namespace PassengerOrvellan {
 class BigInteger {
 public:
     BigInteger() = default;
-    BigInteger(int v) : v_(static_cast<long>(v)) {}  // NOLINT: implicit like the number it is
-    BigInteger(long v) : v_(v) {}                    // NOLINT
-    BigInteger(long long v);                         // NOLINT
+    BigInteger(int v) : v_(static_cast<long>(v)) {}                // NOLINT: implicit like the number it is
+    BigInteger(long v) : v_(v) {}                                  // NOLINT
+    BigInteger(long long v);                                       // NOLINT
     BigInteger(unsigned v) : v_(static_cast<unsigned long>(v)) {}  // NOLINT
     // Truncates toward zero; NaN and infinities are not amounts and throw std::invalid_argument.
     static BigInteger fromDouble(double v);
@@ -40,9 +40,18 @@ public:
 
     const mpz_class& raw() const { return v_; }
 
-    BigInteger& operator+=(const BigInteger& o) { v_ += o.v_; return *this; }
-    BigInteger& operator-=(const BigInteger& o) { v_ -= o.v_; return *this; }
-    BigInteger& operator*=(const BigInteger& o) { v_ *= o.v_; return *this; }
+    BigInteger& operator+=(const BigInteger& o) {
+        v_ += o.v_;
+        return *this;
+    }
+    BigInteger& operator-=(const BigInteger& o) {
+        v_ -= o.v_;
+        return *this;
+    }
+    BigInteger& operator*=(const BigInteger& o) {
+        v_ *= o.v_;
+        return *this;
+    }
     // Truncating division; division by zero throws std::domain_error.
     BigInteger& operator/=(const BigInteger& o);
     BigInteger& operator%=(const BigInteger& o);
