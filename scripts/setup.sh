@@ -7,6 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   libgmp-dev libglm-dev nlohmann-json3-dev libpugixml-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libstb-dev
   clang-format
 )
 

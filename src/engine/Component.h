@@ -56,10 +56,14 @@ public:
 private:
     friend class SceneObject;
     friend class Scene;
+    friend class Routines;
     SceneObject* owner_ = nullptr;
     bool enabled_ = true;
     bool started_ = false;
-    bool enabledCalled_ = false;
+    bool enabledCalled_ = false;  // onEnable delivered and no onDisable since
+    bool runs_ = false;           // gets the per-frame calls: enabled, active, started, not being destroyed
+    bool queuedStart_ = false;    // waiting in the scene's start queue
+    bool dead_ = false;           // its object is being freed
 };
 
 // Implements clone() by copy construction: struct Mover : Cloneable<Mover> {...};

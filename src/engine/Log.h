@@ -42,6 +42,9 @@ public:
         friend class Log;
         std::vector<LogLine> lines_;
     };
+
+private:
+    static void write(LogLevel level, std::string_view text);
 };
 
 }  // namespace engine

@@ -30,6 +30,7 @@ public:
     bool operator==(const ObjectRef& o) const = default;
 
 private:
+    friend class Scene;
     std::uint32_t slot_ = 0;
     std::uint32_t generation_ = 0;
 };
@@ -128,6 +129,8 @@ private:
     bool active_ = true;
     bool keepOnLoad_ = false;
     bool destroyPending_ = false;
+    bool activeInHierarchy_ = true;  // cached: this and every parent active
+    bool freeing_ = false;           // collected by the end-of-frame destroy pass
     std::uint32_t slot_;
     std::uint32_t generation_;
     SceneObject* parent_ = nullptr;

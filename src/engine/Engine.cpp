@@ -1,0 +1,150 @@
+#include "engine/Engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <stdexcept>
+#include <vector>
+
+#include "engine/Clock.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/Routines.h"
+#include "engine/Scene.h"
+
+#ifndef STATION_DEFAULT_ASSETS
+#define STATION_DEFAULT_ASSETS "assets"
+#endif
+
+namespace engine {
+
+namespace {
+// Live engines, oldest first; the last one is current.
+std::vector<Engine*>& engines() {
+    static std::vector<Engine*> list;
+    return list;
+}
+
+constexpr const char* kStoreFileName = "prefs.sqlite";
+}  // namespace
+
+struct Engine::Impl {
+    EngineSettings settings;
+    std::string assetsRoot;
+    Clock clock;
+    std::unique_ptr<KeyValueStore> store;
+    Routines routines;
+    Scene scene;
+    bool quitRequested = false;
+    bool quitDelivered = false;
+    bool paused = false;
+
+    // Makes this engine's facts the ones the static facades read.
+    void applyGlobals() const {
+        Resources::setRoot(assetsRoot);
+        Device::setProfile(settings.device);
+    }
+};
+
+Engine::Engine(EngineSettings settings) : impl_(std::make_unique<Impl>()) {
+    Impl& d = *impl_;
+    d.settings = std::move(settings);
+    d.assetsRoot = d.settings.assetsRoot.empty() ? std::string(STATION_DEFAULT_ASSETS) : d.settings.assetsRoot;
+    d.applyGlobals();
+    Random::shared().seed(d.settings.seed);
+
+    if (std::isfinite(d.settings.fixedStep) && d.settings.fixedStep > 0.0f) {
+        d.clock.fixedDeltaTime = d.settings.fixedStep;
+    } else {
+        Log::error("Engine: ignored fixed step " + std::to_string(d.settings.fixedStep) + "; using 0.02");
+    }
+    if (std::isfinite(d.settings.maximumStep) && d.settings.maximumStep > 0.0f) {
+        d.clock.maximumDeltaTime = d.settings.maximumStep;
+    } else {
+        Log::error("Engine: ignored maximum step " + std::to_string(d.settings.maximumStep) + "; using 1/3");
+    }
+
+    std::string storePath = d.settings.storePath;
+    if (storePath.empty()) storePath = (std::filesystem::path(Device::persistentDataPath()) / kStoreFileName).string();
+    if (storePath == ":memory:") storePath.clear();
+    d.store = std::make_unique<KeyValueStore>(storePath);
+
+    d.scene.setRoutines(&d.routines);
+    engines().push_back(this);
+}
+
+Engine::~Engine() {
+    Impl& d = *impl_;
+    // Components hear onDisable/onDestroy while this engine is still current.
+    d.routines.clear();
+    d.scene.clear();
+    d.routines.clear();
+    d.scene.setRoutines(nullptr);
+    auto& list = engines();
+    const bool wasCurrent = !list.empty() && list.back() == this;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    if (wasCurrent && !list.empty()) list.back()->impl_->applyGlobals();
+}
+
+Engine& Engine::current() {
+    auto& list = engines();
+    if (list.empty())
+        throw std::logic_error("engine::Engine::current: no Engine is running (construct an engine::Engine first)");
+    return *list.back();
+}
+
+bool Engine::exists() { return !engines().empty(); }
+
+Scene& Engine::scene() { return impl_->scene; }
+KeyValueStore& Engine::store() { return *impl_->store; }
+Routines& Engine::routines() { return impl_->routines; }
+Clock& Engine::clock() { return impl_->clock; }
+
+void Engine::frame(float realSeconds) {
+    Impl& d = *impl_;
+    Clock& c = d.clock;
+    if (!std::isfinite(realSeconds) || realSeconds < 0.0f) {
+        Log::error("Engine: frame time " + std::to_string(realSeconds) + " is not a duration; counted as 0");
+        realSeconds = 0.0f;
+    }
+    ++c.frameCount;
+    c.unscaledDeltaTime = realSeconds;
+    c.deltaTime = std::min(realSeconds, c.maximumDeltaTime) * c.timeScale;
+    c.time += c.deltaTime;
+    c.realtimeSinceStartup += realSeconds;
+
+    d.scene.beginFrame();
+
+    c.fixedAccumulator += c.deltaTime;
+    c.inFixedStep = true;
+    while (c.fixedAccumulator + 1e-7 >= c.fixedDeltaTime) {
+        c.fixedAccumulator -= c.fixedDeltaTime;
+        ++c.fixedStepCount;
+        d.scene.fixedUpdate();
+    }
+    if (c.fixedAccumulator < 0.0) c.fixedAccumulator = 0.0;
+    c.inFixedStep = false;
+
+    d.scene.update();
+    d.routines.step();
+    d.scene.lateUpdate();
+    d.scene.endFrame(c.time);
+}
+
+void Engine::pause(bool paused) {
+    impl_->paused = paused;
+    impl_->scene.broadcastPause(paused);
+}
+
+void Engine::quit() {
+    if (impl_->quitDelivered) return;
+    impl_->quitDelivered = true;
+    impl_->scene.broadcastQuit();
+}
+
+bool Engine::quitRequested() const { return impl_->quitRequested; }
+void Engine::requestQuit() { impl_->quitRequested = true; }
+
+}  // namespace engine

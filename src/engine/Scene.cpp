@@ -1,0 +1,341 @@
+// Sections: slots and creation; enable/disable bookkeeping; the frame walks;
+// destroy (deferred and timed); instantiate.
+#include "engine/Scene.h"
+
+#include <algorithm>
+#include <atomic>
+
+#include "engine/Log.h"
+#include "engine/Routines.h"
+
+namespace engine {
+
+namespace {
+// Generations are unique across every scene of the process, so a reference
+// kept from an earlier engine never matches an object of a later one.
+std::uint32_t nextGeneration() {
+    static std::atomic<std::uint32_t> counter{0};
+    std::uint32_t g = ++counter;
+    if (g == 0) g = ++counter;
+    return g;
+}
+
+// Tolerance when comparing accumulated frame times with a due time.
+constexpr double kTimeEpsilon = 1e-5;
+}  // namespace
+
+Scene::Scene() = default;
+
+Scene::~Scene() { clear(); }
+
+// ---- slots and creation ----
+
+SceneObject& Scene::allocate(std::string name) {
+    std::uint32_t slot;
+    if (!freeSlots_.empty()) {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        slot = static_cast<std::uint32_t>(slots_.size());
+        slots_.emplace_back();
+    }
+    const std::uint32_t generation = nextGeneration();
+    slots_[slot].generation = generation;
+    slots_[slot].object.reset(new SceneObject(*this, std::move(name), slot, generation));
+    ++objectCount_;
+    return *slots_[slot].object;
+}
+
+SceneObject& Scene::create(std::string name, SceneObject* parent) {
+    if (parent && &parent->scene() != this) {
+        Log::error("createObject: the parent \"" + parent->name() + "\" belongs to another scene; made a root");
+        parent = nullptr;
+    }
+    SceneObject& object = allocate(std::move(name));
+    object.parent_ = parent;
+    (parent ? parent->children_ : roots_).push_back(&object);
+    object.activeInHierarchy_ = !parent || parent->activeInHierarchy_;
+    if (parent && parent->destroyPending_) markDestroyed(object);
+    return object;
+}
+
+SceneObject* Scene::resolve(std::uint32_t slot, std::uint32_t generation) const {
+    if (slot >= slots_.size()) return nullptr;
+    const Slot& s = slots_[slot];
+    return s.generation == generation ? s.object.get() : nullptr;
+}
+
+SceneObject* Scene::find(std::string_view name) const {
+    // Depth first, creation order; inactive branches are skipped.
+    std::vector<const SceneObject*> stack(roots_.rbegin(), roots_.rend());
+    while (!stack.empty()) {
+        const SceneObject* o = stack.back();
+        stack.pop_back();
+        if (!o->activeInHierarchy_ || o->destroyPending_) continue;
+        if (o->name_ == name) return const_cast<SceneObject*>(o);
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+    }
+    return nullptr;
+}
+
+// ---- enable / disable ----
+
+void Scene::attached(Component& c) {
+    pending_.push_back(&c);
+    c.onCreate();
+    refreshComponent(c);
+}
+
+void Scene::refreshComponent(Component& c) {
+    SceneObject& o = *c.owner_;
+    const bool want = c.enabled_ && o.activeInHierarchy_ && !o.destroyPending_;
+    if (want == c.enabledCalled_) return;
+    c.enabledCalled_ = want;
+    if (want) {
+        c.onEnable();
+        // The callback may have switched it off again.
+        if (!c.enabledCalled_) return;
+        if (c.started_) {
+            c.runs_ = true;
+        } else if (!c.queuedStart_) {
+            c.queuedStart_ = true;
+            startQueue_.push_back(&c);
+        }
+    } else {
+        c.runs_ = false;
+        c.onDisable();
+    }
+}
+
+void Scene::refresh(SceneObject& object) {
+    object.activeInHierarchy_ = object.active_ && (!object.parent_ || object.parent_->activeInHierarchy_);
+    // By index: callbacks may add components or children.
+    for (std::size_t i = 0; i < object.components_.size(); ++i) refreshComponent(*object.components_[i]);
+    for (std::size_t i = 0; i < object.children_.size(); ++i) refresh(*object.children_[i]);
+}
+
+// ---- the frame walks ----
+
+void Scene::beginFrame() {
+    if (!pending_.empty()) {
+        live_.insert(live_.end(), pending_.begin(), pending_.end());
+        pending_.clear();
+    }
+    if (startQueue_.empty()) return;
+    // Components enabled while this batch starts wait for the next frame.
+    starting_.swap(startQueue_);
+    for (std::size_t i = 0; i < starting_.size(); ++i) {
+        Component* c = starting_[i];
+        c->queuedStart_ = false;
+        if (c->dead_ || c->started_ || !c->enabledCalled_) continue;
+        c->started_ = true;
+        c->start();
+        if (c->enabledCalled_ && !c->owner_->destroyPending_) c->runs_ = true;
+    }
+    starting_.clear();
+}
+
+void Scene::fixedUpdate() {
+    for (Component* c : live_)
+        if (c->runs_) c->fixedUpdate();
+}
+
+void Scene::update() {
+    for (Component* c : live_)
+        if (c->runs_) c->update();
+}
+
+void Scene::lateUpdate() {
+    for (Component* c : live_)
+        if (c->runs_) c->lateUpdate();
+}
+
+void Scene::broadcastPause(bool paused) {
+    for (std::size_t i = 0; i < live_.size(); ++i)
+        if (!live_[i]->dead_ && !live_[i]->owner_->destroyPending_) live_[i]->onPause(paused);
+    for (std::size_t i = 0; i < pending_.size(); ++i)
+        if (!pending_[i]->dead_ && !pending_[i]->owner_->destroyPending_) pending_[i]->onPause(paused);
+}
+
+void Scene::broadcastQuit() {
+    for (std::size_t i = 0; i < live_.size(); ++i)
+        if (!live_[i]->dead_ && !live_[i]->owner_->destroyPending_) live_[i]->onQuit();
+    for (std::size_t i = 0; i < pending_.size(); ++i)
+        if (!pending_[i]->dead_ && !pending_[i]->owner_->destroyPending_) pending_[i]->onQuit();
+}
+
+// ---- destroy ----
+
+void Scene::destroy(SceneObject* object, float delaySeconds) {
+    if (!object || object->destroyPending_) return;
+    if (&object->scene() != this) {
+        Log::error("destroy: \"" + object->name() + "\" belongs to another scene");
+        return;
+    }
+    if (delaySeconds > 0.0f) {
+        timedDestroys_.push_back(TimedDestroy{ObjectRef(object), now_ + static_cast<double>(delaySeconds)});
+        return;
+    }
+    markDestroyed(*object);
+}
+
+void Scene::markDestroyed(SceneObject& object) {
+    if (object.destroyPending_) return;
+    object.destroyPending_ = true;
+    destroyQueue_.push_back(ObjectRef(&object));
+    for (auto& c : object.components_) c->runs_ = false;
+    for (auto* child : object.children_) markDestroyed(*child);
+}
+
+void Scene::endFrame(double gameTime) {
+    now_ = gameTime;
+    if (!timedDestroys_.empty()) {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < timedDestroys_.size(); ++i) {
+            TimedDestroy t = timedDestroys_[i];
+            SceneObject* o = resolve(t.object.slot_, t.object.generation_);
+            if (!o) continue;
+            if (gameTime + kTimeEpsilon >= t.at) {
+                markDestroyed(*o);
+            } else {
+                timedDestroys_[kept++] = t;
+            }
+        }
+        timedDestroys_.resize(kept);
+    }
+    processDestroys();
+}
+
+void Scene::processDestroys() {
+    // Callbacks may destroy more objects; those are handled in the next round.
+    for (int round = 0; !destroyQueue_.empty(); ++round) {
+        if (round == 64) {
+            Log::error("destroy: objects kept destroying others for 64 rounds; the rest waits for the next frame");
+            return;
+        }
+        doomed_.clear();
+        std::vector<ObjectRef> batch;
+        batch.swap(destroyQueue_);
+        // Collect each object with its current children, once.
+        for (const ObjectRef& ref : batch) {
+            SceneObject* o = resolve(ref.slot_, ref.generation_);
+            if (!o || o->freeing_) continue;
+            std::vector<SceneObject*> stack{o};
+            while (!stack.empty()) {
+                SceneObject* at = stack.back();
+                stack.pop_back();
+                if (at->freeing_) continue;
+                at->freeing_ = true;
+                at->destroyPending_ = true;
+                doomed_.push_back(at);
+                for (auto it = at->children_.rbegin(); it != at->children_.rend(); ++it) stack.push_back(*it);
+            }
+        }
+        if (doomed_.empty()) continue;
+        // onDisable and onDestroy, by index: the calls may add components.
+        for (std::size_t k = 0; k < doomed_.size(); ++k) {
+            SceneObject* o = doomed_[k];
+            for (std::size_t i = 0; i < o->components_.size(); ++i) {
+                Component& c = *o->components_[i];
+                c.runs_ = false;
+                if (c.enabledCalled_) {
+                    c.enabledCalled_ = false;
+                    c.onDisable();
+                }
+                c.onDestroy();
+            }
+        }
+        for (SceneObject* o : doomed_)
+            for (auto& c : o->components_) c->dead_ = true;
+        if (routines_) routines_->dropDead();
+        auto dead = [](const Component* c) { return c->dead_; };
+        live_.erase(std::remove_if(live_.begin(), live_.end(), dead), live_.end());
+        pending_.erase(std::remove_if(pending_.begin(), pending_.end(), dead), pending_.end());
+        startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(), dead), startQueue_.end());
+        // Unlink from the surviving hierarchy, then free.
+        roots_.erase(std::remove_if(roots_.begin(), roots_.end(), [](SceneObject* o) { return o->freeing_; }),
+                     roots_.end());
+        for (SceneObject* o : doomed_) {
+            if (o->parent_ && !o->parent_->freeing_) {
+                auto& siblings = o->parent_->children_;
+                siblings.erase(std::remove(siblings.begin(), siblings.end(), o), siblings.end());
+            }
+        }
+        for (SceneObject* o : doomed_) free(*o);
+        doomed_.clear();
+    }
+}
+
+void Scene::free(SceneObject& object) {
+    const std::uint32_t slot = object.slot_;
+    slots_[slot].generation = nextGeneration();
+    slots_[slot].object.reset();
+    freeSlots_.push_back(slot);
+    --objectCount_;
+}
+
+void Scene::clear(bool keepPersistent) {
+    for (SceneObject* root : std::vector<SceneObject*>(roots_))
+        if (!keepPersistent || !root->dontDestroyOnLoad()) markDestroyed(*root);
+    processDestroys();
+    if (!keepPersistent) timedDestroys_.clear();
+}
+
+// ---- instantiate ----
+
+SceneObject& Scene::copyTree(const SceneObject& original, SceneObject* parent, std::vector<Component*>& made) {
+    SceneObject& copy = allocate(original.name_);
+    copy.tag_ = original.tag_;
+    copy.active_ = original.active_;
+    copy.transform_.localPosition = original.transform_.localPosition;
+    copy.transform_.localRotation = original.transform_.localRotation;
+    copy.transform_.localScale = original.transform_.localScale;
+    if (parent) {
+        copy.parent_ = parent;
+        parent->children_.push_back(&copy);
+    }
+    for (const auto& c : original.components_) {
+        std::unique_ptr<Component> clone = c->clone();
+        if (!clone) {
+            Log::error("instantiate: " + std::string(c->typeName()) + " on \"" + original.name_ +
+                       "\" cannot be copied; the copy goes without it");
+            continue;
+        }
+        Component& k = *clone;
+        k.owner_ = &copy;
+        k.started_ = k.enabledCalled_ = k.runs_ = k.queuedStart_ = k.dead_ = false;
+        made.push_back(&k);
+        copy.components_.push_back(std::move(clone));
+    }
+    for (const SceneObject* child : original.children_) copyTree(*child, &copy, made);
+    return copy;
+}
+
+void Scene::updateActiveFlags(SceneObject& object) {
+    object.activeInHierarchy_ = object.active_ && (!object.parent_ || object.parent_->activeInHierarchy_);
+    for (auto* child : object.children_) updateActiveFlags(*child);
+}
+
+SceneObject& Scene::instantiate(const SceneObject& original, SceneObject* parent) {
+    if (parent && &parent->scene() != this) {
+        Log::error("instantiate: the parent \"" + parent->name() + "\" belongs to another scene; made a root");
+        parent = nullptr;
+    }
+    // The whole copy is built, then linked (the parent may lie inside the
+    // original), and only then do its components hear of it.
+    std::vector<Component*> made;
+    SceneObject& copy = copyTree(original, nullptr, made);
+    copy.parent_ = parent;
+    (parent ? parent->children_ : roots_).push_back(&copy);
+    updateActiveFlags(copy);
+    if (parent && parent->destroyPending_) markDestroyed(copy);
+    for (Component* c : made) {
+        if (c->dead_) continue;
+        pending_.push_back(c);
+        c->onCreate();
+        refreshComponent(*c);
+    }
+    return copy;
+}
+
+}  // namespace engine

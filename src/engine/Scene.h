@@ -1,0 +1,105 @@
+// The scene: owns every scene object in generation-checked slots, keeps the
+// flat list of components the frame walks, and runs the life-cycle calls.
+//
+// Rules the frame relies on:
+// - Components attached during a frame join the walk at the next frame's start
+//   (they get start() there, before their first update).
+// - Nothing is removed while a walk runs: destroy marks the object (it gets no
+//   further calls) and the end-of-frame pass frees it, children included.
+// - A freed slot comes back with a new generation, so old ObjectRefs read missing.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/SceneObject.h"
+
+namespace engine {
+
+class Routines;
+
+class Scene {
+public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    SceneObject& create(std::string name, SceneObject* parent = nullptr);
+    // Deferred to the end of the frame; delaySeconds > 0 waits that much game time.
+    void destroy(SceneObject* object, float delaySeconds = 0.0f);
+    SceneObject& instantiate(const SceneObject& original, SceneObject* parent = nullptr);
+    // First active, not destroyed object with that name, depth first in creation order.
+    SceneObject* find(std::string_view name) const;
+
+    // Root objects in creation order (destroyed ones are gone after the frame).
+    const std::vector<SceneObject*>& roots() const { return roots_; }
+    std::size_t objectCount() const { return objectCount_; }
+    std::size_t componentCount() const { return live_.size() + pending_.size(); }
+
+    // The object in a slot when its generation still matches, else null.
+    SceneObject* resolve(std::uint32_t slot, std::uint32_t generation) const;
+
+    // Destroys every root object (and their children) now, with onDisable and
+    // onDestroy; keepPersistent spares the objects marked dontDestroyOnLoad.
+    void clear(bool keepPersistent = false);
+
+    // Frame phases, in the order the Engine calls them.
+    void beginFrame();  // new components join; start() for those waiting
+    void fixedUpdate();
+    void update();
+    void lateUpdate();
+    void endFrame(double gameTime);  // timed and deferred destroys
+    void broadcastPause(bool paused);
+    void broadcastQuit();
+
+    void setRoutines(Routines* routines) { routines_ = routines; }
+    Routines* routines() const { return routines_; }
+
+private:
+    friend class SceneObject;
+    friend class Component;
+
+    struct Slot {
+        std::unique_ptr<SceneObject> object;
+        std::uint32_t generation = 0;
+    };
+    struct TimedDestroy {
+        ObjectRef object;
+        double at;
+    };
+
+    SceneObject& allocate(std::string name);
+    void attached(Component& component);
+    // Delivers onEnable/onDisable to match the object's (and its children's) state.
+    void refresh(SceneObject& object);
+    void refreshComponent(Component& component);
+    void markDestroyed(SceneObject& object);
+    void processDestroys();
+    void free(SceneObject& object);
+    SceneObject& copyTree(const SceneObject& original, SceneObject* parent, std::vector<Component*>& made);
+    void updateActiveFlags(SceneObject& object);
+
+    std::vector<Slot> slots_;
+    std::vector<std::uint32_t> freeSlots_;
+    std::vector<SceneObject*> roots_;
+    std::size_t objectCount_ = 0;
+
+    std::vector<Component*> live_;        // walked every frame, creation order
+    std::vector<Component*> pending_;     // attached since the last frame start
+    std::vector<Component*> startQueue_;  // enabled, start() not yet called
+    std::vector<Component*> starting_;    // the batch being started this frame
+
+    std::vector<ObjectRef> destroyQueue_;
+    std::vector<TimedDestroy> timedDestroys_;
+    std::vector<SceneObject*> doomed_;
+    double now_ = 0.0;
+
+    Routines* routines_ = nullptr;
+};
+
+}  // namespace engine
