@@ -1,0 +1,49 @@
+// One run of the game: the engine with its data folder and assets, the content
+// loaded (a damaged table stops the start with a ContentError naming the file),
+// and the station scene's managers. Both front ends drive a session frame by
+// frame; the headless runner with a fixed step, the desktop with real time.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace engine {
+class Engine;
+}
+
+namespace PassengerOrvellan {
+
+class GameManager;
+
+struct SessionOptions {
+    std::string dataFolder;  // empty: the desktop convention ($XDG_DATA_HOME/station)
+    std::string assetsRoot;  // empty: the shipped assets
+    std::uint64_t seed = 1;
+    float fixedStep = 0.02f;
+};
+
+class GameSession {
+public:
+    explicit GameSession(const SessionOptions& options);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    engine::Engine& engine() { return *engine_; }
+    GameManager& gameManager() { return *gameManager_; }
+
+    void frame(float realSeconds);
+    // The application going to the background (true) or coming back (false).
+    void pause(bool paused);
+    // Quits the way the game quits: every component hears it, the record is saved.
+    void quit();
+    bool quitted() const { return quitted_; }
+
+private:
+    std::unique_ptr<engine::Engine> engine_;
+    GameManager* gameManager_ = nullptr;
+    bool quitted_ = false;
+};
+
+}  // namespace PassengerOrvellan

@@ -1,0 +1,10 @@
+#include "ui/SoundManager.h"
+
+namespace ui {
+
+SoundManager& SoundManager::instance() {
+    static SoundManager manager;
+    return manager;
+}
+
+}  // namespace ui
