@@ -115,6 +115,7 @@ void Engine::frame(float realSeconds) {
     c.time += c.deltaTime;
     c.realtimeSinceStartup += realSeconds;
 
+    d.scene.setTime(c.time);
     d.scene.beginFrame();
 
     c.fixedAccumulator += c.deltaTime;

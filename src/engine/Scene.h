@@ -54,6 +54,8 @@ public:
     void update();
     void lateUpdate();
     void endFrame(double gameTime);  // timed and deferred destroys
+    // The game time timed destroys count from (the Engine sets it every frame).
+    void setTime(double gameTime) { now_ = gameTime; }
     void broadcastPause(bool paused);
     void broadcastQuit();
 
