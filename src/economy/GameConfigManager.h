@@ -33,9 +33,22 @@ public:
     // Position of a facility in FacilityConfig, 0 when absent (the formulas rely on it).
     int GetFacilityIndexById(int id) const;
 
+    // Lookups without a copy for the hot paths (the formulas run every frame):
+    // the first record with the id, null when none.
+    const FacilityData* FindFacility(int id) const { return findById(config_.FacilityConfig, id); }
+    const LegendaryData* FindLegendary(int id) const { return findById(config_.LegendaryConfig, id); }
+    const PropagandaData* FindPropaganda(int id) const { return findById(config_.PropagandaConfig, id); }
+
     const std::string& resourceName() const { return resourceName_; }
 
 private:
+    template <class T>
+    static const T* findById(const std::vector<T>& table, int id) {
+        for (const T& r : table)
+            if (r.id == id) return &r;
+        return nullptr;
+    }
+
     GameConfigManager() = default;
     void Init();
 
