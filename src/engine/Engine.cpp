@@ -1,8 +1,10 @@
 #include "engine/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <filesystem>
+#include <mutex>
 #include <stdexcept>
 #include <vector>
 
@@ -40,6 +42,33 @@ struct Engine::Impl {
     bool quitRequested = false;
     bool quitDelivered = false;
     bool paused = false;
+
+    struct Message {
+        std::string object, method, argument;
+    };
+    std::mutex messageMutex;
+    std::vector<Message> messages;
+    std::vector<Message> delivering;
+    std::atomic<bool> hasMessages{false};
+
+    void deliverMessages() {
+        {
+            std::lock_guard lock(messageMutex);
+            delivering.swap(messages);
+            hasMessages = false;
+        }
+        for (const Message& m : delivering) {
+            SceneObject* target = scene.find(m.object);
+            if (!target) target = scene.find(m.object, true);
+            if (!target) {
+                Log::error("postMessage: no object named \"" + m.object + "\" for " + m.method + "(" + m.argument +
+                           ")");
+            } else if (!target->sendMessage(m.method, m.argument)) {
+                Log::error("postMessage: nothing on \"" + m.object + "\" answers " + m.method);
+            }
+        }
+        delivering.clear();
+    }
 
     // Makes this engine's facts the ones the static facades read.
     void applyGlobals() const {
@@ -117,6 +146,7 @@ void Engine::frame(float realSeconds) {
 
     d.scene.setTime(c.time);
     d.scene.beginFrame();
+    if (d.hasMessages) d.deliverMessages();
 
     c.fixedAccumulator += c.deltaTime;
     c.inFixedStep = true;
@@ -132,6 +162,12 @@ void Engine::frame(float realSeconds) {
     d.routines.step();
     d.scene.lateUpdate();
     d.scene.endFrame(c.time);
+}
+
+void Engine::postMessage(std::string objectName, std::string method, std::string argument) {
+    std::lock_guard lock(impl_->messageMutex);
+    impl_->messages.push_back(Impl::Message{std::move(objectName), std::move(method), std::move(argument)});
+    impl_->hasMessages = true;
 }
 
 void Engine::pause(bool paused) {

@@ -19,9 +19,9 @@ class Routines;
 struct Clock;
 
 struct EngineSettings {
-    std::string assetsRoot;        // empty: the built-in default assets folder
-    std::string storePath;         // empty: "<persistent data folder>/prefs.sqlite"; ":memory:" keeps it in memory
-    std::uint64_t seed = 0x5EED;   // the shared random source's seed
+    std::string assetsRoot;       // empty: the built-in default assets folder
+    std::string storePath;        // empty: "<persistent data folder>/prefs.sqlite"; ":memory:" keeps it in memory
+    std::uint64_t seed = 0x5EED;  // the shared random source's seed
     float fixedStep = 0.02f;
     float maximumStep = 0.3333333f;
     DeviceProfile device;
@@ -45,6 +45,11 @@ public:
     // Runs one frame that took realSeconds of real time (the headless runner
     // passes its fixed step, the desktop the measured frame time).
     void frame(float realSeconds);
+    // Queues a call of method(argument) on the object of that name (see
+    // SceneObject::sendMessage), delivered at the start of the next frame, as
+    // the native part's answers are. Safe from any thread. A name that matches
+    // no object, active or not, gives an error line.
+    void postMessage(std::string objectName, std::string method, std::string argument = {});
     // Application notifications, broadcast to every live component.
     void pause(bool paused);
     void quit();

@@ -65,13 +65,12 @@ SceneObject* Scene::resolve(std::uint32_t slot, std::uint32_t generation) const 
     return s.generation == generation ? s.object.get() : nullptr;
 }
 
-SceneObject* Scene::find(std::string_view name) const {
-    // Depth first, creation order; inactive branches are skipped.
+SceneObject* Scene::find(std::string_view name, bool includeInactive) const {
     std::vector<const SceneObject*> stack(roots_.rbegin(), roots_.rend());
     while (!stack.empty()) {
         const SceneObject* o = stack.back();
         stack.pop_back();
-        if (!o->activeInHierarchy_ || o->destroyPending_) continue;
+        if ((!includeInactive && !o->activeInHierarchy_) || o->destroyPending_) continue;
         if (o->name_ == name) return const_cast<SceneObject*>(o);
         for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
     }

@@ -33,8 +33,9 @@ public:
     // Deferred to the end of the frame; delaySeconds > 0 waits that much game time.
     void destroy(SceneObject* object, float delaySeconds = 0.0f);
     SceneObject& instantiate(const SceneObject& original, SceneObject* parent = nullptr);
-    // First active, not destroyed object with that name, depth first in creation order.
-    SceneObject* find(std::string_view name) const;
+    // First active, not destroyed object with that name, depth first in
+    // creation order; includeInactive also looks inside inactive branches.
+    SceneObject* find(std::string_view name, bool includeInactive = false) const;
 
     // Root objects in creation order (destroyed ones are gone after the frame).
     const std::vector<SceneObject*>& roots() const { return roots_; }

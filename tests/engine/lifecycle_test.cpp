@@ -4,7 +4,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <stdexcept>
 
@@ -255,6 +258,24 @@ TEST_F(LifeCycleTest, SendMessageReachesTheComponentsThatAnswer) {
     EXPECT_FALSE(o.sendMessage("OnUnknown"));
 }
 
+TEST_F(LifeCycleTest, PostedMessagesArriveAtTheNextFrameByObjectName) {
+    auto& bridge = engine::createObject("AndroidBridge");
+    auto& answer = bridge.addComponent<Answer>();
+    bridge.setActive(false);  // an answer to a purchase must not be lost on an inactive object
+    engine().postMessage("AndroidBridge", "OnReward", "granted");
+    engine().postMessage("Nobody", "OnReward", "x");
+    engine().postMessage("AndroidBridge", "OnUnknown");
+    EXPECT_EQ(answer.heard, "");
+    engine::Log::Capture log;
+    frames(1);
+    EXPECT_EQ(answer.heard, "granted");
+    EXPECT_TRUE(log.containsError("\"Nobody\""));
+    EXPECT_TRUE(log.containsError("OnUnknown"));
+    log.clear();
+    frames(1);
+    EXPECT_TRUE(log.lines().empty());  // each message once
+}
+
 TEST_F(LifeCycleTest, SetParentRefusesLoopsAndKeepsWorldPlacement) {
     auto& a = engine::createObject("a");
     auto& b = engine::createObject("b", &a);
@@ -291,6 +312,28 @@ TEST(EngineCurrent, NewestEngineIsCurrentAndTheFacadesNeedOne) {
     }
     EXPECT_EQ(&engine::Engine::current(), &outer);
     EXPECT_EQ(engine::Resources::root(), "/outer");
+}
+
+TEST(EngineSettingsTest, DefaultsPutTheStoreInTheDataFolderAndUseTheBuiltInAssets) {
+    engine::Log::setEcho(false);
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("engine-settings-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    engine::EngineSettings s;
+    s.device.persistentDataPath = (dir / "data").string();
+    {
+        engine::Engine e(s);
+        engine::KeyValueStore::current().setInt("Music", 0);
+#ifdef STATION_TEST_ASSETS
+        EXPECT_EQ(engine::Resources::root(), STATION_TEST_ASSETS);
+#endif
+    }
+    EXPECT_TRUE(fs::is_regular_file(dir / "data" / "prefs.sqlite"));
+    {
+        engine::Engine e(s);
+        EXPECT_EQ(engine::KeyValueStore::current().getInt("Music", 1), 0);
+    }
+    fs::remove_all(dir);
 }
 
 }  // namespace
