@@ -8,8 +8,19 @@
 namespace engine {
 
 enum class SystemLanguage {
-    English, Spanish, Russian, Korean, Portuguese, ChineseSimplified, ChineseTraditional,
-    Chinese, French, German, Japanese, Italian, Unknown
+    English,
+    Spanish,
+    Russian,
+    Korean,
+    Portuguese,
+    ChineseSimplified,
+    ChineseTraditional,
+    Chinese,
+    French,
+    German,
+    Japanese,
+    Italian,
+    Unknown
 };
 // "English", "ChineseSimplified", ...; parse is case-insensitive and gives Unknown for others.
 std::string_view toString(SystemLanguage language);

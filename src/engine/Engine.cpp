@@ -63,8 +63,15 @@ struct Engine::Impl {
             if (!target) {
                 Log::error("postMessage: no object named \"" + m.object + "\" for " + m.method + "(" + m.argument +
                            ")");
-            } else if (!target->sendMessage(m.method, m.argument)) {
-                Log::error("postMessage: nothing on \"" + m.object + "\" answers " + m.method);
+                continue;
+            }
+            try {
+                if (!target->sendMessage(m.method, m.argument))
+                    Log::error("postMessage: nothing on \"" + m.object + "\" answers " + m.method);
+            } catch (const std::exception& e) {
+                Log::error("postMessage: " + m.method + " on \"" + m.object + "\" threw: " + e.what());
+            } catch (...) {
+                Log::error("postMessage: " + m.method + " on \"" + m.object + "\" threw an exception of unknown type");
             }
         }
         delivering.clear();

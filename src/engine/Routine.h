@@ -25,7 +25,10 @@ public:
     bool isDone() const { return state_->done; }
     float progress() const { return state_->progress; }
     void setProgress(float p) { state_->progress = p; }
-    void complete() { state_->done = true; state_->progress = 1.0f; }
+    void complete() {
+        state_->done = true;
+        state_->progress = 1.0f;
+    }
 
 private:
     struct State {
@@ -54,7 +57,9 @@ public:
             promise_type* promise;
             WaitCondition condition;
             bool await_ready() const noexcept { return false; }
-            void await_suspend(std::coroutine_handle<promise_type>) noexcept { promise->waiting = std::move(condition); }
+            void await_suspend(std::coroutine_handle<promise_type>) noexcept {
+                promise->waiting = std::move(condition);
+            }
             void await_resume() const noexcept {}
         };
         Awaiter await_transform(WaitCondition c) { return Awaiter{this, std::move(c)}; }

@@ -1,6 +1,7 @@
 #include "engine/Routines.h"
 
 #include <algorithm>
+#include <exception>
 #include <string>
 
 #include "engine/Log.h"
@@ -27,9 +28,22 @@ void Routines::start(Component& owner, Routine routine) {
     // It runs at once up to its first wait; by index, as it may start others.
     const std::size_t index = pending_.size() - 1;
     ++depth_;
-    const bool running = pending_[index].routine.step();
+    const bool running = stepGuarded(pending_[index]);
     --depth_;
     if (!running) pending_[index].stopped = true;
+}
+
+bool Routines::stepGuarded(Entry& e) {
+    // The body's own exceptions end in the promise; this catches a throwing wait condition.
+    Component* owner = e.owner;
+    try {
+        return e.routine.step();
+    } catch (const std::exception& ex) {
+        Log::error("Routine of " + std::string(owner->typeName()) + " stopped: its wait threw: " + ex.what());
+    } catch (...) {
+        Log::error("Routine of " + std::string(owner->typeName()) + " stopped: its wait threw");
+    }
+    return false;
 }
 
 void Routines::stopAll(const Component& owner) {
@@ -54,7 +68,7 @@ void Routines::step() {
             running_[i].stopped = true;
             continue;
         }
-        if (!running_[i].routine.step()) running_[i].stopped = true;
+        if (!stepGuarded(running_[i])) running_[i].stopped = true;
     }
     --depth_;
     compact(running_);

@@ -37,6 +37,7 @@ private:
         bool stopped = false;
     };
     static bool ownerGone(const Entry& e);
+    static bool stepGuarded(Entry& e);
     void compact(std::vector<Entry>& list);
 
     std::vector<Entry> running_;

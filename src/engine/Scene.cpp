@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
+#include <string>
 
 #include "engine/Log.h"
 #include "engine/Routines.h"
@@ -22,6 +24,29 @@ std::uint32_t nextGeneration() {
 
 // Tolerance when comparing accumulated frame times with a due time.
 constexpr double kTimeEpsilon = 1e-5;
+
+// An exception out of a component's call is logged and ends that call only,
+// so one faulty component does not stop the frame for the others.
+void reportThrow(const Component& c, const char* call) {
+    std::string what = "an exception of unknown type";
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        what = e.what();
+    } catch (...) {
+    }
+    Log::error(std::string(c.typeName()) + " on \"" + c.sceneObject().name() + "\": " + call + " threw: " + what);
+}
+
+template <class F>
+void guarded(Component& c, const char* call, F&& f) {
+    try {
+        f();
+    } catch (...) {
+        reportThrow(c, call);
+    }
+}
+
 }  // namespace
 
 Scene::Scene() = default;
@@ -81,7 +106,7 @@ SceneObject* Scene::find(std::string_view name, bool includeInactive) const {
 
 void Scene::attached(Component& c) {
     pending_.push_back(&c);
-    c.onCreate();
+    guarded(c, "onCreate", [&] { c.onCreate(); });
     refreshComponent(c);
 }
 
@@ -91,7 +116,7 @@ void Scene::refreshComponent(Component& c) {
     if (want == c.enabledCalled_) return;
     c.enabledCalled_ = want;
     if (want) {
-        c.onEnable();
+        guarded(c, "onEnable", [&] { c.onEnable(); });
         // The callback may have switched it off again.
         if (!c.enabledCalled_) return;
         if (c.started_) {
@@ -102,7 +127,7 @@ void Scene::refreshComponent(Component& c) {
         }
     } else {
         c.runs_ = false;
-        c.onDisable();
+        guarded(c, "onDisable", [&] { c.onDisable(); });
     }
 }
 
@@ -128,39 +153,56 @@ void Scene::beginFrame() {
         c->queuedStart_ = false;
         if (c->dead_ || c->started_ || !c->enabledCalled_) continue;
         c->started_ = true;
-        c->start();
+        guarded(*c, "start", [c] { c->start(); });
         if (c->enabledCalled_ && !c->owner_->destroyPending_) c->runs_ = true;
     }
     starting_.clear();
 }
 
-void Scene::fixedUpdate() {
-    for (Component* c : live_)
-        if (c->runs_) c->fixedUpdate();
+// The hot walk: one try block around the loop (free unless something
+// throws); after a throw the walk goes on with the next component.
+template <void (Component::*Call)()>
+void Scene::walk(const std::vector<Component*>& list, const char* call) {
+    // The list does not change during a walk (additions wait in pending_).
+    Component* const* const items = list.data();
+    const std::size_t n = list.size();
+    std::size_t i = 0;
+    while (i < n) {
+        try {
+            for (; i < n; ++i) {
+                Component* c = items[i];
+                if (c->runs_) (c->*Call)();
+            }
+        } catch (...) {
+            reportThrow(*items[i], call);
+            ++i;
+        }
+    }
 }
 
-void Scene::update() {
-    for (Component* c : live_)
-        if (c->runs_) c->update();
-}
+void Scene::fixedUpdate() { walk<&Component::fixedUpdate>(live_, "fixedUpdate"); }
+void Scene::update() { walk<&Component::update>(live_, "update"); }
+void Scene::lateUpdate() { walk<&Component::lateUpdate>(live_, "lateUpdate"); }
 
-void Scene::lateUpdate() {
-    for (Component* c : live_)
-        if (c->runs_) c->lateUpdate();
+void Scene::broadcast(const char* call, void (*deliver)(Component&, bool), bool value) {
+    // By index over both lists: a handler may add components (they join pending_).
+    for (auto* list : {&live_, &pending_}) {
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            Component& c = *(*list)[i];
+            if (c.dead_ || c.owner_->destroyPending_) continue;
+            guarded(c, call, [&] { deliver(c, value); });
+        }
+    }
 }
 
 void Scene::broadcastPause(bool paused) {
-    for (std::size_t i = 0; i < live_.size(); ++i)
-        if (!live_[i]->dead_ && !live_[i]->owner_->destroyPending_) live_[i]->onPause(paused);
-    for (std::size_t i = 0; i < pending_.size(); ++i)
-        if (!pending_[i]->dead_ && !pending_[i]->owner_->destroyPending_) pending_[i]->onPause(paused);
+    broadcast(
+        "onPause", [](Component& c, bool p) { c.onPause(p); }, paused);
 }
 
 void Scene::broadcastQuit() {
-    for (std::size_t i = 0; i < live_.size(); ++i)
-        if (!live_[i]->dead_ && !live_[i]->owner_->destroyPending_) live_[i]->onQuit();
-    for (std::size_t i = 0; i < pending_.size(); ++i)
-        if (!pending_[i]->dead_ && !pending_[i]->owner_->destroyPending_) pending_[i]->onQuit();
+    broadcast(
+        "onQuit", [](Component& c, bool) { c.onQuit(); }, false);
 }
 
 // ---- destroy ----
@@ -239,9 +281,9 @@ void Scene::processDestroys() {
                 c.runs_ = false;
                 if (c.enabledCalled_) {
                     c.enabledCalled_ = false;
-                    c.onDisable();
+                    guarded(c, "onDisable", [&] { c.onDisable(); });
                 }
-                c.onDestroy();
+                guarded(c, "onDestroy", [&] { c.onDestroy(); });
             }
         }
         for (SceneObject* o : doomed_)
@@ -331,7 +373,7 @@ SceneObject& Scene::instantiate(const SceneObject& original, SceneObject* parent
     for (Component* c : made) {
         if (c->dead_) continue;
         pending_.push_back(c);
-        c->onCreate();
+        guarded(*c, "onCreate", [c] { c->onCreate(); });
         refreshComponent(*c);
     }
     return copy;

@@ -82,6 +82,9 @@ private:
     void refresh(SceneObject& object);
     void refreshComponent(Component& component);
     void markDestroyed(SceneObject& object);
+    template <void (Component::*Call)()>
+    static void walk(const std::vector<Component*>& list, const char* call);
+    void broadcast(const char* call, void (*deliver)(Component&, bool), bool value);
     void processDestroys();
     void free(SceneObject& object);
     SceneObject& copyTree(const SceneObject& original, SceneObject* parent, std::vector<Component*>& made);

@@ -7,9 +7,9 @@ namespace engine {
 
 class Time {
 public:
-    static float deltaTime();            // scaled frame time (capped by maximumDeltaTime x scale)
-    static float unscaledDeltaTime();    // real frame time
-    static double time();                // game time: sum of scaled frame times
+    static float deltaTime();          // scaled frame time (capped by maximumDeltaTime x scale)
+    static float unscaledDeltaTime();  // real frame time
+    static double time();              // game time: sum of scaled frame times
     static double realtimeSinceStartup();
     static float timeScale();
     static void setTimeScale(float scale);

@@ -208,6 +208,42 @@ TEST_F(LifeCycleTest, DestroyingEverythingFromInsideTheWalkIsSafe) {
     EXPECT_EQ(engine().scene().componentCount(), 0u);
 }
 
+struct Faulty : engine::Component {
+    const char* failIn;
+    explicit Faulty(const char* where) : failIn(where) {}
+    std::string_view typeName() const override { return "Faulty"; }
+    void fail(const char* call) const {
+        if (std::string_view(call) == failIn) throw std::runtime_error(std::string("broken ") + call);
+    }
+    void onCreate() override { fail("onCreate"); }
+    void start() override { fail("start"); }
+    void fixedUpdate() override { fail("fixedUpdate"); }
+    void update() override { fail("update"); }
+    void lateUpdate() override { fail("lateUpdate"); }
+    void onQuit() override { fail("onQuit"); }
+    void onDestroy() override { fail("onDestroy"); }
+};
+
+TEST_F(LifeCycleTest, AThrowingComponentIsLoggedAndTheOthersCarryOn) {
+    for (const char* where : {"onCreate", "start", "fixedUpdate", "update", "lateUpdate", "onQuit", "onDestroy"}) {
+        SCOPED_TRACE(where);
+        journal.clear();
+        engine::Log::Capture log;
+        auto& o = engine::createObject("bad");
+        o.addComponent<Faulty>(where);
+        record(o, "after");
+        frames(1);
+        engine().pause(true);
+        engine().quit();
+        TearDown();  // destroys what is left
+        EXPECT_TRUE(log.containsError(std::string("Faulty on \"bad\": ") + where + " threw: broken " + where));
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), "1 after.update"), 1);
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), "1 after.late"), 1);
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), "1 after.destroy"), 1);
+        SetUp();
+    }
+}
+
 TEST_F(LifeCycleTest, ActiveInHierarchyFollowsTheParents) {
     auto& root = engine::createObject("root");
     auto& mid = engine::createObject("mid", &root);

@@ -157,6 +157,16 @@ TEST_F(RoutineTest, AnExceptionEndsOnlyItsRoutineWithAnErrorLine) {
     EXPECT_EQ(reached, 1);
     EXPECT_TRUE(log.containsError("broken request"));
     EXPECT_EQ(at, (std::vector<long>{0, 1, 2, 3}));
+
+    // A wait condition that throws ends its routine the same way.
+    long doneAt = -1;
+    bool released = false;
+    host.startRoutine(waitThenMark(engine::waitUntil([]() -> bool { throw std::runtime_error("condition failed"); }),
+                                   doneAt, &released));
+    frames(1);
+    EXPECT_TRUE(log.containsError("condition failed"));
+    EXPECT_TRUE(released);
+    EXPECT_EQ(doneAt, -1);
 }
 
 engine::Routine stopsItself(Host& host, int& after) {
