@@ -329,6 +329,27 @@ TEST_F(LifeCycleTest, SetParentRefusesLoopsAndKeepsWorldPlacement) {
     EXPECT_EQ(a.children().size(), 1u);
 }
 
+TEST_F(LifeCycleTest, WorldPlacementGoesThroughRotatedAndScaledParents) {
+    auto& parent = engine::createObject("parent");
+    parent.transform().localPosition = {5, 0, 0};
+    parent.transform().localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1));
+    parent.transform().localScale = {2, 2, 2};
+    auto& child = engine::createObject("child", &parent);
+    child.transform().localPosition = {1, 0, 0};
+    auto near = [](glm::vec3 a, glm::vec3 b) { return glm::length(a - b) < 1e-4f; };
+    EXPECT_PRED2(near, child.transform().position(), glm::vec3(5, 2, 0));
+    EXPECT_PRED2(near, child.transform().lossyScale(), glm::vec3(2, 2, 2));
+    child.transform().setPosition({0, 0, 0});
+    EXPECT_PRED2(near, child.transform().position(), glm::vec3(0, 0, 0));
+    // Leaving the parent keeps the world placement, scale included.
+    const glm::vec3 before = child.transform().position();
+    const glm::quat turn = child.transform().rotation();
+    child.setParent(nullptr);
+    EXPECT_PRED2(near, child.transform().localPosition, before);
+    EXPECT_NEAR(glm::dot(child.transform().localRotation, turn), 1.0f, 1e-5f);
+    EXPECT_PRED2(near, child.transform().localScale, glm::vec3(2, 2, 2));
+}
+
 TEST(EngineCurrent, NewestEngineIsCurrentAndTheFacadesNeedOne) {
     engine::Log::setEcho(false);
     EXPECT_FALSE(engine::Engine::exists());
