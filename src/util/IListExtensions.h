@@ -42,11 +42,14 @@ public:
     static int WeightedSelectionIndex(const List& list, Weight weightSum, WeightOf&& weightOf) {
         if (!(weightSum > 0)) detail::ThrowWeightSumNotPositive();
         if (std::empty(list)) detail::ThrowEmptySelection();
-        // Doubles for the float walk, so rounding cannot carry r past the end
-        // when weightSum is the weights' true sum.
-        using Walk = std::conditional_t<std::is_integral_v<Weight>, long long, double>;
+        // Integer weights with an integer sum draw an integer r; anything else
+        // is a float selection, walked in doubles so rounding cannot carry r past
+        // the end when weightSum is the weights' true sum.
+        using WeightResult = std::remove_cvref_t<decltype(weightOf(*std::begin(list)))>;
+        constexpr bool kIntegral = std::is_integral_v<Weight> && std::is_integral_v<WeightResult>;
+        using Walk = std::conditional_t<kIntegral, long long, double>;
         Walk r;
-        if constexpr (std::is_integral_v<Weight>) {
+        if constexpr (kIntegral) {
             r = DrawBelow(static_cast<long long>(weightSum));
         } else {
             r = static_cast<double>(SharedRandom().value01()) * static_cast<double>(weightSum);

@@ -65,6 +65,18 @@ TEST_F(ListExtensions, IntegerWeightsReachEveryUnitOfTheSum) {
     EXPECT_EQ(hits.rbegin()->first, 4);
 }
 
+TEST_F(ListExtensions, FractionalWeightsWithAnIntegerSumAreAFloatSelection) {
+    // Weights 0.5 and 0.5 with weightSum 1: an integer draw (r = 0 always) or
+    // truncated weights would never pick the second one.
+    const std::vector<float> halves = {0.5f, 0.5f};
+    std::array<int, 2> hits{};
+    for (int i = 0; i < 400; ++i)
+        ++hits.at(
+            static_cast<std::size_t>(IListExtensions::WeightedSelectionIndex(halves, 1, [](float w) { return w; })));
+    EXPECT_GT(hits[0], 150);
+    EXPECT_GT(hits[1], 150);
+}
+
 TEST_F(ListExtensions, FloatWalkWithTheTrueSumNeverRunsPastTheEnd) {
     // Many small float weights whose float sum differs from the exact sum in its last bits.
     std::vector<float> weights(1000, 0.1f);

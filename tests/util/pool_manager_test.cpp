@@ -167,7 +167,6 @@ TEST_F(Pooling, CopiesOutliveAGoneManagerAndAreDestroyedWhenGivenBack) {
 TEST_F(Pooling, ASecondManagerRemovesItself) {
     engine::SceneObject& bus = makeTemplate("Bus", 2);
     PoolManager& first = makeManager();
-    engine::Log::Capture log;
     PoolManager& second = makeManager({bus.getComponent<Poolable>()});
     EXPECT_EQ(PoolManager::instance(), &first);
     EXPECT_TRUE(managerObject->destroyed());
