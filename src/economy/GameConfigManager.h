@@ -1,5 +1,10 @@
 // Owner of the game's content tables: loads the "config" document on first
 // access, localizes its texts, and answers every lookup by id.
+//
+// The document is read as plain records: keys are the field names, a missing
+// (or null) key leaves its field zero or empty, unknown keys are ignored. A
+// document that is missing, not JSON, or holds a value of the wrong kind
+// throws ContentError naming the file and the place.
 #pragma once
 
 #include <string>
@@ -40,6 +45,13 @@ public:
     const PropagandaData* FindPropaganda(int id) const { return findById(config_.PropagandaConfig, id); }
 
     const std::string& resourceName() const { return resourceName_; }
+
+    // Loads and reads a document as it is, without localizing it (checks, tools).
+    static GameConfig ReadConfig(std::string_view resourceName = "config");
+    // Reads the text of a document; file names it in error messages.
+    static GameConfig ParseConfig(std::string_view json, std::string_view file);
+    // Replaces the text keys of a loaded document, table by table, in the game's order.
+    static void Localize(GameConfig& config);
 
 private:
     template <class T>

@@ -1,0 +1,27 @@
+// A shipped content file (the configuration or a string table) that cannot be
+// used: missing, not parseable, or holding a value of the wrong kind. The game
+// does not start on damaged content; the front ends print the message and
+// exit 1.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace PassengerOrvellan {
+
+class ContentError : public std::runtime_error {
+public:
+    // file: the path the resource resolved to (or its name when it resolved to
+    // nothing); problem: what is wrong and where.
+    ContentError(std::string file, std::string problem)
+        : std::runtime_error(file + ": " + problem), file_(std::move(file)), problem_(std::move(problem)) {}
+
+    const std::string& file() const { return file_; }
+    const std::string& problem() const { return problem_; }
+
+private:
+    std::string file_;
+    std::string problem_;
+};
+
+}  // namespace PassengerOrvellan

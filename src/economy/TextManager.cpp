@@ -1,0 +1,231 @@
+#include "economy/TextManager.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <memory>
+
+#include "economy/ContentError.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+
+namespace PassengerOrvellan {
+
+namespace {
+
+std::unique_ptr<TextManager>& slot() {
+    static std::unique_ptr<TextManager> instance;
+    return instance;
+}
+
+constexpr std::string_view kKeyPrefix = "text_";
+constexpr std::string_view kMissWord = "文字丢失 - Miss Word";
+
+std::string lowerAscii(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+// Replaces every occurrence of `from` by `to`, scanning forward: what a
+// replacement produces is not read again.
+void replaceAll(std::string& text, std::string_view from, std::string_view to) {
+    std::size_t pos = text.find(from);
+    if (pos == std::string::npos) return;
+    std::string out;
+    out.reserve(text.size());
+    std::size_t last = 0;
+    while (pos != std::string::npos) {
+        out.append(text, last, pos - last);
+        out.append(to);
+        last = pos + from.size();
+        pos = text.find(from, last);
+    }
+    out.append(text, last, std::string::npos);
+    text = std::move(out);
+}
+
+// "line L, column C (offset O)" of a byte offset in the table's text.
+std::string where(std::string_view xml, std::ptrdiff_t offset) {
+    if (offset < 0) return "an unknown position";
+    const auto end =
+        static_cast<std::size_t>(std::min<std::ptrdiff_t>(offset, static_cast<std::ptrdiff_t>(xml.size())));
+    std::size_t line = 1;
+    std::size_t lineStart = 0;
+    for (std::size_t i = 0; i < end; ++i) {
+        if (xml[i] == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(end - lineStart + 1) + " (offset " +
+           std::to_string(offset) + ")";
+}
+
+// The text content of an element: every text below it, in document order.
+void appendInnerText(const pugi::xml_node& node, std::string& out) {
+    for (const pugi::xml_node& child : node.children()) {
+        switch (child.type()) {
+            case pugi::node_pcdata:
+            case pugi::node_cdata:
+                out += child.value();
+                break;
+            case pugi::node_element:
+                appendInnerText(child, out);
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+bool isBlank(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
+}
+
+std::string excerpt(std::string_view text) {
+    constexpr std::size_t kMax = 40;
+    std::string out(text.substr(0, kMax));
+    if (text.size() > kMax) out += "...";
+    return out;
+}
+
+}  // namespace
+
+TextManager& TextManager::instance() {
+    auto& p = slot();
+    if (!p) {
+        p.reset(new TextManager());
+        try {
+            p->Init();
+        } catch (...) {
+            p.reset();
+            throw;
+        }
+    }
+    return *p;
+}
+
+void TextManager::resetForTests() { slot().reset(); }
+
+void TextManager::Init() {
+    const engine::SystemLanguage system = engine::Device::systemLanguage();
+    engine::Log::info("当前系统语言为:" + lowerAscii(engine::toString(system)));
+    StringTableChoice choice = ChooseTable(system);
+    table_ = ReadTable(choice.resourceName);
+    resourceName_ = std::move(choice.resourceName);
+    language_ = std::move(choice.language);
+}
+
+StringTableChoice TextManager::ChooseTable(engine::SystemLanguage language) {
+    using engine::SystemLanguage;
+    switch (language) {
+        case SystemLanguage::English:
+            return {"strings_en", "en"};
+        case SystemLanguage::Spanish:
+            return {"strings_es", "es"};
+        case SystemLanguage::Russian:
+            return {"strings_ru", "ru"};
+        case SystemLanguage::Korean:
+            return {"strings_ko", "ko"};
+        case SystemLanguage::Portuguese:
+            return {"strings_pt-rBR", "pt-rBR"};
+        case SystemLanguage::ChineseSimplified:
+            return {"strings_cn", "cn"};
+        case SystemLanguage::ChineseTraditional:
+            return {"strings_zh-rTW", "cn"};
+        default:
+            return {"strings_en", "en"};
+    }
+}
+
+std::optional<StringTableChoice> TextManager::TableForCode(std::string_view code) {
+    for (std::string_view known : kTableCodes) {
+        if (known != code) continue;
+        std::string resource = "strings_" + std::string(code);
+        std::string language = code == "zh-rTW" ? "cn" : std::string(code);
+        return StringTableChoice{std::move(resource), std::move(language)};
+    }
+    return std::nullopt;
+}
+
+std::string TextManager::getString(std::string_view key) const {
+    if (key.substr(0, kKeyPrefix.size()) != kKeyPrefix) return std::string(key);
+    if (auto it = table_.find(std::string(key)); it != table_.end()) return it->second;
+    engine::Log::error("文字丢失:" + std::string(key));
+    return std::string(kMissWord);
+}
+
+bool TextManager::hasKey(std::string_view key) const { return table_.find(std::string(key)) != table_.end(); }
+
+std::string TextManager::ConvertXml(std::string_view text) {
+    std::string out(text);
+    replaceAll(out, "&amp;", "&");
+    replaceAll(out, "&lt;", "<");
+    replaceAll(out, "&gt;", ">");
+    replaceAll(out, "&quot;", "\"");
+    std::erase(out, '\x01');
+    return out;
+}
+
+TextManager::Table TextManager::ReadTable(std::string_view resourceName) {
+    const std::string path = engine::Resources::resolve(resourceName);
+    if (path.empty()) {
+        throw ContentError(engine::Resources::root() + "/" + std::string(resourceName),
+                           "missing: no text asset of this name in the assets folder or its subfolders");
+    }
+    std::optional<std::string> text = engine::Resources::loadText(resourceName);
+    if (!text) throw ContentError(path, "cannot be read");
+    return ParseTable(*text, path);
+}
+
+TextManager::Table TextManager::ParseTable(std::string_view xml, std::string_view file) {
+    const std::string fileName(file);
+    pugi::xml_document doc;
+    const pugi::xml_parse_result parsed = doc.load_buffer(
+        xml.data(), xml.size(), pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_utf8);
+    if (!parsed) {
+        throw ContentError(
+            fileName, std::string("not well-formed XML: ") + parsed.description() + " at " + where(xml, parsed.offset));
+    }
+    const pugi::xml_node root = doc.document_element();
+    if (!root || std::string_view(root.name()) != "resources") {
+        throw ContentError(
+            fileName, "the root element is \"" + std::string(root ? root.name() : "") + "\", expected \"resources\"");
+    }
+
+    Table table;
+    for (const pugi::xml_node& child : root.children()) {
+        if (child.type() != pugi::node_element) {
+            if (child.type() == pugi::node_pcdata && isBlank(child.value())) continue;
+            throw ContentError(fileName, "a child of <resources> that is not an element (\"" + excerpt(child.value()) +
+                                             "\") at " + where(xml, child.offset_debug()));
+        }
+        const pugi::xml_attribute name = child.attribute("name");
+        if (!name || std::string_view(name.value()).empty()) {
+            throw ContentError(fileName, "an element <" + std::string(child.name()) + "> without a name at " +
+                                             where(xml, child.offset_debug()));
+        }
+        std::string value;
+        appendInnerText(child, value);
+        auto [it, added] = table.try_emplace(name.value(), ConvertXml(value));
+        if (!added) {
+            std::ptrdiff_t first = -1;
+            for (const pugi::xml_node& other : root.children()) {
+                if (other == child) break;
+                if (other.type() == pugi::node_element &&
+                    std::string_view(other.attribute("name").value()) == it->first) {
+                    first = other.offset_debug();
+                    break;
+                }
+            }
+            throw ContentError(fileName, "the key \"" + it->first + "\" occurs twice: at " + where(xml, first) +
+                                             " and at " + where(xml, child.offset_debug()));
+        }
+    }
+    return table;
+}
+
+}  // namespace PassengerOrvellan
