@@ -3,6 +3,7 @@
 // pool's back.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 

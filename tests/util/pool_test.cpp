@@ -2,6 +2,7 @@
 // kind of misuse with its message.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <stdexcept>
