@@ -38,6 +38,16 @@ void reportThrow(const Component& c, const char* call) {
     Log::error(std::string(c.typeName()) + " on \"" + c.sceneObject().name() + "\": " + call + " threw: " + what);
 }
 
+// Counts a scope that walks or holds pointers into the scene's lists; the
+// destroy pass waits until none is open.
+struct BusyScope {
+    int& depth;
+    explicit BusyScope(int& d) : depth(d) { ++depth; }
+    ~BusyScope() { --depth; }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+};
+
 template <class F>
 void guarded(Component& c, const char* call, F&& f) {
     try {
@@ -105,6 +115,7 @@ SceneObject* Scene::find(std::string_view name, bool includeInactive) const {
 // ---- enable / disable ----
 
 void Scene::attached(Component& c) {
+    BusyScope busy(busy_);
     pending_.push_back(&c);
     guarded(c, "onCreate", [&] { c.onCreate(); });
     refreshComponent(c);
@@ -132,6 +143,7 @@ void Scene::refreshComponent(Component& c) {
 }
 
 void Scene::refresh(SceneObject& object) {
+    BusyScope busy(busy_);
     object.activeInHierarchy_ = object.active_ && (!object.parent_ || object.parent_->activeInHierarchy_);
     // By index: callbacks may add components or children.
     for (std::size_t i = 0; i < object.components_.size(); ++i) refreshComponent(*object.components_[i]);
@@ -146,6 +158,7 @@ void Scene::beginFrame() {
         pending_.clear();
     }
     if (startQueue_.empty()) return;
+    BusyScope busy(busy_);
     // Components enabled while this batch starts wait for the next frame.
     starting_.swap(startQueue_);
     for (std::size_t i = 0; i < starting_.size(); ++i) {
@@ -164,6 +177,7 @@ void Scene::beginFrame() {
 template <void (Component::*Call)()>
 void Scene::walk(const std::vector<Component*>& list, const char* call) {
     // The list does not change during a walk (additions wait in pending_).
+    BusyScope busy(busy_);
     Component* const* const items = list.data();
     const std::size_t n = list.size();
     std::size_t i = 0;
@@ -185,6 +199,7 @@ void Scene::update() { walk<&Component::update>(live_, "update"); }
 void Scene::lateUpdate() { walk<&Component::lateUpdate>(live_, "lateUpdate"); }
 
 void Scene::broadcast(const char* call, void (*deliver)(Component&, bool), bool value) {
+    BusyScope busy(busy_);
     // By index over both lists: a handler may add components (they join pending_).
     for (auto* list : {&live_, &pending_}) {
         for (std::size_t i = 0; i < list->size(); ++i) {
@@ -248,6 +263,10 @@ void Scene::endFrame(double gameTime) {
 }
 
 void Scene::processDestroys() {
+    // Inside a walk or a callback (a component clearing the scene) the pass
+    // waits for the end of the frame: nothing is freed under a walk.
+    if (busy_ > 0) return;
+    BusyScope busy(busy_);
     // Callbacks may destroy more objects; those are handled in the next round.
     for (int round = 0; !destroyQueue_.empty(); ++round) {
         if (round == 64) {
@@ -364,6 +383,7 @@ SceneObject& Scene::instantiate(const SceneObject& original, SceneObject* parent
     }
     // The whole copy is built, then linked (the parent may lie inside the
     // original), and only then do its components hear of it.
+    BusyScope busy(busy_);
     std::vector<Component*> made;
     SceneObject& copy = copyTree(original, nullptr, made);
     copy.parent_ = parent;

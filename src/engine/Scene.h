@@ -83,7 +83,7 @@ private:
     void refreshComponent(Component& component);
     void markDestroyed(SceneObject& object);
     template <void (Component::*Call)()>
-    static void walk(const std::vector<Component*>& list, const char* call);
+    void walk(const std::vector<Component*>& list, const char* call);
     void broadcast(const char* call, void (*deliver)(Component&, bool), bool value);
     void processDestroys();
     void free(SceneObject& object);
@@ -104,6 +104,7 @@ private:
     std::vector<TimedDestroy> timedDestroys_;
     std::vector<SceneObject*> doomed_;
     double now_ = 0.0;
+    int busy_ = 0;  // open walks and callbacks; the destroy pass waits for 0
 
     Routines* routines_ = nullptr;
 };

@@ -2,6 +2,8 @@
 // back with a new generation, timed destroys wait for game time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "EngineFixture.h"
 #include "engine/Scene.h"
 
@@ -104,6 +106,21 @@ TEST_F(DestroyTest, DestroyCallbacksMayDestroyAndCreateOthers) {
     EXPECT_FALSE(bRef);
     ASSERT_EQ(engine().scene().objectCount(), 1u);
     EXPECT_EQ(engine().scene().roots()[0]->name(), "born in destroy");
+}
+
+TEST_F(DestroyTest, ClearingTheSceneFromInsideACallWaitsForTheEndOfTheFrame) {
+    struct Clearer : engine::Component {
+        void update() override { sceneObject().scene().clear(); }
+        void onDestroy() override { sceneObject().scene().clear(); }  // again, from inside the destroy pass
+    };
+    for (int i = 0; i < 3; ++i) record(engine::createObject("r" + std::to_string(i)), "r" + std::to_string(i));
+    engine::createObject("clearer").addComponent<Clearer>();
+    for (int i = 3; i < 6; ++i) record(engine::createObject("r" + std::to_string(i)), "r" + std::to_string(i));
+    frames(1);
+    EXPECT_EQ(engine().scene().objectCount(), 0u);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "1 r2.update"), 1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "1 r3.update"), 0);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "1 r5.destroy"), 1);
 }
 
 TEST_F(DestroyTest, ClearKeepsPersistentObjectsWhenAsked) {
