@@ -7,6 +7,8 @@
 #include "economy/GameConfigManager.h"
 #include "economy/TextManager.h"
 #include "engine/Log.h"
+#include "progress/GameDataManager.h"
+#include "ui/PopupQueue.h"
 
 namespace {
 std::filesystem::path freshFolder() {
@@ -21,6 +23,8 @@ std::filesystem::path freshFolder() {
 void dropGameManagers() {
     PassengerOrvellan::GameConfigManager::resetForTests();
     PassengerOrvellan::TextManager::resetForTests();
+    PassengerOrvellan::GameDataManager::resetForTests();
+    ui::PopupQueue::resetAll();
 }
 }  // namespace
 

@@ -1,0 +1,310 @@
+// The economy formulas: every price, cost, capacity, speed and rate, computed
+// on demand from the content tables, the player's levels and the legendary
+// upgrades. The widths are the game's: "double" steps are 64-bit, "float"
+// steps 32-bit; converting to money or to an integer truncates toward zero.
+//
+// Sections: rounding; park; facility costs; facility capacity and speed;
+// facility income; legendary bonuses; buildings; offline money, time-limited
+// tasks, tutorial.
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "economy/EconomyRound.h"
+#include "economy/Global.h"
+#include "progress/GameDataManager.h"
+
+namespace PassengerOrvellan {
+
+using Core::Utilities::FacilityDomain;
+
+// --- Rounding ---------------------------------------------------------------------------
+
+namespace {
+
+// The slow, exact path: round the shortest decimal text of x.
+double roundDecimalText(double x, Halves halves) {
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::fixed);
+    if (res.ec != std::errc()) return x;
+    std::string_view text(buf, static_cast<std::size_t>(res.ptr - buf));
+    auto dot = text.find('.');
+    if (dot == std::string_view::npos || text.size() - dot - 1 <= 2) return x;
+    // Hundredths as an integer, then the digits dropped decide.
+    std::int64_t hundredths = 0;
+    for (char c : text.substr(0, dot)) hundredths = hundredths * 10 + (c - '0');
+    hundredths = hundredths * 10 + (text[dot + 1] - '0');
+    hundredths = hundredths * 10 + (text[dot + 2] - '0');
+    std::string_view rest = text.substr(dot + 3);
+    int first = rest[0] - '0';
+    bool beyond = rest.substr(1).find_first_not_of('0') != std::string_view::npos;
+    bool up = first > 5 || (first == 5 && (beyond || halves == Halves::AwayFromZero || (hundredths % 2) != 0));
+    if (up) ++hundredths;
+    double r = static_cast<double>(hundredths) / 100.0;
+    return x < 0 ? -r : r;
+}
+
+}  // namespace
+
+double RoundTo2(double x, Halves halves) {
+    if (!std::isfinite(x) || std::fabs(x) >= 1e15) return x;
+    double y = x * 100.0;
+    double fl = std::floor(y);
+    double frac = y - fl;
+    // Away from a half the scaled value decides alone; near one, the decimal text does.
+    if (std::fabs(frac - 0.5) > 1e-6) return (frac < 0.5 ? fl : fl + 1.0) / 100.0;
+    return roundDecimalText(x, halves);
+}
+
+namespace {
+
+const FacilityDomain& facilityOf(const GameDataManager& m, int id) {
+    static const FacilityDomain kNone{};
+    const FacilityDomain* f = m.GetFacilityById(id);
+    return f ? *f : kNone;
+}
+
+const FacilityNumbers& numbersOf(const GameDataManager& m, int id) {
+    static const FacilityNumbers kNone{};
+    const FacilityNumbers* n = m.Tables().facility(id);
+    return n ? *n : kNone;
+}
+
+float round2f(float x) { return static_cast<float>(RoundTo2(static_cast<double>(x))); }
+
+// Rounds an amount up to a multiple of m.
+BigInteger roundUpTo(const BigInteger& amount, int m) {
+    BigInteger q = amount / m;
+    if (amount % m > 0) q += 1;
+    return q * m;
+}
+
+// amount - amount x valueBase(id) x lv(id) div 100: a legendary discount.
+BigInteger legendaryDiscount(const GameDataManager& m, const BigInteger& amount, int id) {
+    long long e = static_cast<long long>(m.Tables().legendaryValueBase(id)) * m.LegendaryLv(id);
+    if (e == 0) return amount;
+    return amount - amount * BigInteger(e) / 100;
+}
+
+}  // namespace
+
+// --- Park (facility 0) --------------------------------------------------------------------
+
+int Global::ParkCout() { return facilityOf(GameDataManager::instance(), 0).level_1 * 5; }
+
+float Global::CarPerMinute() {
+    float v = static_cast<float>(facilityOf(GameDataManager::instance(), 0).level_2) * 2.0f + 3.0f;
+    return round2f(v);
+}
+
+float Global::PersonPerMinute() {
+    float v = static_cast<float>(facilityOf(GameDataManager::instance(), 0).level_3) * 3.0f + 3.0f;
+    return round2f(v);
+}
+
+BigInteger Global::ParkCountUpCost() {
+    double b = facilityOf(GameDataManager::instance(), 0).level_1 - 1;
+    double c = std::pow(1.0275, b) * std::pow(b, 0.935) - 1.0;
+    return roundUpTo(BigInteger::fromDouble(std::pow(1.96, c) * 500 * 100), 500);
+}
+
+BigInteger Global::ParkCarUpCost() {
+    double a = facilityOf(GameDataManager::instance(), 0).level_2 - 1;
+    return roundUpTo(BigInteger::fromDouble(std::pow(1.65, a) * 250 * 100), 50);
+}
+
+BigInteger Global::ParkPersonUpCost() {
+    double a = facilityOf(GameDataManager::instance(), 0).level_3 - 1;
+    double b = std::pow(1.0125, a) * std::pow(a, 0.9425) - 1.0;
+    return roundUpTo(BigInteger::fromDouble(std::pow(2.08, b) * 1050 * 100), 500);
+}
+
+// --- Facility costs ---------------------------------------------------------------------
+
+BigInteger Global::FacilityLvUpCost(int id) {
+    const auto& m = GameDataManager::instance();
+    const FacilityChild* stage = m.FindFacilityCurrentChild(id);
+    if (stage && stage->maxLv == -1) return BigInteger(-1);
+    const auto& n = numbersOf(m, id);
+    double L1 = facilityOf(m, id).level_1;
+    return BigInteger::fromDouble(n.costBase1 * std::pow(1.0215, L1 - 1));
+}
+
+BigInteger Global::FacilitySeatUpCost(int id) {
+    const auto& m = GameDataManager::instance();
+    const auto& n = numbersOf(m, id);
+    double L2 = facilityOf(m, id).level_2;
+    double x = n.costBase2 * std::pow(n.index + 0.25, L2 - 1);
+    BigInteger cost = BigInteger::fromDouble(std::ceil(x / 10000) * 10000);
+    if (!isStation(id)) cost = legendaryDiscount(m, cost, 7);
+    return cost;
+}
+
+BigInteger Global::FacilityQueueUpCost(int id) {
+    const auto& m = GameDataManager::instance();
+    const auto& n = numbersOf(m, id);
+    int e = (facilityOf(m, id).level_3 - 1) / 3;
+    double x = n.costBase3 * std::pow(n.index + 2.0, static_cast<double>(e));
+    return BigInteger::fromDouble(std::ceil(x / 5000) * 5000);
+}
+
+// --- Facility capacity and speed -----------------------------------------------------------
+
+int Global::FacilitySeat(int id) {
+    const auto& m = GameDataManager::instance();
+    const auto& n = numbersOf(m, id);
+    return n.seatBase + n.seatPerLevel * (facilityOf(m, id).level_2 - 1);
+}
+
+int Global::FacilityQueueNum(int id) {
+    const auto& m = GameDataManager::instance();
+    int L2 = facilityOf(m, id).level_2;
+    if (isStation(id)) {
+        const auto& n = numbersOf(m, id);
+        return n.seatBase + (n.seatPerLevel + 1) * (L2 - 1);
+    }
+    return L2 + 5;
+}
+
+float Global::FacilityInterval(int id) {
+    const auto& m = GameDataManager::instance();
+    const auto& n = numbersOf(m, id);
+    float t = n.intervalBase - n.intervalStep * static_cast<float>(facilityOf(m, id).level_3 - 1);
+    if (!(t > 0.0f)) t = 1.0f;
+    if (!isStation(id)) {
+        float e = static_cast<float>(m.Tables().legendaryValueBase(6) * m.LegendaryLv(6));
+        t = t + t * e / -100.0f;
+    }
+    return round2f(t);
+}
+
+float Global::FacilitySeatPerS(int id) {
+    if (id == 0) return 0.0f;
+    float t = FacilityInterval(id);
+    // An interval cut to nothing by legendary upgrades serves once a second
+    // rather than infinitely often.
+    if (!(t > 0.0f)) t = 1.0f;
+    return round2f(static_cast<float>(FacilitySeat(id)) / t);
+}
+
+bool Global::isStation(int id) {
+    switch (id) {
+        case 1:
+        case 4:
+        case 6:
+        case 8:
+        case 11:
+        case 13:
+        case 17:
+        case 18:
+        case 19:
+        case 20:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// --- Facility income -----------------------------------------------------------------------
+
+BigInteger Global::FacilityPrice(int id) {
+    const auto& m = GameDataManager::instance();
+    const auto& n = numbersOf(m, id);
+    int L1 = facilityOf(m, id).level_1;
+    float mult = 1.0f;
+    for (const auto& c : n.children) {
+        if (c.minLv > L1) break;
+        mult = mult * (c.add + 1.0f);
+    }
+    double price = (n.priceBase + n.pricePerLevel * (L1 - 1)) * static_cast<double>(mult);
+    return GetLegendaryEarnTotal(BigInteger::fromDouble(price), id);
+}
+
+BigInteger Global::FacilityEarnPerS(int id) {
+    if (id == 0) return BigInteger(0);
+    BigInteger amount = FacilityPrice(id);
+    if (isStation(id)) amount *= FacilitySeat(id);
+    float t = FacilityInterval(id);
+    static const BigInteger kIntMax(2147483647);
+    if (amount > kIntMax) {
+        int d = t > 0.0f ? static_cast<int>(t * 1000.0f) : 1000;
+        if (d <= 0) d = 1000;  // an interval below a millisecond cannot divide
+        return amount / d * 1000;
+    }
+    double per = amount.toDouble() / (t > 0.0f ? static_cast<double>(t) : 1.0);
+    return BigInteger::fromDouble(per);
+}
+
+// --- Legendary bonuses ---------------------------------------------------------------------
+
+BigInteger Global::GetLegendaryEarn(const BigInteger& earn, int id) {
+    const auto& m = GameDataManager::instance();
+    long long e = static_cast<long long>(m.Tables().legendaryValueBase(id)) * m.LegendaryLv(id);
+    if (e == 0) return earn;
+    return earn + earn * BigInteger(e) / 100;
+}
+
+BigInteger Global::GetLegendaryEarnTotal(const BigInteger& earn, int id) {
+    const auto& m = GameDataManager::instance();
+    BigInteger total = earn;
+    for (const auto& l : m.Tables().legendaries)
+        if (l.hasMark && l.markId == id) total = GetLegendaryEarn(total, l.id);
+    return GetLegendaryEarn(total, 1);
+}
+
+// --- Buildings -----------------------------------------------------------------------------
+
+BigInteger Global::BuildingPrice(int id) {
+    const auto* b = GameDataManager::instance().GetBuildingDomainById(id);
+    int n = b ? static_cast<int>(b->childrenlevels.size()) : 0;
+    long long s = 0;
+    if (b)
+        for (int lv : b->childrenlevels) s += lv;
+    float half = static_cast<float>(n) * 0.5f;
+    double p = std::ceil(std::pow(5.0, static_cast<double>(half) + 0.55) * std::pow(static_cast<double>(s), 0.25)) * 85;
+    return GetLegendaryEarnTotal(BigInteger::fromDouble(p), -1);
+}
+
+BigInteger Global::BuildingLvUpCost(int id, int idx) {
+    const auto& m = GameDataManager::instance();
+    int lv = m.GetBuildingLvById(id, idx);
+    double a = std::nearbyint(std::pow(1.3, lv - 1) * 17.65);  // halves to even
+    BigInteger cost = BigInteger::fromDouble(a * std::pow(1.465, idx) * 100);
+    return legendaryDiscount(m, cost, 5);
+}
+
+int Global::BuildingQueueNum(int lv) { return (lv - 1) / 5 + 5; }
+
+float Global::BuildingServiceSpeed(int lv) {
+    const auto& m = GameDataManager::instance();
+    float r = static_cast<float>(RoundTo2((lv - 1) * 0.6 + 10, Halves::AwayFromZero));
+    float e = static_cast<float>(m.Tables().legendaryValueBase(4) * m.LegendaryLv(4));
+    return r * e / 100.0f + r;
+}
+
+// --- Offline money, time-limited tasks, tutorial --------------------------------------------------
+
+BigInteger Global::GetOfflineMoney(std::int64_t second) {
+    return GameDataManager::instance().GetTotalEarnTotalPerS() * BigInteger(static_cast<long long>(second));
+}
+
+int Global::GetTimeLimitedTargetValue(int id, int valueBase) {
+    (void)id;
+    return valueBase;
+}
+
+BigInteger Global::GetTimeLimitedAward(int id, int awardBase) {
+    (void)id;
+    return BigInteger(awardBase);
+}
+
+bool Global::isGuideRuning(bool isForcer) {
+    int step = GameDataManager::instance().Domain().guideStepId;
+    if (isForcer) return step != -1 && step != -2 && step < 100;
+    return step != -2;
+}
+
+}  // namespace PassengerOrvellan

@@ -1,0 +1,400 @@
+// The progress manager: creation and loading, money and diamonds, facilities,
+// buildings, campaigns and legendary upgrades, the totals of the formulas, the
+// per-frame tick, pause, resume and quit. The task rules are in
+// GameDataManagerTasks.cpp.
+#include "progress/GameDataManager.h"
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+#include <string>
+
+#include "economy/Config.h"
+#include "economy/EconomyRound.h"
+#include "economy/GameConfigManager.h"
+#include "economy/Global.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "progress/SaveLoadManager.h"
+#include "progress/SavedGameData.h"
+#include "progress/SettingKeys.h"
+#include "services/AdManager.h"
+#include "ui/PopupQueue.h"
+
+namespace PassengerOrvellan {
+
+using namespace Core::Utilities;
+
+namespace {
+
+std::unique_ptr<GameDataManager>& slot() {
+    static std::unique_ptr<GameDataManager> manager;
+    return manager;
+}
+
+std::function<std::int64_t()>& clockSource() {
+    static std::function<std::int64_t()> now;
+    return now;
+}
+
+constexpr const char* kDebugMoney = "99999999999999999999999999999999999";
+
+}  // namespace
+
+// --- Creation and loading -----------------------------------------------------------------
+
+GameDataManager& GameDataManager::instance() {
+    auto& m = slot();
+    if (!m) {
+        m.reset(new GameDataManager());
+        m->Init();
+    }
+    return *m;
+}
+
+bool GameDataManager::instanceExists() { return slot() != nullptr; }
+
+void GameDataManager::resetForTests() { slot().reset(); }
+
+void GameDataManager::setClockForTests(std::function<std::int64_t()> now) { clockSource() = std::move(now); }
+
+std::int64_t GameDataManager::now() const {
+    const auto& c = clockSource();
+    return c ? c() : Global::GetTimeStamp(true);
+}
+
+void GameDataManager::Init() {
+    const auto& config = GameConfigManager::instance().Config();
+    tables_ = EconomyTables::build(config);
+    _domain = GameDataDomain::NewPlayer(config);
+    if (auto loaded = SaveLoadManager::Load(_saveFileName, _saveFolderName)) _domain.copyData(*loaded, config);
+    if (!BigInteger::tryParse(_domain.currency.money)) {
+        // Only this manager writes money, so this is a damaged save: keep the
+        // text in the log and start from the new player's amount.
+        engine::Log::error("GameDataManager: the saved money \"" + _domain.currency.money +
+                           "\" is not a decimal amount; the new player's 50000 is used");
+        _domain.currency.money = CurrencyDomain{}.money;
+    }
+    if (Config::DEBUG) _domain.currency.money = kDebugMoney;
+}
+
+void GameDataManager::SaveData() {
+    if (!SaveLoadManager::Save(_domain, _saveFileName, _saveFolderName))
+        engine::Log::error("GameDataManager: the progress could not be saved; the previous save is kept");
+}
+
+// --- Money and diamonds -------------------------------------------------------------------
+
+BigInteger GameDataManager::GetMoney() const {
+    auto money = BigInteger::tryParse(_domain.currency.money);
+    return money ? *money : BigInteger(0);
+}
+
+BigInteger GameDataManager::AddMoney(const BigInteger& moneyToAdd, bool isCanDouble) {
+    BigInteger amount = moneyToAdd;
+    if (SettingKeys::PURCHASE_SUPER_GATE.get() == 1 && amount > 0) amount *= 2;
+    if (isCanDouble && AdManager::instance && AdManager::instance->doubleSwitch && amount > 0) amount *= 2;
+    _domain.currency.money = (GetMoney() + amount).ToString();
+    return amount;
+}
+
+void GameDataManager::AddDiamond(int diamondToAdd) {
+    engine::Log::info("增加钻石:" + std::to_string(diamondToAdd));
+    // The count is 32-bit: a sum beyond it stops at the limit instead of wrapping.
+    long long sum = static_cast<long long>(_domain.currency.diamond) + diamondToAdd;
+    sum = std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    _domain.currency.diamond = static_cast<int>(sum);
+}
+
+// --- Facilities ---------------------------------------------------------------------------
+
+FacilityDomain* GameDataManager::GetFacilityById(int id) {
+    for (auto& f : _domain.facilities)
+        if (f.id == id) return &f;
+    return nullptr;
+}
+
+const FacilityDomain* GameDataManager::GetFacilityById(int id) const {
+    for (const auto& f : _domain.facilities)
+        if (f.id == id) return &f;
+    return nullptr;
+}
+
+bool GameDataManager::IsLockFacilityById(int id) const {
+    const auto* f = GetFacilityById(id);
+    return f ? f->isLock : true;
+}
+
+void GameDataManager::UnlockFacilityById(int id) {
+    if (auto* f = GetFacilityById(id)) f->UnLock();
+}
+
+int GameDataManager::FacilityLevelCap(int id, int idx) {
+    if (idx == 1) {
+        if (id == 0) return Config::Park_Max_Level2_3;
+        if (id == 3) return Config::Facility_SM_Max_Level2;
+        return Config::Facility_Max_Level2;
+    }
+    if (idx == 2) return id == 0 ? Config::Park_Max_Level2_3 : Config::Facility_Max_Level3;
+    return std::numeric_limits<int>::max();
+}
+
+void GameDataManager::LvUpFacilityById(int id, int idx) {
+    for (auto& f : _domain.facilities) {
+        if (f.id != id) continue;
+        int cap = FacilityLevelCap(id, idx);
+        switch (idx) {
+            case 0:
+                ++f.level_1;
+                break;
+            case 1:
+                f.level_2 = f.level_2 < cap ? f.level_2 + 1 : cap;
+                break;
+            case 2:
+                f.level_3 = f.level_3 < cap ? f.level_3 + 1 : cap;
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+namespace {
+// Position of the stage the level falls in, -1 when none fits.
+int stageIndex(const std::vector<FacilityChild>& children, int level) {
+    for (std::size_t k = 0; k < children.size(); ++k) {
+        const auto& c = children[k];
+        if (c.minLv <= level && (c.maxLv == -1 || level < c.maxLv)) return static_cast<int>(k);
+    }
+    return -1;
+}
+}  // namespace
+
+const FacilityChild* GameDataManager::FindFacilityCurrentChild(int id) const {
+    const auto* f = GetFacilityById(id);
+    const auto* n = tables_.facility(id);
+    if (!f || !n || n->children.empty()) return nullptr;
+    int k = stageIndex(n->children, f->level_1);
+    return &n->children[k < 0 ? 0 : static_cast<std::size_t>(k)];
+}
+
+FacilityChild GameDataManager::GetFacilityCurrentChildIdById(int id) const {
+    const auto* c = FindFacilityCurrentChild(id);
+    return c ? *c : FacilityChild{};
+}
+
+FacilityChild GameDataManager::GetFacilityNextChildIdById(int id) const {
+    const auto* f = GetFacilityById(id);
+    const auto* n = tables_.facility(id);
+    if (!f || !n || n->children.empty()) return FacilityChild{};
+    int k = stageIndex(n->children, f->level_1);
+    if (k < 0) return n->children.back();
+    auto next = static_cast<std::size_t>(k) + 1;
+    return next < n->children.size() ? n->children[next] : FacilityChild{};
+}
+
+// --- Buildings ------------------------------------------------------------------------------
+
+BuildDomain* GameDataManager::GetBuildingDomainById(int id) {
+    for (auto& b : _domain.buildDomains)
+        if (b.id == id) return &b;
+    return nullptr;
+}
+
+const BuildDomain* GameDataManager::GetBuildingDomainById(int id) const {
+    for (const auto& b : _domain.buildDomains)
+        if (b.id == id) return &b;
+    return nullptr;
+}
+
+int GameDataManager::GetBuildingLvById(int id, int childIdx) const {
+    const auto* b = GetBuildingDomainById(id);
+    if (!b || childIdx < 0 || static_cast<std::size_t>(childIdx) >= b->childrenlevels.size()) return 0;
+    return b->childrenlevels[static_cast<std::size_t>(childIdx)];
+}
+
+void GameDataManager::LvUpBuildingById(int id, int childIdx) {
+    auto* b = GetBuildingDomainById(id);
+    if (!b || childIdx < 0 || static_cast<std::size_t>(childIdx) >= b->childrenlevels.size()) {
+        engine::Log::error("LvUpBuildingById: building " + std::to_string(id) + " has no machine " +
+                           std::to_string(childIdx));
+        return;
+    }
+    ++b->childrenlevels[static_cast<std::size_t>(childIdx)];
+}
+
+void GameDataManager::BuildNewBuildingById(int id) {
+    if (auto* b = GetBuildingDomainById(id)) b->UnLock();
+}
+
+// --- Campaigns, flows, legendary upgrades ---------------------------------------------------
+
+void GameDataManager::StartPropaganda(int id, float time) {
+    _domain.propaganda.id = id;
+    _domain.propaganda.timeLeft = time;
+    UpdateNewTaskValue(4, 0, 8, 1);
+    UpdateTimeLimitedTaskValue(2, 1);
+}
+
+namespace {
+float campaignFactor(const PropagandaDomain& p) {
+    if (!(p.timeLeft > 0.0f)) return 1.0f;
+    const auto* data = GameConfigManager::instance().FindPropaganda(p.id);
+    return 1.0f + (data ? data->add : 0.0f);
+}
+}  // namespace
+
+float GameDataManager::GetRealCarFlow() const { return Global::CarPerMinute() * campaignFactor(_domain.propaganda); }
+
+float GameDataManager::GetRealPersonFlow() const {
+    return Global::PersonPerMinute() * campaignFactor(_domain.propaganda);
+}
+
+LegendaryDomain* GameDataManager::GetLegendaryDomainById(int id) {
+    for (auto& l : _domain.legendaries)
+        if (l.id == id) return &l;
+    return nullptr;
+}
+
+const LegendaryDomain* GameDataManager::GetLegendaryDomainById(int id) const {
+    for (const auto& l : _domain.legendaries)
+        if (l.id == id) return &l;
+    return nullptr;
+}
+
+int GameDataManager::LegendaryLv(int id) const {
+    const auto* l = GetLegendaryDomainById(id);
+    return l ? l->lv : 0;
+}
+
+void GameDataManager::LvUpLegendaryById(int id) {
+    auto* l = GetLegendaryDomainById(id);
+    if (!l) {
+        engine::Log::error("LvUpLegendaryById: no legendary upgrade " + std::to_string(id));
+        return;
+    }
+    ++l->lv;
+    UpdateNewTaskValue(3, id, 7, 1);
+    UpdateTimeLimitedTaskValue(3, 1);
+}
+
+// --- Totals ---------------------------------------------------------------------------------
+
+BigInteger GameDataManager::GetFacilityEarnTotalPerS() const {
+    BigInteger total;
+    for (std::size_t k = 1; k < _domain.facilities.size(); ++k) {
+        const auto& f = _domain.facilities[k];
+        if (!f.isLock) total += Global::FacilityEarnPerS(f.id);
+    }
+    return total;
+}
+
+BigInteger GameDataManager::GetTotalEarnTotalPerS() const {
+    BigInteger total = GetFacilityEarnTotalPerS();
+    for (const auto& b : _domain.buildDomains)
+        if (!b.childrenlevels.empty())
+            total += Global::BuildingPrice(b.id) * static_cast<long>(b.childrenlevels.size());
+    if (SettingKeys::PURCHASE_SUPER_GATE.get() == 1) total *= 2;
+    return total;
+}
+
+float GameDataManager::GetFacilitySeatTotalPerS() const {
+    float total = 0.0f;
+    for (std::size_t k = 1; k < _domain.facilities.size(); ++k) {
+        const auto& f = _domain.facilities[k];
+        if (!f.isLock) total += Global::FacilitySeatPerS(f.id);
+    }
+    return static_cast<float>(RoundTo2(total));
+}
+
+float GameDataManager::GetBuildingTotalService(int id) const {
+    float total = 0.0f;
+    if (const auto* b = GetBuildingDomainById(id))
+        for (int lv : b->childrenlevels) total += Global::BuildingServiceSpeed(lv);
+    return static_cast<float>(RoundTo2(total));
+}
+
+// --- Per-frame tick ---------------------------------------------------------------------------
+
+void GameDataManager::Tick() {
+    float dt = engine::Time::deltaTime();
+    _timer += dt;
+    if (_timer >= kTaskInterval) {
+        _timer = 0.0f;
+        UpdateTaskValue(-1, -1, -1, -1);
+        UpdateNewTaskValue(-1, -1, -1, -1);
+    }
+    _savetimer += dt;
+    if (_savetimer >= kSaveInterval) {
+        _savetimer = 0.0f;
+        SaveData();
+    }
+    if (_domain.timeLimited.id == 0) {
+        _timeLimitedTimer += dt;
+        if (_timeLimitedTimer > static_cast<float>(Config::TimeLimited_Interval)) {
+            _timeLimitedTimer = 0.0f;
+            StartTimeLimitedTask();
+        }
+    }
+    // The countdowns stop at 0 rather than reading a moment below it.
+    auto& campaign = _domain.propaganda.timeLeft;
+    campaign = campaign > 0.0f ? std::max(0.0f, campaign - dt) : 0.0f;
+    auto& limited = _domain.timeLimited.timeLeft;
+    limited = limited > 0.0f ? std::max(0.0f, limited - dt) : 0.0f;
+}
+
+// --- Pause, resume and quit --------------------------------------------------------------------
+
+void GameDataManager::OnPauseChanged(bool paused) {
+    if (AdManager::instance) AdManager::instance->OnPauseChanged(paused);
+    if (paused) {
+        _domain.offLineSecond = now();
+        engine::Log::info("进入后台：" + std::to_string(_domain.offLineSecond));
+        SaveData();
+        return;
+    }
+    ResumeFromOffline();
+}
+
+void GameDataManager::ResumeFromOffline() {
+    std::int64_t t = now();
+    if (_domain.offLineSecond != 0) {
+        OfflineInterval = t - _domain.offLineSecond;
+        if (OfflineInterval < 0) {
+            // The clock went back while the game was away: nothing was earned,
+            // and the countdowns must not grow.
+            engine::Log::error("离线时间: the clock stands before the time of leaving (" +
+                               std::to_string(OfflineInterval) + " s); counted as 0");
+            OfflineInterval = 0;
+        }
+        if (OfflineInterval >= Config::Offline_Award_MaxTime) {
+            if (SettingKeys::PURCHASE_MANAGER.get() == 1)
+                OfflineInterval = std::min<std::int64_t>(OfflineInterval, Config::Offline_Award_MaxTimeplus);
+            else
+                OfflineInterval = Config::Offline_Award_MaxTime;
+        }
+    }
+    if (OfflineInterval >= Config::Offline_Award_Interval) {
+        engine::Log::info("离线时间:" + std::to_string(OfflineInterval));
+        auto& popups = ui::PopupQueue::canvas(kMasterCanvas);
+        if (!Global::isGuideRuning(true) && !popups.isAnyPopupVisible()) popups.Show(kOfflinePopup);
+    }
+    auto away = static_cast<float>(OfflineInterval);
+    auto& campaign = _domain.propaganda.timeLeft;
+    campaign = std::max(0.0f, campaign - away);
+    auto& limited = _domain.timeLimited;
+    if (limited.timeLeft - away < 0.0f) {
+        limited.timeLeft = 0.0f;
+        EndTimeLimitedTask();
+    } else {
+        limited.timeLeft -= away;
+    }
+    _domain.offLineSecond = t;
+}
+
+void GameDataManager::OnQuit() {
+    _domain.offLineSecond = now();
+    SaveData();
+}
+
+}  // namespace PassengerOrvellan

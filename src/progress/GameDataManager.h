@@ -1,0 +1,143 @@
+// The progress manager: the one owner of the player's progress record. Every
+// change to money, diamonds, levels, machines, campaigns and legendary upgrades
+// goes through it; it ticks the task rules, saves the record and measures the
+// time spent away from the game.
+//
+// Sections of the implementation:
+//   GameDataManager.cpp       creation and loading, money and diamonds, facilities,
+//                             buildings, campaigns, legendary upgrades, totals,
+//                             the per-frame tick, pause, resume and quit
+//   GameDataManagerTasks.cpp  ordinary tasks, the new-task chain, time-limited tasks
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "economy/BigInteger.h"
+#include "economy/EconomyTables.h"
+#include "economy/GameConfig.h"
+#include "progress/GameDataDomain.h"
+
+namespace PassengerOrvellan {
+
+class GameDataManager {
+public:
+    // Created, and the save loaded, on first access.
+    static GameDataManager& instance();
+    static bool instanceExists();
+    // Drops the manager (without saving) so the next access builds and loads it
+    // again: a new run of the game in tests and tools.
+    static void resetForTests();
+
+    static constexpr std::string_view _saveFolderName = "InGameDataManager/";
+    static constexpr std::string_view _saveFileName = "InGameData.settings";
+    static constexpr std::string_view kOfflinePopup = "Popup_Offlinenew";
+    static constexpr std::string_view kMasterCanvas = "MasterCanvas";
+    // Seconds of game time between periodic saves, and between task ticks.
+    static constexpr float kSaveInterval = 10.0f;
+    static constexpr float kTaskInterval = 1.0f;
+    // An ad manager's idle time from which the ad time-limited task is offered.
+    static constexpr float kAdTaskIdleSeconds = 179.0f;
+
+    Core::Utilities::GameDataDomain& Domain() { return _domain; }
+    const Core::Utilities::GameDataDomain& Domain() const { return _domain; }
+
+    // Seconds counted for the last absence, after capping.
+    std::int64_t OfflineInterval = 0;
+
+    // --- Money and diamonds -----------------------------------------------------------
+    BigInteger GetMoney() const;
+    // Credits (or debits) money; returns the amount actually added.
+    BigInteger AddMoney(const BigInteger& moneyToAdd, bool isCanDouble);
+    int GetDiamond() const { return _domain.currency.diamond; }
+    void AddDiamond(int diamondToAdd);
+
+    // --- Facilities -----------------------------------------------------------------
+    // Null when the id is absent.
+    Core::Utilities::FacilityDomain* GetFacilityById(int id);
+    const Core::Utilities::FacilityDomain* GetFacilityById(int id) const;
+    bool IsLockFacilityById(int id) const;
+    void UnlockFacilityById(int id);
+    // idx 0, 1, 2: the price, seats and speed tracks; the last two are capped.
+    void LvUpFacilityById(int id, int idx);
+    static int FacilityLevelCap(int id, int idx);
+    FacilityChild GetFacilityCurrentChildIdById(int id) const;
+    FacilityChild GetFacilityNextChildIdById(int id) const;
+    // The same stages without a copy; null for an empty stage.
+    const FacilityChild* FindFacilityCurrentChild(int id) const;
+
+    // --- Buildings --------------------------------------------------------------------
+    Core::Utilities::BuildDomain* GetBuildingDomainById(int id);
+    const Core::Utilities::BuildDomain* GetBuildingDomainById(int id) const;
+    // 0 when the building is absent or has fewer machines.
+    int GetBuildingLvById(int id, int childIdx) const;
+    void LvUpBuildingById(int id, int childIdx);
+    void BuildNewBuildingById(int id);
+
+    // --- Campaigns, flows, legendary upgrades ----------------------------------------
+    void StartPropaganda(int id, float time);
+    float GetRealCarFlow() const;
+    float GetRealPersonFlow() const;
+    Core::Utilities::LegendaryDomain* GetLegendaryDomainById(int id);
+    const Core::Utilities::LegendaryDomain* GetLegendaryDomainById(int id) const;
+    // The bought level of an upgrade, 0 when absent.
+    int LegendaryLv(int id) const;
+    void LvUpLegendaryById(int id);
+
+    // --- Totals ----------------------------------------------------------------------
+    BigInteger GetFacilityEarnTotalPerS() const;
+    BigInteger GetTotalEarnTotalPerS() const;
+    float GetFacilitySeatTotalPerS() const;
+    float GetBuildingTotalService(int id) const;
+
+    // --- Tasks (GameDataManagerTasks.cpp) ----------------------------------------------
+    void UpdateTaskValue(int targetType, int targetId, int taskType, int add);
+    void UpdateNewTaskValue(int targetType, int targetId, int taskType, int add);
+    // Null when no shown task has the id.
+    const Core::Utilities::TaskDomain* GetTaskId(int id) const;
+    void CompletedTaskById(int id);
+    void CompletedNewTask();
+    void StartTimeLimitedTask();
+    // The same with a given draw r in [0, S) instead of one from the random source.
+    void StartTimeLimitedTask(int r);
+    void UpdateTimeLimitedTaskValue(int id, int add);
+    void EndTimeLimitedTask();
+
+    struct TimeLimitedCandidate {
+        int id;
+        int weight;
+    };
+    // The candidates of the next draw, in order, without the previous task.
+    std::vector<TimeLimitedCandidate> TimeLimitedCandidates() const;
+    int preTimeLimitedId = 0;
+
+    // --- Life cycle --------------------------------------------------------------------
+    void SaveData();
+    void Tick();
+    void OnPauseChanged(bool paused);
+    void OnQuit();
+
+    // The content tables in the form the formulas read.
+    const EconomyTables& Tables() const { return tables_; }
+
+    // The Unix time in seconds the pause and resume rules read; tests set a fake clock.
+    static void setClockForTests(std::function<std::int64_t()> now);
+
+private:
+    GameDataManager() = default;
+    void Init();
+    std::int64_t now() const;
+    void ResumeFromOffline();
+    void startTimeLimited(const int* givenDraw);
+
+    Core::Utilities::GameDataDomain _domain;
+    EconomyTables tables_;
+    float _timer = 0.0f;
+    float _savetimer = 0.0f;
+    float _timeLimitedTimer = 0.0f;
+};
+
+}  // namespace PassengerOrvellan

@@ -1,0 +1,103 @@
+// Building machines (costs, prices, speeds, queues) and the totals of the
+// progress manager over facilities and buildings.
+#include <gtest/gtest.h>
+
+#include "economy/Global.h"
+#include "support/EconTestEnv.h"
+
+using namespace PassengerOrvellan;
+
+namespace {
+
+class BuildingFormulas : public EconTestEnv {};
+
+TEST_F(BuildingFormulas, MachineLevelUpCost) {
+    struct Case {
+        int machineLevel, idx, legendary5;
+        long cost;
+    };
+    const Case cases[] = {
+        {1, 0, 0, 1800},   {1, 1, 0, 2637}, {1, 5, 0, 12146},
+        {10, 0, 0, 18700}, {1, 0, 2, 1440},  // legendary 5 at level 2: -20 %
+    };
+    for (const auto& c : cases) {
+        std::vector<int> levels(6, c.machineLevel);
+        auto* b = gdm().GetBuildingDomainById(0);
+        b->childrenlevels = levels;
+        setLegendary(5, c.legendary5);
+        EXPECT_EQ(Global::BuildingLvUpCost(0, c.idx), BigInteger(c.cost))
+            << "level " << c.machineLevel << " machine " << c.idx;
+    }
+}
+
+TEST_F(BuildingFormulas, PricePerPassenger) {
+    setMachines(0, {1});
+    EXPECT_EQ(Global::BuildingPrice(0), BigInteger(510));
+    setMachines(0, {1, 1, 1, 1, 1, 1});
+    EXPECT_EQ(Global::BuildingPrice(0), BigInteger(40375));
+    setMachines(0, {10, 10, 10});
+    EXPECT_EQ(Global::BuildingPrice(0), BigInteger(5440));
+    setMachines(3, {});
+    EXPECT_EQ(Global::BuildingPrice(3), BigInteger(0));   // not built
+    EXPECT_EQ(Global::BuildingPrice(99), BigInteger(0));  // not configured
+    // Legendary 10 (mark "-1", +50 %) then legendary 1 (+10 %).
+    setMachines(0, {1});
+    setLegendary(10, 1);
+    setLegendary(1, 1);
+    EXPECT_EQ(Global::BuildingPrice(0), BigInteger(841));  // 510 + 255 = 765; 765 + 76
+}
+
+TEST_F(BuildingFormulas, ServiceSpeedAndQueue) {
+    struct Case {
+        int lv;
+        float speed;
+        int queue;
+    };
+    const Case cases[] = {{1, 10.0f, 5}, {2, 10.6f, 5}, {5, 12.4f, 5}, {6, 13.0f, 6}, {10, 15.4f, 6}, {100, 69.4f, 24}};
+    for (const auto& c : cases) {
+        EXPECT_FLOAT_EQ(Global::BuildingServiceSpeed(c.lv), c.speed) << c.lv;
+        EXPECT_EQ(Global::BuildingQueueNum(c.lv), c.queue) << c.lv;
+    }
+    setLegendary(4, 5);  // +50 %
+    EXPECT_FLOAT_EQ(Global::BuildingServiceSpeed(1), 15.0f);
+    EXPECT_FLOAT_EQ(Global::BuildingServiceSpeed(2), 15.9f);
+}
+
+class Totals : public EconTestEnv {};
+
+TEST_F(Totals, NewPlayerEarnsFromTheFirstFacilityAndThreeMachines) {
+    // Facility 1 at levels 1: 8 a second; buildings 0 to 2 with one machine: 510 each.
+    EXPECT_EQ(gdm().GetFacilityEarnTotalPerS(), BigInteger(8));
+    EXPECT_EQ(gdm().GetTotalEarnTotalPerS(), BigInteger(8 + 3 * 510));
+    EXPECT_EQ(Global::GetOfflineMoney(3600), BigInteger((8 + 3 * 510) * 3600));
+    EXPECT_FLOAT_EQ(gdm().GetFacilitySeatTotalPerS(), 0.8f);
+}
+
+TEST_F(Totals, LockedFacilitiesAndTheParkEarnNothing) {
+    setLevels(0, 10, 20, 20);
+    EXPECT_EQ(gdm().GetFacilityEarnTotalPerS(), BigInteger(8));
+    gdm().UnlockFacilityById(2);
+    EXPECT_EQ(gdm().GetFacilityEarnTotalPerS(), BigInteger(10));
+    EXPECT_FLOAT_EQ(gdm().GetFacilitySeatTotalPerS(), 1.13f);
+    gdm().UnlockFacilityById(4);
+    EXPECT_EQ(gdm().GetFacilityEarnTotalPerS(), BigInteger(4285714010LL));
+}
+
+TEST_F(Totals, EveryMachineCountsTheBuildingPriceOnceAndTheSuperGateDoubles) {
+    setMachines(0, {1, 1, 1, 1, 1, 1});
+    setMachines(1, {});
+    setMachines(2, {});
+    EXPECT_EQ(gdm().GetTotalEarnTotalPerS(), BigInteger(8 + 6 * 40375));
+    setSuperGate(true);
+    EXPECT_EQ(gdm().GetTotalEarnTotalPerS(), BigInteger(2 * (8 + 6 * 40375)));
+    EXPECT_EQ(Global::GetOfflineMoney(10), BigInteger(20 * (8 + 6 * 40375)));
+}
+
+TEST_F(Totals, BuildingServiceSumIsRounded) {
+    setMachines(0, {1, 2, 6});
+    EXPECT_FLOAT_EQ(gdm().GetBuildingTotalService(0), 33.6f);
+    EXPECT_FLOAT_EQ(gdm().GetBuildingTotalService(3), 0.0f);
+    EXPECT_FLOAT_EQ(gdm().GetBuildingTotalService(99), 0.0f);
+}
+
+}  // namespace
