@@ -1,0 +1,347 @@
+#include "platform/DesktopNative.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Device.h"
+#include "engine/Log.h"
+#include "platform/AtomicFile.h"
+#include "platform/JavaInterop.h"
+#include "platform/NativeCallbacks.h"
+#include "platform/Settings.h"
+
+namespace platform {
+
+namespace {
+
+namespace fs = std::filesystem;
+using ordered = nlohmann::ordered_json;
+
+constexpr std::int64_t kDefaultAnalyticsMaxBytes = 8 * 1024 * 1024;
+constexpr std::int64_t kDefaultProductCount = 16;
+constexpr const char* kHistoryFile = "purchases.json";
+
+struct State {
+    bool installed = false;
+    DesktopNative::PaymentPrompt prompt;
+    DesktopNative::Clock clock;
+    JavaObject bridge;  // what getInstance hands out, one per install
+    JavaObject billing;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+const Settings& settings() { return Settings::current(); }
+
+std::string timeText() {
+    const auto now = state().clock ? state().clock() : std::chrono::system_clock::now();
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+    const std::time_t seconds = static_cast<std::time_t>(ms / 1000 - (ms % 1000 < 0 ? 1 : 0));
+    const int millis = static_cast<int>(((ms % 1000) + 1000) % 1000);
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1,
+                  utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, millis);
+    return buf;
+}
+
+std::string dump(const ordered& j, int indent = -1) {
+    // Texts that are not UTF-8 are written with replacement characters rather
+    // than throwing away the whole line.
+    return j.dump(indent, ' ', false, ordered::error_handler_t::replace);
+}
+
+// ---- analytics file ----
+
+void appendAnalytics(std::string_view kind, std::string_view name, ordered params) {
+    const std::string path = DesktopNative::analyticsFile();
+    ordered line;
+    line["time"] = timeText();
+    line["kind"] = kind;
+    line["name"] = name;
+    line["params"] = std::move(params);
+    std::error_code ec;
+    const std::int64_t limit = settings().getInt("native.analyticsMaxBytes", kDefaultAnalyticsMaxBytes);
+    const auto size = fs::file_size(path, ec);
+    if (!ec && limit > 0 && size >= static_cast<std::uintmax_t>(limit)) {
+        fs::rename(path, path + ".1", ec);
+        if (ec) engine::Log::error("==Tallowen==, cannot move the full analytics file aside: " + ec.message());
+    }
+    std::ofstream out(path, std::ios::app | std::ios::binary);
+    out << dump(line) << '\n';
+    out.flush();
+    if (!out) engine::Log::error("==Tallowen==, cannot write the analytics file " + path);
+}
+
+// ---- purchase history ----
+
+struct History {
+    ordered purchases = ordered::array();
+    bool damaged = false;
+};
+
+History readHistory() {
+    History h;
+    const std::string path = DesktopNative::purchaseHistoryFile();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return h;  // nothing bought yet
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    const std::string text = ss.str();
+    ordered doc = ordered::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object() || !doc.contains("purchases") || !doc["purchases"].is_array()) {
+        engine::Log::error("==Tallowen==, the purchase history " + path + " cannot be read; it is kept aside");
+        h.damaged = true;
+        return h;
+    }
+    for (const auto& p : doc["purchases"]) {
+        if (p.is_object() && p.contains("index") && p["index"].is_number_integer())
+            h.purchases.push_back(p);
+        else
+            engine::Log::error("==Tallowen==, the purchase history holds an entry without an index: " + dump(p));
+    }
+    return h;
+}
+
+bool addToHistory(int index) {
+    History h = readHistory();
+    const std::string path = DesktopNative::purchaseHistoryFile();
+    if (h.damaged) {
+        std::string aside = path + ".damaged";
+        for (int n = 1; fs::exists(aside); ++n) aside = path + ".damaged." + std::to_string(n);
+        std::error_code ec;
+        fs::rename(path, aside, ec);
+        if (ec) {
+            // Never write over what may still hold the player's purchases.
+            engine::Log::error("==Tallowen==, cannot keep the damaged purchase history aside (" + ec.message() +
+                               "); product " + std::to_string(index) + " is not recorded");
+            return false;
+        }
+    }
+    ordered entry;
+    entry["index"] = index;
+    entry["time"] = timeText();
+    h.purchases.push_back(std::move(entry));
+    ordered doc;
+    doc["purchases"] = std::move(h.purchases);
+    std::string error;
+    if (!writeFileAtomically(path, dump(doc, 2) + "\n", &error)) {
+        engine::Log::error("==Tallowen==, the purchase of product " + std::to_string(index) +
+                           " is not recorded in the history: " + error);
+        return false;
+    }
+    return true;
+}
+
+// ---- the store ----
+
+void paid(int index) {
+    addToHistory(index);
+    engine::Log::info("googlePay " + std::to_string(index) + ": paid");
+    // The player has paid: the game hears of it even when the history could not be written.
+    NativeCallbacks::post(kPurchaseNativeToGame, std::to_string(index));
+}
+
+void googlePay(int index) {
+    const std::int64_t count = settings().getInt("native.store.productCount", kDefaultProductCount);
+    if (index < 0 || index >= count) {
+        engine::Log::error("==Tallowen==, googlePay: no product with index " + std::to_string(index));
+        return;
+    }
+    auto answered = std::make_shared<bool>(false);
+    DesktopNative::Answer answer = [index, answered](bool ok) {
+        if (*answered) {
+            engine::Log::error("==Tallowen==, googlePay " + std::to_string(index) + " was answered twice");
+            return;
+        }
+        *answered = true;
+        if (ok)
+            paid(index);
+        else
+            engine::Log::info("googlePay " + std::to_string(index) + ": cancelled");
+    };
+    if (state().prompt) {
+        state().prompt(index, std::move(answer));
+        return;
+    }
+    const std::string mode = settings().getString("native.store.payments", "succeed");
+    if (mode != "succeed" && mode != "cancel")
+        engine::Log::error("Settings: \"native.store.payments\" is \"" + mode +
+                           "\" (\"succeed\" or \"cancel\"); the payment is cancelled");
+    answer(mode == "succeed");
+}
+
+std::string joinHistory() {
+    std::string out;
+    for (int index : DesktopNative::purchaseHistory()) {
+        if (!out.empty()) out += ',';
+        out += std::to_string(index);
+    }
+    return out;
+}
+
+// ---- the classes ----
+
+JavaValue text(std::string_view key, std::string_view fallback = "") {
+    return JavaValue(settings().getString(key, fallback));
+}
+
+JavaValue instanceOf(JavaObject State::*slot, std::string_view className) {
+    JavaObject& o = state().*slot;
+    if (o.isNull()) o = JavaRuntime::newObject(className);
+    return JavaValue(o);
+}
+
+std::shared_ptr<NativeClass> makeNativeBridge() {
+    auto cls = std::make_shared<NativeClass>(std::string(kNativeBridgeClass));
+    using T = JavaType;
+    const auto I = CallKind::Instance;
+    cls->define("getInstance", CallKind::Static, {}, T::Object,
+                [](NativeCall&) { return instanceOf(&State::bridge, kNativeBridgeClass); });
+    struct Id {
+        const char* method;
+        const char* key;
+    };
+    static constexpr Id kIds[] = {
+        {"getGAID", "native.identifiers.gaid"},    {"getImei", "native.identifiers.imei"},
+        {"getOaid", "native.identifiers.oaid"},    {"getAndroidID", "native.identifiers.androidId"},
+        {"getUa", "native.identifiers.userAgent"}, {"GetSign", "native.identifiers.signature"},
+    };
+    for (const auto& id : kIds) {
+        const char* key = id.key;
+        cls->define(id.method, I, {}, T::Text, [key](NativeCall&) { return text(key); });
+    }
+    cls->define("IsDebug", I, {}, T::Bool,
+                [](NativeCall&) { return JavaValue(settings().getBool("native.isDebug", false)); });
+    cls->define("facebookbReportAdEvent", I, {T::Int32}, T::Void, [](NativeCall& c) {
+        ordered params;
+        params["type"] = c.int32(0);
+        appendAnalytics("ad_event", "facebookbReportAdEvent", std::move(params));
+        return JavaValue{};
+    });
+    return cls;
+}
+
+std::shared_ptr<NativeClass> makeBillHelper() {
+    auto cls = std::make_shared<NativeClass>(std::string(kBillHelperClass));
+    using T = JavaType;
+    cls->define("getInstance", CallKind::Static, {}, T::Object,
+                [](NativeCall&) { return instanceOf(&State::billing, kBillHelperClass); });
+    cls->define("googlePay", CallKind::Instance, {T::Int32}, T::Void, [](NativeCall& c) {
+        googlePay(c.int32(0));
+        return JavaValue{};
+    });
+    cls->define("purchaseHistory", CallKind::Instance, {}, T::Void, [](NativeCall&) {
+        NativeCallbacks::post(kPurchaseRestore, joinHistory());
+        return JavaValue{};
+    });
+    return cls;
+}
+
+std::shared_ptr<NativeClass> makeFirebaseUtils() {
+    auto cls = std::make_shared<NativeClass>(std::string(kFirebaseUtilsClass));
+    using T = JavaType;
+    const auto S = CallKind::Static;
+    cls->define("logEvent", S, {T::Text, T::Object}, T::Void, [](NativeCall& c) {
+        const JavaObject& map = c.object(1);
+        if (!map.isNull() && map.className() != "java.util.HashMap")
+            engine::Log::error("==Tallowen==, logEvent " + c.text(0) + ": the parameters are a " + map.className() +
+                               ", not a java.util.HashMap; they are left out");
+        ordered params = ordered::object();
+        for (const auto& [k, v] : hashMapEntries(map)) params[k] = v;
+        appendAnalytics("event", c.text(0), std::move(params));
+        return JavaValue{};
+    });
+    cls->define("setUserProperties", S, {T::Text, T::Text}, T::Void, [](NativeCall& c) {
+        ordered params;
+        params["value"] = c.text(1);
+        appendAnalytics("user_property", c.text(0), std::move(params));
+        return JavaValue{};
+    });
+    cls->define("getChannel", S, {}, T::Text, [](NativeCall&) { return text("native.channel", "desktop"); });
+    cls->define("getPurchaseIndex", S, {}, T::Int64,
+                [](NativeCall&) { return JavaValue(settings().getInt("native.featuredOfferIndex", 0)); });
+    cls->define("openAppstore", S, {}, T::Void, [](NativeCall&) {
+        const std::string url = settings().getString("native.appStoreUrl", "");
+        engine::Log::info(url.empty() ? "openAppstore: the desktop game has no store page"
+                                      : "openAppstore: the store page is " + url);
+        return JavaValue{};
+    });
+    cls->define("getInter_open", S, {}, T::Int64,
+                [](NativeCall&) { return JavaValue(settings().getInt("native.interstitial.open", 0)); });
+    cls->define("getInter_cd_time", S, {}, T::Int64,
+                [](NativeCall&) { return JavaValue(settings().getInt("native.interstitial.cooldownSeconds", 0)); });
+    return cls;
+}
+
+}  // namespace
+
+void DesktopNative::install() {
+    State& s = state();
+    s.bridge = JavaObject();
+    s.billing = JavaObject();
+    JavaRuntime::registerClass(makeNativeBridge());
+    JavaRuntime::registerClass(makeBillHelper());
+    JavaRuntime::registerClass(makeFirebaseUtils());
+    s.installed = true;
+}
+
+void DesktopNative::uninstall() {
+    State& s = state();
+    JavaRuntime::unregisterClass(kNativeBridgeClass);
+    JavaRuntime::unregisterClass(kBillHelperClass);
+    JavaRuntime::unregisterClass(kFirebaseUtilsClass);
+    s = State{};
+}
+
+bool DesktopNative::installed() { return state().installed; }
+
+void DesktopNative::setPaymentPrompt(PaymentPrompt prompt) { state().prompt = std::move(prompt); }
+
+void DesktopNative::setClock(Clock clock) { state().clock = std::move(clock); }
+
+std::string DesktopNative::analyticsFile() {
+    const std::string name = settings().getString("native.analyticsFile", "analytics.jsonl");
+    // Only a file name: the analytics stay inside the data folder.
+    const std::string safe = fs::path(name).filename().string();
+    return (fs::path(engine::Device::persistentDataPath()) / (safe.empty() ? "analytics.jsonl" : safe)).string();
+}
+
+std::string DesktopNative::purchaseHistoryFile() {
+    return (fs::path(engine::Device::persistentDataPath()) / kHistoryFile).string();
+}
+
+std::vector<int> DesktopNative::purchaseHistory() {
+    std::vector<int> out;
+    for (const auto& p : readHistory().purchases) {
+        const auto v = p["index"].get<std::int64_t>();
+        if (v < INT32_MIN || v > INT32_MAX) continue;
+        const int index = static_cast<int>(v);
+        bool seen = false;
+        for (int o : out) seen = seen || o == index;
+        if (!seen) out.push_back(index);
+    }
+    return out;
+}
+
+bool DesktopNative::sendAdMessage(int code) {
+    if (code < 0 || code > 10) {
+        engine::Log::error("==Tallowen==, there is no ad message " + std::to_string(code));
+        return false;
+    }
+    NativeCallbacks::post(kNativeToGame, std::to_string(code));
+    return true;
+}
+
+}  // namespace platform

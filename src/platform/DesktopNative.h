@@ -1,0 +1,78 @@
+// The desktop native part: what the Android native part answers, for a player
+// on a desktop machine. It registers the game's three Java classes with the
+// interop stand-in (JavaInterop.h):
+//
+//   com.brenvik.NativeBridge          static getInstance; instance getGAID, getImei,
+//                                     getOaid, getAndroidID, getUa, GetSign (texts),
+//                                     IsDebug (bool), facebookbReportAdEvent(int)
+//   com.brenvik.Orvellan.BillHelper   static getInstance; instance googlePay(int),
+//                                     purchaseHistory()
+//   com.firebase.FirebaseUtils        static logEvent(String, HashMap),
+//                                     setUserProperties(String, String), getChannel,
+//                                     getPurchaseIndex, openAppstore, getInter_open,
+//                                     getInter_cd_time (the numbers are long)
+//
+// Where the answers come from (settings keys, see assets/settings.json):
+//   identifiers    native.identifiers.{gaid, imei, oaid, androidId, userAgent, signature}
+//   channel        native.channel;   IsDebug: native.isDebug
+//   featured offer native.featuredOfferIndex
+//   interstitials  native.interstitial.open (1 on), native.interstitial.cooldownSeconds
+//   store          native.store.payments ("succeed" or "cancel"), native.store.productCount
+//   store page     native.appStoreUrl (openAppstore only writes a log line)
+//
+// Analytics events, user properties and ad events go to a JSON-lines file in
+// the persistent data folder (native.analyticsFile, "analytics.jsonl"), one
+// object per line: {"time", "kind" ("event", "user_property", "ad_event"),
+// "name", "params"}. When it grows past native.analyticsMaxBytes it is moved to
+// "<file>.1" and a new one begins.
+//
+// A paid product is added to the purchase history ("purchases.json" in the
+// data folder, rewritten atomically) before the game hears of it through
+// PurchaseNativeToGame; "purchaseHistory" answers PurchaseRestore with the
+// bought indexes, each once, in the order first bought, joined by ",". A
+// cancelled payment calls nothing back. A history file that cannot be read is
+// kept aside as "purchases.json.damaged" before a new one is written.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+inline constexpr std::string_view kNativeBridgeClass = "com.brenvik.NativeBridge";
+inline constexpr std::string_view kBillHelperClass = "com.brenvik.Orvellan.BillHelper";
+inline constexpr std::string_view kFirebaseUtilsClass = "com.firebase.FirebaseUtils";
+
+class DesktopNative {
+public:
+    // Called once with the player's answer: true when the payment went through.
+    using Answer = std::function<void(bool paid)>;
+    // Asks whoever decides (the desktop game asks the player) about a payment;
+    // may answer at once or on a later frame.
+    using PaymentPrompt = std::function<void(int productIndex, Answer answer)>;
+    using Clock = std::function<std::chrono::system_clock::time_point()>;
+
+    // Registers the three classes (again: replaces them and forgets the instances handed out).
+    static void install();
+    static void uninstall();
+    static bool installed();
+
+    // Empty: the setting native.store.payments decides at once.
+    static void setPaymentPrompt(PaymentPrompt prompt);
+    // Empty: the system clock (the analytics and history times).
+    static void setClock(Clock clock);
+
+    static std::string analyticsFile();
+    static std::string purchaseHistoryFile();
+    // The bought indexes, each once, in the order first bought.
+    static std::vector<int> purchaseHistory();
+
+    // Sends the game an ad message ("0" to "10") through NativeToGame, as the
+    // Android part does for its interstitials; other codes are refused.
+    static bool sendAdMessage(int code);
+};
+
+}  // namespace platform

@@ -1,0 +1,201 @@
+#include "platform/Settings.h"
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Device.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+
+namespace platform {
+
+namespace {
+
+using nlohmann::json;
+
+std::optional<json> parseObject(std::string_view text, std::string_view origin) {
+    json parsed = json::parse(text.begin(), text.end(), nullptr, false);
+    if (parsed.is_discarded()) {
+        engine::Log::error("Settings: " + std::string(origin) + " is not valid JSON; it is ignored");
+        return std::nullopt;
+    }
+    if (!parsed.is_object()) {
+        engine::Log::error("Settings: " + std::string(origin) + " is not a JSON object; it is ignored");
+        return std::nullopt;
+    }
+    return parsed;
+}
+
+// Kinds as a reader sees them: every number is a number.
+std::string_view kindOf(const json& v) {
+    if (v.is_object()) return "an object";
+    if (v.is_array()) return "a list";
+    if (v.is_string()) return "a text";
+    if (v.is_boolean()) return "true/false";
+    if (v.is_number()) return "a number";
+    return "null";
+}
+
+void mergeInto(json& base, const json& over, const std::string& prefix, std::string_view origin) {
+    for (auto it = over.begin(); it != over.end(); ++it) {
+        const std::string path = prefix.empty() ? it.key() : prefix + "." + it.key();
+        auto found = base.find(it.key());
+        if (found == base.end()) {
+            base[it.key()] = it.value();
+        } else if (found->is_object() && it->is_object()) {
+            mergeInto(*found, *it, path, origin);
+        } else if (kindOf(*found) != kindOf(*it) && !found->is_null()) {
+            engine::Log::error("Settings: " + std::string(origin) + " gives " + std::string(kindOf(*it)) + " for \"" +
+                               path + "\", which holds " + std::string(kindOf(*found)) + "; the value stays " +
+                               found->dump());
+        } else {
+            *found = *it;
+        }
+    }
+}
+
+std::optional<std::string> readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::optional<Settings>& currentSlot() {
+    static std::optional<Settings> slot;
+    return slot;
+}
+
+}  // namespace
+
+Settings::Settings() : data_(std::make_unique<json>(json::object())) {}
+Settings::~Settings() = default;
+Settings::Settings(const Settings& other) : data_(std::make_unique<json>(*other.data_)) {}
+Settings& Settings::operator=(const Settings& other) {
+    if (this != &other) data_ = std::make_unique<json>(*other.data_);
+    return *this;
+}
+Settings::Settings(Settings&& other) noexcept : data_(std::move(other.data_)) {
+    other.data_ = std::make_unique<json>(json::object());
+}
+Settings& Settings::operator=(Settings&& other) noexcept {
+    std::swap(data_, other.data_);
+    return *this;
+}
+
+Settings Settings::fromText(std::string_view text, std::string_view origin) {
+    Settings s;
+    if (auto parsed = parseObject(text, origin)) *s.data_ = std::move(*parsed);
+    return s;
+}
+
+void Settings::mergeText(std::string_view text, std::string_view origin) {
+    if (auto parsed = parseObject(text, origin)) mergeInto(*data_, *parsed, "", origin);
+}
+
+Settings Settings::load(const std::string& shippedFile, const std::string& userFile) {
+    Settings s;
+    if (auto text = readFile(shippedFile))
+        s = fromText(*text, shippedFile);
+    else
+        engine::Log::error("Settings: cannot read " + shippedFile + "; the built-in defaults are used");
+    if (!userFile.empty() && std::filesystem::exists(userFile)) {
+        if (auto text = readFile(userFile))
+            s.mergeText(*text, userFile);
+        else
+            engine::Log::error("Settings: cannot read " + userFile + "; it is ignored");
+    }
+    return s;
+}
+
+Settings Settings::loadDefault() {
+    namespace fs = std::filesystem;
+    const std::string shipped = (fs::path(engine::Resources::root()) / "settings.json").string();
+    const std::string user = (fs::path(engine::Device::persistentDataPath()) / "settings.json").string();
+    return load(shipped, user);
+}
+
+const json* Settings::find(std::string_view path) const {
+    const json* node = data_.get();
+    while (true) {
+        auto dot = path.find('.');
+        std::string_view key = path.substr(0, dot);
+        if (!node->is_object()) return nullptr;
+        auto it = node->find(key);
+        if (it == node->end()) return nullptr;
+        node = &*it;
+        if (dot == std::string_view::npos) return node;
+        path.remove_prefix(dot + 1);
+    }
+}
+
+bool Settings::has(std::string_view path) const { return find(path) != nullptr; }
+
+namespace {
+void wrongKind(std::string_view path, const json& v, std::string_view wanted) {
+    engine::Log::error("Settings: \"" + std::string(path) + "\" should be " + std::string(wanted) + " but is " +
+                       std::string(kindOf(v)) + "; the default is used");
+}
+}  // namespace
+
+std::string Settings::getString(std::string_view path, std::string_view fallback) const {
+    const json* v = find(path);
+    if (!v) return std::string(fallback);
+    if (!v->is_string()) {
+        wrongKind(path, *v, "a text");
+        return std::string(fallback);
+    }
+    return v->get<std::string>();
+}
+
+std::int64_t Settings::getInt(std::string_view path, std::int64_t fallback) const {
+    const json* v = find(path);
+    if (!v) return fallback;
+    if (v->is_number_integer()) return v->get<std::int64_t>();
+    if (v->is_number_float()) {
+        double d = v->get<double>();
+        if (d >= -9.2e18 && d <= 9.2e18 && d == static_cast<double>(static_cast<std::int64_t>(d)))
+            return static_cast<std::int64_t>(d);
+    }
+    wrongKind(path, *v, "a whole number");
+    return fallback;
+}
+
+double Settings::getDouble(std::string_view path, double fallback) const {
+    const json* v = find(path);
+    if (!v) return fallback;
+    if (!v->is_number()) {
+        wrongKind(path, *v, "a number");
+        return fallback;
+    }
+    return v->get<double>();
+}
+
+bool Settings::getBool(std::string_view path, bool fallback) const {
+    const json* v = find(path);
+    if (!v) return fallback;
+    if (!v->is_boolean()) {
+        wrongKind(path, *v, "true or false");
+        return fallback;
+    }
+    return v->get<bool>();
+}
+
+const json& Settings::data() const { return *data_; }
+
+const Settings& Settings::current() {
+    auto& slot = currentSlot();
+    if (!slot) slot = loadDefault();
+    return *slot;
+}
+
+void Settings::setCurrent(Settings settings) { currentSlot() = std::move(settings); }
+
+void Settings::reset() { currentSlot().reset(); }
+
+}  // namespace platform
