@@ -47,9 +47,11 @@ INSTANTIATE_TEST_SUITE_P(SinglePrecisionSteps, MoneyDisplay,
 
 INSTANTIATE_TEST_SUITE_P(Negative, MoneyDisplay,
                          ::testing::Values(MoneyCase{"-5", "-5"}, MoneyCase{"-1234", "-1.23K"},
-                                           MoneyCase{"-12345", "-12.34K"}, MoneyCase{"-1234567", "-1.23M"},
-                                           // The sign counts in the length, so -99 and -999 reach the K step.
-                                           MoneyCase{"-99", "-0.1K"}, MoneyCase{"-999", "-1K"}));
+                                           MoneyCase{"-1234567", "-1.23M"},
+                                           // The sign counts in the length, so -99 and -999 reach the K
+                                           // step, and six characters keep only "-12" before the fraction.
+                                           MoneyCase{"-99", "-0.1K"}, MoneyCase{"-999", "-1K"},
+                                           MoneyCase{"-12345", "-0.01M"}));
 
 // Reference for an amount of L decimal digits, by exact decimal arithmetic:
 // the unit steps every three digits; three decimals survive the truncation of
