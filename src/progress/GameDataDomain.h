@@ -7,7 +7,13 @@
 #include <string>
 #include <vector>
 
+namespace PassengerOrvellan {
+struct GameConfig;
+}
+
 namespace Core::Utilities {
+
+struct SavedGameData;
 
 struct BuildDomain {
     int id = 0;
@@ -104,6 +110,17 @@ struct GameDataDomain {
     std::vector<int> completedNewTaskIds;
     TaskDomain newTask;
     std::vector<LegendaryDomain> legendaries;
+
+    // The new player's record, built from the content tables (the loaded
+    // configuration, or the one given).
+    static GameDataDomain NewPlayer();
+    static GameDataDomain NewPlayer(const PassengerOrvellan::GameConfig& config);
+
+    // Lays a loaded record over this one (normally a new player's): whatever the
+    // loaded record lacks, or holds for entries no longer configured, keeps this
+    // record's value. The chain of new tasks is re-opened from the configuration.
+    void copyData(const SavedGameData& loaded);
+    void copyData(const SavedGameData& loaded, const PassengerOrvellan::GameConfig& config);
 
     bool operator==(const GameDataDomain&) const = default;
 };

@@ -1,0 +1,200 @@
+// The new player's record and the merge of a loaded record over it.
+//
+// The merge goes field by field. Some steps are guarded: a fault met inside
+// one (a missing entry in an array, a missing member, money that is not a
+// decimal integer) is logged and ends that step only, leaving the rest of the
+// step as the new player has it; the merge then goes on with the next field.
+#include "progress/GameDataDomain.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+
+#include "economy/BigInteger.h"
+#include "economy/Config.h"
+#include "economy/GameConfigManager.h"
+#include "engine/Log.h"
+#include "progress/SavedGameData.h"
+
+namespace Core::Utilities {
+
+using PassengerOrvellan::GameConfig;
+
+void BuildDomain::copyData(const BuildDomain& other) {
+    id = other.id;
+    // A building whose machine list is empty keeps the list it has.
+    if (!other.childrenlevels.empty()) childrenlevels = other.childrenlevels;
+}
+
+GameDataDomain GameDataDomain::NewPlayer() {
+    return NewPlayer(PassengerOrvellan::GameConfigManager::instance().Config());
+}
+
+GameDataDomain GameDataDomain::NewPlayer(const GameConfig& config) {
+    GameDataDomain d;
+    d.buildDomains.reserve(config.BuidingConfig.size());
+    for (const auto& b : config.BuidingConfig) d.buildDomains.emplace_back(b.id);
+    for (std::size_t i = 0; i < d.buildDomains.size() && i < 3; ++i) d.buildDomains[i].UnLock();
+
+    d.facilities.reserve(config.FacilityConfig.size());
+    for (const auto& f : config.FacilityConfig) d.facilities.emplace_back(f.id);
+    for (std::size_t i = 0; i < d.facilities.size() && i < 2; ++i) d.facilities[i].UnLock();
+
+    const std::size_t shown =
+        std::min<std::size_t>(PassengerOrvellan::Config::Task_Max_Show_Count, config.TaskConfig.size());
+    for (std::size_t i = 0; i < shown; ++i) d.tasks.emplace_back(config.TaskConfig[i].id);
+
+    d.currency = CurrencyDomain{};
+    d.propaganda = PropagandaDomain{};
+    d.doubleEarn = DoubleEarnDomain{};
+    d.offLineSecond = 0;
+    d.guideStepId = 0;
+    d.newTask = TaskDomain(1);
+
+    d.legendaries.reserve(config.LegendaryConfig.size());
+    for (const auto& l : config.LegendaryConfig) d.legendaries.emplace_back(l.id, 0);
+
+    d.timeLimited = TimeLimitedDomain{};
+    engine::Log::info("初始化解锁");
+    return d;
+}
+
+void GameDataDomain::copyData(const SavedGameData& loaded) {
+    copyData(loaded, PassengerOrvellan::GameConfigManager::instance().Config());
+}
+
+namespace {
+
+void stepFailed(const char* step, const std::string& why) {
+    engine::Log::error(std::string("GameDataDomain.copyData: ") + step + ": " + why +
+                       "; the rest of this part keeps its new-player state");
+}
+
+std::string at(std::size_t p) { return "entry " + std::to_string(p) + " is missing"; }
+
+}  // namespace
+
+void GameDataDomain::copyData(const SavedGameData& L, const GameConfig& config) {
+    // 1. Buildings, by position (guarded).
+    if (L.buildDomains) {
+        const auto& src = *L.buildDomains;
+        for (std::size_t p = 0; p < buildDomains.size() && p < src.size(); ++p) {
+            if (!src[p]) {
+                stepFailed("buildDomains", at(p));
+                break;
+            }
+            buildDomains[p].id = src[p]->id;
+            if (src[p]->childrenlevels && !src[p]->childrenlevels->empty())
+                buildDomains[p].childrenlevels = *src[p]->childrenlevels;
+        }
+    }
+
+    // 2. Facilities, by id (guarded).
+    if (L.facilities) {
+        const auto& src = *L.facilities;
+        bool failed = false;
+        for (std::size_t p = 0; p < facilities.size() && !failed; ++p) {
+            for (std::size_t q = 0; q < src.size(); ++q) {
+                if (!src[q]) {
+                    stepFailed("facilities", at(q));
+                    failed = true;
+                    break;
+                }
+                if (src[q]->id == facilities[p].id) {
+                    facilities[p].copyData(*src[q]);
+                    break;
+                }
+            }
+        }
+    }
+
+    // 3. Completed ordinary tasks.
+    if (L.completedTaskIds && !L.completedTaskIds->empty()) completedTaskIds = *L.completedTaskIds;
+
+    // 4. Tasks shown, by position. Only the positions this record shows are
+    //    taken (a longer saved array is cut); a missing entry keeps its task.
+    if (L.tasks) {
+        const auto& src = *L.tasks;
+        if (src.size() > tasks.size())
+            engine::Log::error("GameDataDomain.copyData: tasks: " + std::to_string(src.size()) +
+                               " saved, only the first " + std::to_string(tasks.size()) + " are kept");
+        for (std::size_t p = 0; p < tasks.size() && p < src.size(); ++p) {
+            if (!src[p]) {
+                engine::Log::error("GameDataDomain.copyData: tasks: " + at(p) + "; that task stays as new");
+                continue;
+            }
+            tasks[p].id = src[p]->id;
+            tasks[p].value = src[p]->value;
+        }
+    }
+
+    // 5. Currency (guarded): without readable money nothing of it is taken.
+    if (L.currency) {
+        if (!L.currency->money) {
+            stepFailed("currency", "money is missing");
+        } else if (!PassengerOrvellan::BigInteger::tryParse(*L.currency->money)) {
+            stepFailed("currency", "money \"" + L.currency->money->substr(0, 64) + "\" is not a decimal integer");
+        } else {
+            currency.money = std::string(*L.currency->money);
+            currency.diamond = L.currency->diamond;
+        }
+    }
+
+    // 6. Promotion and double earnings.
+    if (L.propaganda) {
+        propaganda.id = L.propaganda->id;
+        propaganda.timeLeft = L.propaganda->timeLeft;
+    }
+    if (L.doubleEarn) {
+        doubleEarn.time = L.doubleEarn->time;
+        doubleEarn.count = L.doubleEarn->count;
+    }
+
+    // 7. Time away and tutorial step.
+    offLineSecond = L.offLineSecond;
+    engine::Log::info("domain.guideStepId:" + std::to_string(L.guideStepId));
+    guideStepId = L.guideStepId;
+
+    // 8. Completed new-chain tasks.
+    if (L.completedNewTaskIds && !L.completedNewTaskIds->empty()) completedNewTaskIds = *L.completedNewTaskIds;
+
+    // 9. The new-task chain. A running task is taken as it is; otherwise
+    //    (exhausted, or no task saved at all) the chain re-opens at the first
+    //    configured task not yet completed, so tasks added since resume.
+    if (L.newTask && L.newTask->id != 0) {
+        newTask.id = L.newTask->id;
+        newTask.value = L.newTask->value;
+    } else {
+        static const std::vector<int> kNone;
+        const auto& done = L.completedNewTaskIds ? *L.completedNewTaskIds : kNone;
+        newTask = TaskDomain(0);
+        for (const auto& t : config.NewTaskConfig) {
+            if (std::find(done.begin(), done.end(), t.id) == done.end()) {
+                newTask = TaskDomain(t.id);
+                break;
+            }
+        }
+    }
+
+    // 10. Legendary upgrades, by position (guarded).
+    if (L.legendaries) {
+        const auto& src = *L.legendaries;
+        for (std::size_t p = 0; p < legendaries.size() && p < src.size(); ++p) {
+            if (!src[p]) {
+                stepFailed("legendaries", at(p));
+                break;
+            }
+            legendaries[p].id = src[p]->id;
+            legendaries[p].lv = src[p]->lv;
+        }
+    }
+
+    // 11. The running time-limited task.
+    if (L.timeLimited) {
+        timeLimited.id = L.timeLimited->id;
+        timeLimited.value = L.timeLimited->value;
+        timeLimited.timeLeft = L.timeLimited->timeLeft;
+    }
+}
+
+}  // namespace Core::Utilities

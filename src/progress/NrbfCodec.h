@@ -1,0 +1,53 @@
+// The save file's bytes: the progress record as a .NET binary-formatter object
+// graph (MS-NRBF), written and read for exactly the record's own classes.
+//
+// The writer lays the graph out as the .NET formatter does: stream header, one
+// library record for the game's assembly, the root Core.Utilities.GameDataDomain,
+// then every referenced object in the order its reference was written, ids
+// increasing from 1, the integer lists as the system library's List<int>.
+//
+// The reader is strict and bounded: it knows only these classes with exactly
+// their members and member types, refuses any other record, bad or repeated
+// ids, dangling references, cycles, lengths beyond the bytes left, invalid
+// UTF-8 and trailing bytes, and never allocates more than a small multiple of
+// the input's size. Every refusal is a DecodeResult with a message.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "progress/SavedGameData.h"
+
+namespace Core::Utilities::Nrbf {
+
+// The library name recorded for the game's own classes.
+inline constexpr std::string_view kLibraryName =
+    "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+// The type name the integer lists carry.
+inline constexpr std::string_view kIntListName =
+    "System.Collections.Generic.List`1[[System.Int32, mscorlib, Version=4.0.0.0, Culture=neutral, "
+    "PublicKeyToken=b77a5c561934e089]]";
+// Larger inputs are refused before anything is read.
+inline constexpr std::size_t kMaxStreamBytes = 64u << 20;
+
+// Appends nothing: out is cleared and receives the whole stream.
+void encode(const SavedGameData& record, std::vector<std::uint8_t>& out);
+std::vector<std::uint8_t> encode(const SavedGameData& record);
+
+struct DecodeResult {
+    std::optional<SavedGameData> record;  // set on success
+    std::string error;                    // set on failure: what was wrong and at which byte
+    bool ok() const { return record.has_value(); }
+};
+
+DecodeResult decode(std::span<const std::uint8_t> bytes);
+
+// The capacity a .NET List<int> grown by single additions has at this size.
+int listCapacity(std::size_t size);
+
+}  // namespace Core::Utilities::Nrbf

@@ -1,0 +1,41 @@
+// The save file on disk: where it lives, and writing and reading it so that
+// the player never loses the last good save.
+//
+// Save writes a new file beside the old one, flushes it, keeps the old good file
+// as "<file>.bak", and only then moves the new one into place. Load keeps a file
+// it cannot decode aside as "<file>.damaged-<time>" (never deleting it), tries
+// the backup, and only then gives the default.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "progress/SavedGameData.h"
+
+namespace Core::Utilities {
+
+class SaveLoadManager {
+public:
+    // persistent data folder + "/MyData/" + folderName + "/"
+    static std::string DetermineSavePath(std::string_view folderName);
+    // fileName + ".binary"
+    static std::string DetermineSaveFileName(std::string_view fileName);
+
+    // True when the record is safely on disk; on failure the previous file is intact.
+    static bool Save(const SavedGameData& saveObject, std::string_view fileName, std::string_view foldername);
+    static bool Save(const GameDataDomain& saveObject, std::string_view fileName, std::string_view foldername);
+
+    static std::optional<SavedGameData> Load(std::string_view fileName, std::string_view foldername,
+                                             std::optional<SavedGameData> defaultObject = std::nullopt);
+
+    // The same on a full file path (the folder is created as needed).
+    static bool SaveToPath(const SavedGameData& saveObject, const std::string& path);
+    static std::optional<SavedGameData> LoadFromPath(const std::string& path,
+                                                     std::optional<SavedGameData> defaultObject = std::nullopt);
+
+    // Files larger than this are not save files of ours and are not read.
+    static constexpr std::size_t kMaxFileBytes = 16u << 20;
+};
+
+}  // namespace Core::Utilities

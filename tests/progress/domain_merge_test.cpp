@@ -1,0 +1,272 @@
+// The new player's record and the merge of a loaded record over it.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/Log.h"
+#include "progress/GameDataDomain.h"
+#include "progress/SavedGameData.h"
+#include "support/SaveFixtures.h"
+
+namespace {
+
+using namespace Core::Utilities;
+using savetest::smallConfig;
+
+TEST(NewPlayer, StartsWithTheFirstBuildingsFacilitiesAndTasks) {
+    engine::Log::Capture log;
+    const GameDataDomain d = GameDataDomain::NewPlayer(smallConfig());
+    ASSERT_EQ(d.buildDomains.size(), 4u);
+    for (int p = 0; p < 4; ++p) {
+        EXPECT_EQ(d.buildDomains[p].id, p);
+        EXPECT_EQ(d.buildDomains[p].childrenlevels, p < 3 ? std::vector<int>{1} : std::vector<int>{});
+    }
+    ASSERT_EQ(d.facilities.size(), 5u);
+    for (int p = 0; p < 5; ++p) {
+        const auto& f = d.facilities[p];
+        EXPECT_EQ(f.id, p);
+        EXPECT_EQ(f.isLock, p >= 2);
+        const int level = p < 2 ? 1 : 0;
+        EXPECT_EQ(std::vector<int>({f.level_1, f.level_2, f.level_3}), std::vector<int>(3, level));
+    }
+    EXPECT_EQ(d.tasks, (std::vector<TaskDomain>{TaskDomain(1), TaskDomain(2), TaskDomain(3)}));
+    EXPECT_EQ(d.currency.money, "50000");
+    EXPECT_EQ(d.currency.diamond, 0);
+    EXPECT_EQ(d.newTask, TaskDomain(1));
+    EXPECT_EQ(d.timeLimited, TimeLimitedDomain{});
+    EXPECT_EQ(d.legendaries, (std::vector<LegendaryDomain>{{1, 0}, {2, 0}}));
+    EXPECT_TRUE(d.completedTaskIds.empty());
+    EXPECT_TRUE(d.completedNewTaskIds.empty());
+    EXPECT_EQ(d.offLineSecond, 0);
+    EXPECT_EQ(d.guideStepId, 0);
+    EXPECT_TRUE(log.contains("初始化解锁"));
+}
+
+TEST(NewPlayer, ShortTablesGiveShortLists) {
+    PassengerOrvellan::GameConfig c;
+    c.FacilityConfig.push_back(PassengerOrvellan::FacilityData{});
+    PassengerOrvellan::TaskData task;
+    task.id = 9;
+    c.TaskConfig.push_back(task);
+    const GameDataDomain d = GameDataDomain::NewPlayer(c);
+    EXPECT_TRUE(d.buildDomains.empty());
+    ASSERT_EQ(d.facilities.size(), 1u);
+    EXPECT_FALSE(d.facilities[0].isLock);
+    EXPECT_EQ(d.tasks, std::vector<TaskDomain>{TaskDomain(9)});
+}
+
+// A saved record as a player far into the game leaves it (4 buildings, 5 facilities).
+SavedGameData fullSave() {
+    GameDataDomain live = GameDataDomain::NewPlayer(smallConfig());
+    for (auto& b : live.buildDomains) b.childrenlevels = {4, 4, b.id + 1};
+    for (auto& f : live.facilities) {
+        f.level_1 = 10 + f.id;
+        f.level_2 = 20 + f.id;
+        f.level_3 = 30 + f.id;
+        f.isLock = false;
+    }
+    live.completedTaskIds = {1, 2, 3};
+    live.tasks = {TaskDomain(4), TaskDomain(5), TaskDomain(6)};
+    live.tasks[1].value = 8;
+    live.currency = {"123", 7};
+    live.propaganda = {3, 12.5f};
+    live.doubleEarn = {60.0f, 2};
+    live.offLineSecond = 1700000000;
+    live.guideStepId = -1;
+    live.timeLimited = {2, 3, 90.0f};
+    live.completedNewTaskIds = {1, 2};
+    live.newTask = TaskDomain(3);
+    live.newTask.value = 5;
+    live.legendaries = {{1, 4}, {2, 6}};
+    return SavedGameData::from(live);
+}
+
+struct MergeCase {
+    const char* name;
+    std::function<void(SavedGameData&)> change;         // made to the full save
+    std::function<void(const GameDataDomain&)> expect;  // on the merged record
+    const char* logged = nullptr;                       // an error line that must appear
+    int facilities = 5;                                 // configured facilities when loading
+};
+
+std::vector<MergeCase> mergeCases() {
+    using V = std::vector<int>;
+    return {
+        {"a full save comes back whole", [](SavedGameData&) {},
+         [](const GameDataDomain& d) { EXPECT_EQ(SavedGameData::from(d), fullSave()); }},
+        {"money 123 and 7 diamonds", [](SavedGameData&) {},
+         [](const GameDataDomain& d) {
+             EXPECT_EQ(d.currency.money, "123");
+             EXPECT_EQ(d.currency.diamond, 7);
+         }},
+        {"currency missing keeps 50000 and 0", [](SavedGameData& s) { s.currency.reset(); },
+         [](const GameDataDomain& d) { EXPECT_EQ(d.currency, CurrencyDomain{}); }},
+        {"money missing keeps 50000 and 0 diamonds", [](SavedGameData& s) { s.currency->money.reset(); },
+         [](const GameDataDomain& d) { EXPECT_EQ(d.currency, CurrencyDomain{}); }, "money is missing"},
+        {"money that is no number is treated as missing", [](SavedGameData& s) { s.currency->money = "12e5"; },
+         [](const GameDataDomain& d) { EXPECT_EQ(d.currency, CurrencyDomain{}); }, "not a decimal integer"},
+        {"a save with 3 facilities loaded with 5: the new two locked at 0",
+         [](SavedGameData& s) { s.facilities->resize(3); },
+         [](const GameDataDomain& d) {
+             EXPECT_EQ(d.facilities[2].level_1, 12);
+             EXPECT_EQ(d.facilities[3], FacilityDomain(3));
+             EXPECT_EQ(d.facilities[4], FacilityDomain(4));
+         }},
+        {"a save with 5 facilities loaded with 3: the extra two dropped", [](SavedGameData&) {},
+         [](const GameDataDomain& d) {
+             ASSERT_EQ(d.facilities.size(), 3u);
+             EXPECT_EQ(d.facilities[2].level_3, 32);
+         },
+         nullptr, 3},
+        {"facilities are matched by id, not position",
+         [](SavedGameData& s) { std::reverse(s.facilities->begin(), s.facilities->end()); },
+         [](const GameDataDomain& d) {
+             for (int p = 0; p < 5; ++p) EXPECT_EQ(d.facilities[p].level_1, 10 + p);
+         }},
+        {"a missing facility entry ends the facility step", [](SavedGameData& s) { (*s.facilities)[1].reset(); },
+         [](const GameDataDomain& d) {
+             EXPECT_EQ(d.facilities[0].level_1, 10);
+             EXPECT_EQ(d.facilities[1].level_1, 1);
+             EXPECT_TRUE(d.facilities[2].isLock);
+             EXPECT_EQ(d.completedTaskIds, (V{1, 2, 3}));  // the merge went on
+         },
+         "facilities: entry 1 is missing"},
+        {"an empty machine list keeps the new player's",
+         [](SavedGameData& s) {
+             (*s.buildDomains)[0]->childrenlevels = V{};
+             (*s.buildDomains)[3]->childrenlevels = V{};
+         },
+         [](const GameDataDomain& d) {
+             EXPECT_EQ(d.buildDomains[0].childrenlevels, V{1});
+             EXPECT_EQ(d.buildDomains[3].childrenlevels, V{});
+             EXPECT_EQ(d.buildDomains[1].childrenlevels, (V{4, 4, 2}));
+         }},
+        {"a missing machine list keeps the new player's",
+         [](SavedGameData& s) { (*s.buildDomains)[2]->childrenlevels.reset(); },
+         [](const GameDataDomain& d) { EXPECT_EQ(d.buildDomains[2].childrenlevels, V{1}); }},
+        {"fewer saved buildings: the rest start new; more: dropped",
+         [](SavedGameData& s) { s.buildDomains->resize(2); },
+         [](const GameDataDomain& d) {
+             EXPECT_EQ(d.buildDomains[1].childrenlevels, (V{4, 4, 2}));
+             EXPECT_EQ(d.buildDomains[2].childrenlevels, V{1});
+             EXPECT_EQ(d.buildDomains[3].childrenlevels, V{});
+         }},
+        {"a missing building entry ends the building step", [](SavedGameData& s) { (*s.buildDomains)[1].reset(); },
+         [](const GameDataDomain& d) {
+             EXPECT_EQ(d.buildDomains[0].childrenlevels, (V{4, 4, 1}));
+             EXPECT_EQ(d.buildDomains[1].childrenlevels, V{1});
+             EXPECT_EQ(d.buildDomains[3].childrenlevels, V{});
+             EXPECT_EQ(d.facilities[0].level_1, 10);
+         },
+         "buildDomains: entry 1 is missing"},
+        {"no buildings, facilities, lists or legendaries: all new",
+         [](SavedGameData& s) {
+             s.buildDomains.reset();
+             s.facilities.reset();
+             s.completedTaskIds.reset();
+             s.legendaries.reset();
+             s.tasks.reset();
+         },
+         [](const GameDataDomain& d) {
+             const GameDataDomain fresh = GameDataDomain::NewPlayer(smallConfig());
+             EXPECT_EQ(d.buildDomains, fresh.buildDomains);
+             EXPECT_EQ(d.facilities, fresh.facilities);
+             EXPECT_EQ(d.legendaries, fresh.legendaries);
+             EXPECT_EQ(d.tasks, fresh.tasks);
+             EXPECT_TRUE(d.completedTaskIds.empty());
+         }},
+        {"a task array longer than three: only the first three",
+         [](SavedGameData& s) { s.tasks->push_back(TaskDomain(9)); },
+         [](const GameDataDomain& d) {
+             ASSERT_EQ(d.tasks.size(), 3u);
+             EXPECT_EQ(d.tasks[2].id, 6);
+         },
+         "only the first 3 are kept"},
+        {"a missing task entry keeps that position's task", [](SavedGameData& s) { (*s.tasks)[0].reset(); },
+         [](const GameDataDomain& d) {
+             EXPECT_EQ(d.tasks[0], TaskDomain(1));
+             EXPECT_EQ(d.tasks[1].value, 8);
+         }},
+        {"a running new task is taken as it is", [](SavedGameData&) {},
+         [](const GameDataDomain& d) {
+             EXPECT_EQ(d.newTask.id, 3);
+             EXPECT_EQ(d.newTask.value, 5);
+         }},
+        {"an exhausted chain resumes at the first task not completed",
+         [](SavedGameData& s) {
+             s.newTask = TaskDomain(0);
+             s.completedNewTaskIds = V{1, 2, 4};
+         },
+         [](const GameDataDomain& d) { EXPECT_EQ(d.newTask, TaskDomain(3)); }},
+        {"an exhausted chain with every task completed stays at 0",
+         [](SavedGameData& s) {
+             s.newTask = TaskDomain(0);
+             s.completedNewTaskIds = V{4, 3, 2, 1};
+         },
+         [](const GameDataDomain& d) { EXPECT_EQ(d.newTask, TaskDomain(0)); }},
+        {"no new task saved re-opens the chain as for id 0", [](SavedGameData& s) { s.newTask.reset(); },
+         [](const GameDataDomain& d) { EXPECT_EQ(d.newTask, TaskDomain(3)); }},
+        {"no new task and no completed list starts the chain at its first task",
+         [](SavedGameData& s) {
+             s.newTask.reset();
+             s.completedNewTaskIds.reset();
+         },
+         [](const GameDataDomain& d) { EXPECT_EQ(d.newTask, TaskDomain(1)); }},
+        {"legendaries by position; a missing entry ends the step",
+         [](SavedGameData& s) { (*s.legendaries)[1].reset(); },
+         [](const GameDataDomain& d) {
+             EXPECT_EQ(d.legendaries, (std::vector<LegendaryDomain>{{1, 4}, {2, 0}}));
+             EXPECT_EQ(d.timeLimited.id, 2);  // the merge went on
+         },
+         "legendaries: entry 1 is missing"},
+        {"promotion, double earnings and time-limited task missing keep theirs",
+         [](SavedGameData& s) {
+             s.propaganda.reset();
+             s.doubleEarn.reset();
+             s.timeLimited.reset();
+         },
+         [](const GameDataDomain& d) {
+             EXPECT_EQ(d.propaganda, PropagandaDomain{});
+             EXPECT_EQ(d.doubleEarn, DoubleEarnDomain{});
+             EXPECT_EQ(d.timeLimited, TimeLimitedDomain{});
+             EXPECT_EQ(d.offLineSecond, 1700000000);
+         }},
+        {"empty completed lists keep the new player's empty ones",
+         [](SavedGameData& s) {
+             s.completedTaskIds = V{};
+             s.completedNewTaskIds = V{};
+         },
+         [](const GameDataDomain& d) {
+             EXPECT_TRUE(d.completedTaskIds.empty());
+             EXPECT_EQ(d.newTask.id, 3);
+         }},
+    };
+}
+
+TEST(Merge, EachCaseOfALoadedRecord) {
+    for (const auto& c : mergeCases()) {
+        SCOPED_TRACE(c.name);
+        SavedGameData saved = fullSave();
+        c.change(saved);
+        const auto config = smallConfig(c.facilities);
+        engine::Log::Capture log;
+        GameDataDomain d = GameDataDomain::NewPlayer(config);
+        d.copyData(saved, config);
+        c.expect(d);
+        EXPECT_TRUE(log.contains("domain.guideStepId:-1"));
+        if (c.logged) {
+            EXPECT_TRUE(log.containsError(c.logged));
+        }
+    }
+}
+
+TEST(Merge, BuildDomainCopyKeepsItsMachinesWhenTheOtherHasNone) {
+    BuildDomain b(1);
+    b.UnLock();
+    BuildDomain empty(5);
+    b.copyData(empty);
+    EXPECT_EQ(b.id, 5);
+    EXPECT_EQ(b.childrenlevels, std::vector<int>{1});
+}
+
+}  // namespace

@@ -1,0 +1,203 @@
+// The save stream: layout as the .NET formatter writes it, exact round trips,
+// and refusal of every malformed stream the reader must not accept.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "progress/NrbfCodec.h"
+#include "support/SaveFixtures.h"
+
+namespace {
+
+using namespace Core::Utilities;
+using savetest::readFile;
+using savetest::savesDir;
+
+std::uint32_t bits(float f) { return std::bit_cast<std::uint32_t>(f); }
+
+// A record using every corner of the format: long money, float edge values,
+// int64 extremes, empty and missing lists, and runs of missing entries.
+SavedGameData richRecord() {
+    SavedGameData d = savetest::playedRecord();
+    d.currency = SavedCurrencyDomain{"-98765432109876543210987654321098765432100", -7};
+    d.propaganda = PropagandaDomain{-1, -0.0f};
+    d.doubleEarn = DoubleEarnDomain{std::numeric_limits<float>::denorm_min(), std::numeric_limits<int>::min()};
+    d.timeLimited = TimeLimitedDomain{1, 2, -std::numeric_limits<float>::max()};
+    d.offLineSecond = std::numeric_limits<std::int64_t>::max();
+    d.completedTaskIds = std::vector<int>{};
+    d.completedNewTaskIds = std::nullopt;
+    std::vector<std::optional<SavedBuildDomain>> builds;
+    for (int run : {1, 2, 255, 256, 300}) {
+        builds.emplace_back(SavedBuildDomain{run, std::vector<int>(static_cast<std::size_t>(run), run)});
+        builds.insert(builds.end(), static_cast<std::size_t>(run), std::nullopt);
+    }
+    builds.emplace_back(SavedBuildDomain{-1, std::vector<int>{}});
+    builds.emplace_back(SavedBuildDomain{-2, std::nullopt});
+    d.buildDomains = builds;
+    d.tasks = std::vector<std::optional<TaskDomain>>{};
+    d.legendaries = std::nullopt;
+    d.newTask = std::nullopt;
+    return d;
+}
+
+TEST(NrbfLayout, PlayedRecordIsWrittenByteForByteAsTheDotNetFormatterLaysItOut) {
+    const auto fixture = readFile(savesDir() / "played.binary");
+    EXPECT_EQ(Nrbf::encode(savetest::playedRecord()), fixture);
+    const auto decoded = Nrbf::decode(fixture);
+    ASSERT_TRUE(decoded.ok()) << decoded.error;
+    EXPECT_EQ(*decoded.record, savetest::playedRecord());
+}
+
+TEST(NrbfLayout, DotNetQuirksLoad_NullRunsSharedListCapacityAboveSize) {
+    const auto fixture = readFile(savesDir() / "quirks.binary");
+    const auto decoded = Nrbf::decode(fixture);
+    ASSERT_TRUE(decoded.ok()) << decoded.error;
+    const SavedGameData expected = savetest::quirksRecord();
+    EXPECT_EQ(*decoded.record, expected);
+    EXPECT_TRUE(std::signbit(decoded.record->doubleEarn->time));
+    // Written again by us and read back, nothing changes.
+    const auto again = Nrbf::decode(Nrbf::encode(*decoded.record));
+    ASSERT_TRUE(again.ok()) << again.error;
+    EXPECT_EQ(*again.record, expected);
+}
+
+TEST(NrbfLayout, ListCapacityGrowsAsTheDotNetList) {
+    const std::pair<std::size_t, int> cases[] = {{0, 0}, {1, 4}, {4, 4}, {5, 8}, {8, 8}, {9, 16}, {17, 32}, {100, 128}};
+    for (auto [size, capacity] : cases) EXPECT_EQ(Nrbf::listCapacity(size), capacity) << size;
+}
+
+TEST(NrbfRoundTrip, EveryFieldSurvivesExactly) {
+    for (const SavedGameData& original :
+         {richRecord(), savetest::playedRecord(), savetest::quirksRecord(), SavedGameData{},
+          SavedGameData::from(GameDataDomain::NewPlayer(savetest::smallConfig()))}) {
+        const auto bytes = Nrbf::encode(original);
+        const auto decoded = Nrbf::decode(bytes);
+        ASSERT_TRUE(decoded.ok()) << decoded.error;
+        const SavedGameData& d = *decoded.record;
+        EXPECT_EQ(d, original);
+        // == on floats hides the sign of zero; compare the bits too.
+        if (original.propaganda) {
+            EXPECT_EQ(bits(d.propaganda->timeLeft), bits(original.propaganda->timeLeft));
+        }
+        if (original.doubleEarn) {
+            EXPECT_EQ(bits(d.doubleEarn->time), bits(original.doubleEarn->time));
+        }
+        if (original.timeLimited) {
+            EXPECT_EQ(bits(d.timeLimited->timeLeft), bits(original.timeLimited->timeLeft));
+        }
+    }
+}
+
+TEST(NrbfRoundTrip, NanTimesKeepTheirBits) {
+    SavedGameData d;
+    d.propaganda = PropagandaDomain{1, std::bit_cast<float>(0x7FC01234u)};
+    const auto decoded = Nrbf::decode(Nrbf::encode(d));
+    ASSERT_TRUE(decoded.ok()) << decoded.error;
+    EXPECT_EQ(bits(decoded.record->propaganda->timeLeft), 0x7FC01234u);
+}
+
+TEST(NrbfRoundTrip, NonAsciiMoneyTextIsKeptAsUtf8) {
+    SavedGameData d;
+    d.currency = SavedCurrencyDomain{"金币 \xF0\x9F\x9A\x89", 1};
+    const auto decoded = Nrbf::decode(Nrbf::encode(d));
+    ASSERT_TRUE(decoded.ok()) << decoded.error;
+    EXPECT_EQ(decoded.record->currency->money, d.currency->money);
+}
+
+struct BadStream {
+    const char* file;
+    const char* error;
+};
+
+TEST(NrbfReader, RefusesMalformedStreamsWithAClearReason) {
+    const BadStream cases[] = {
+        {"empty", "empty"},
+        {"no_header", "header"},
+        {"version_1_1", "version 1.1"},
+        {"version_2_0", "version 2.0"},
+        {"root_id_zero", "root id 0"},
+        {"root_not_found", "root object 99 is missing"},
+        {"root_is_not_the_record", "root object is not a Core.Utilities.GameDataDomain"},
+        {"trailing_byte", "1 bytes follow the end"},
+        {"no_end", "ends in the middle"},
+        {"unknown_record", "record kind 21"},
+        {"class_with_members_untyped", "record kind 3"},
+        {"unknown_class", "System.Diagnostics.Process\" is not part of the record"},
+        {"dangling_reference", "reference to object 3"},
+        {"repeated_id", "id 1 is used twice"},
+        {"id_zero", "id 0 is not a valid id"},
+        {"string_too_long", "runs past the end"},
+        {"string_length_six_bytes", "beyond 2^31"},
+        {"invalid_utf8", "UTF-8"},
+        {"overlong_utf8", "UTF-8"},
+        {"surrogate_utf8", "UTF-8"},
+        {"bad_boolean", "isLock is not a boolean"},
+        {"wrong_member_name", "member guideStepId expected"},
+        {"wrong_member_type", "completedNewTaskIds has the wrong member type"},
+        {"negative_array_length", "negative length"},
+        {"huge_array_length", "more data than its size"},
+        {"huge_int_array", "runs past the end"},
+        {"null_run_overflows_array", "does not fit array 3"},
+        {"list_size_beyond_items", "size 5 does not fit its 4 items"},
+        {"wrong_class_for_member", "is not a Core.Utilities.CurrencyDomain"},
+        {"cycle", "cycle"},
+        {"element_refers_to_root", "cycle"},
+        {"unreferenced_object", "object 3 is not part of the record"},
+        {"nested_object", "record kind 5 is not expected as the value of Core.Utilities.GameDataDomain.currency"},
+        {"top_level_string", "record kind 6"},
+        {"undefined_library", "library 9 is not defined"},
+        {"class_with_id_unknown_layout", "class layout 77"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto bytes = readFile(savesDir() / "bad" / (std::string(c.file) + ".binary"));
+        const auto result = Nrbf::decode(bytes);
+        EXPECT_FALSE(result.ok());
+        EXPECT_NE(result.error.find(c.error), std::string::npos) << result.error;
+    }
+}
+
+TEST(NrbfReader, EveryCutOfAStreamIsRefused) {
+    const auto full = readFile(savesDir() / "played.binary");
+    for (std::size_t n = 0; n < full.size(); ++n) {
+        const auto result = Nrbf::decode(std::span(full).first(n));
+        ASSERT_FALSE(result.ok()) << "a stream cut at byte " << n << " was accepted";
+        ASSERT_FALSE(result.error.empty());
+    }
+}
+
+TEST(NrbfReader, SharedReferencesCannotInflateTheRecord) {
+    // 200 buildings sharing one list of 200 000 entries would decode to 40 million
+    // integers from a stream of under a megabyte: refused as more than it can hold.
+    SavedGameData d;
+    d.buildDomains = std::vector<std::optional<SavedBuildDomain>>{SavedBuildDomain{1, std::vector<int>(200000, 1)}};
+    auto bytes = Nrbf::encode(d);
+    const auto ok = Nrbf::decode(bytes);
+    ASSERT_TRUE(ok.ok()) << ok.error;
+    // Point 199 more array entries at the same building object: the array record is
+    // ... length, Class, "Core.Utilities.BuildDomain", library 2, then its entries.
+    const std::string name = "Core.Utilities.BuildDomain";
+    std::vector<std::uint8_t> needle{4, static_cast<std::uint8_t>(name.size())};
+    needle.insert(needle.end(), name.begin(), name.end());
+    needle.insert(needle.end(), {2, 0, 0, 0});
+    auto it = std::search(bytes.begin(), bytes.end(), needle.begin(), needle.end());
+    ASSERT_NE(it, bytes.end());
+    auto lengthAt = it - 4;
+    std::int32_t count = 200;
+    std::memcpy(&*lengthAt, &count, 4);
+    auto refAt = it + static_cast<long>(needle.size());
+    ASSERT_EQ(*refAt, 9);
+    std::vector<std::uint8_t> refs(refAt, refAt + 5);
+    std::vector<std::uint8_t> more;
+    for (int i = 1; i < count; ++i) more.insert(more.end(), refs.begin(), refs.end());
+    bytes.insert(refAt + 5, more.begin(), more.end());
+    const auto result = Nrbf::decode(bytes);
+    EXPECT_FALSE(result.ok());
+    EXPECT_NE(result.error.find("more data than its size"), std::string::npos) << result.error;
+}
+
+}  // namespace

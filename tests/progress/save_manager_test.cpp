@@ -1,0 +1,232 @@
+// The save file on disk: its location, safe replacement, damaged files kept
+// aside with the backup loaded instead, and a writer killed at random moments.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <random>
+#include <thread>
+
+#include "economy/BigInteger.h"
+#include "engine/Device.h"
+#include "engine/Log.h"
+#include "progress/NrbfCodec.h"
+#include "progress/SaveLoadManager.h"
+#include "support/SaveFixtures.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace Core::Utilities;
+using savetest::readFile;
+using savetest::writeFile;
+
+class SaveFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Log::setEcho(false);
+        previous_ = engine::Device::profile();
+        engine::DeviceProfile p = previous_;
+        p.persistentDataPath = dir_.path().string();
+        engine::Device::setProfile(p);
+    }
+    void TearDown() override { engine::Device::setProfile(previous_); }
+
+    fs::path file() const { return dir_.path() / "MyData" / "InGameDataManager" / "InGameData.settings.binary"; }
+    fs::path bak() const { return file().string() + ".bak"; }
+    std::vector<fs::path> damaged() const {
+        std::vector<fs::path> out;
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(file().parent_path(), ec))
+            if (e.path().filename().string().find(".damaged-") != std::string::npos) out.push_back(e.path());
+        return out;
+    }
+    std::size_t entries() const {
+        std::size_t n = 0;
+        for ([[maybe_unused]] const auto& e : fs::directory_iterator(file().parent_path())) ++n;
+        return n;
+    }
+    static SavedGameData withMoney(const std::string& money) {
+        SavedGameData d = savetest::playedRecord();
+        d.currency->money = money;
+        return d;
+    }
+    bool save(const SavedGameData& d) { return SaveLoadManager::Save(d, "InGameData.settings", "InGameDataManager/"); }
+    std::optional<SavedGameData> load() { return SaveLoadManager::Load("InGameData.settings", "InGameDataManager/"); }
+
+    savetest::TempFolder dir_;
+    engine::DeviceProfile previous_;
+};
+
+TEST_F(SaveFiles, LocationHasTheGamesDoubledSeparatorAndResolvesToOneFile) {
+    EXPECT_EQ(SaveLoadManager::DetermineSavePath("InGameDataManager/"),
+              dir_.path().string() + "/MyData/InGameDataManager//");
+    EXPECT_EQ(SaveLoadManager::DetermineSaveFileName("InGameData.settings"), "InGameData.settings.binary");
+    ASSERT_TRUE(save(savetest::playedRecord()));
+    EXPECT_TRUE(fs::is_regular_file(file()));
+    EXPECT_EQ(entries(), 1u);  // no temporary left behind, no backup before a second save
+}
+
+TEST_F(SaveFiles, NoFolderLoadsTheDefaultAndTheNextSaveCreatesIt) {
+    EXPECT_FALSE(load().has_value());
+    SavedGameData fallback;
+    fallback.guideStepId = 42;
+    EXPECT_EQ(SaveLoadManager::Load("InGameData.settings", "InGameDataManager/", fallback), fallback);
+    EXPECT_FALSE(fs::exists(dir_.path() / "MyData"));
+    ASSERT_TRUE(save(savetest::playedRecord()));
+    EXPECT_EQ(load(), savetest::playedRecord());
+}
+
+TEST_F(SaveFiles, TheFileIsTheRecordsStreamAndThePreviousGoodSaveIsTheBackup) {
+    ASSERT_TRUE(save(withMoney("1")));
+    ASSERT_TRUE(save(withMoney("2")));
+    EXPECT_EQ(readFile(file()), Nrbf::encode(withMoney("2")));
+    EXPECT_EQ(readFile(bak()), Nrbf::encode(withMoney("1")));
+    EXPECT_EQ(load(), withMoney("2"));
+}
+
+TEST_F(SaveFiles, ADamagedSaveIsKeptAsideAndTheBackupLoads) {
+    ASSERT_TRUE(save(withMoney("1")));
+    ASSERT_TRUE(save(withMoney("2")));
+    auto bytes = readFile(file());
+    bytes.resize(bytes.size() / 2);
+    writeFile(file(), bytes);
+    engine::Log::Capture log;
+    EXPECT_EQ(load(), withMoney("1"));
+    EXPECT_TRUE(log.containsError("cannot be decoded"));
+    ASSERT_EQ(damaged().size(), 1u);
+    EXPECT_EQ(readFile(damaged()[0]), bytes);  // kept, never deleted
+    // The next save starts a fresh file and keeps the damaged one.
+    ASSERT_TRUE(save(withMoney("3")));
+    EXPECT_EQ(load(), withMoney("3"));
+    EXPECT_EQ(damaged().size(), 1u);
+}
+
+TEST_F(SaveFiles, BothDamagedGivesTheDefaultAndKeepsBoth) {
+    ASSERT_TRUE(save(withMoney("1")));
+    ASSERT_TRUE(save(withMoney("2")));
+    writeFile(file(), {});
+    writeFile(bak(), {0, 1, 2});
+    EXPECT_FALSE(load().has_value());
+    EXPECT_EQ(damaged().size(), 2u);
+    EXPECT_FALSE(fs::exists(file()));
+}
+
+TEST_F(SaveFiles, EveryCutOfTheSaveFallsBackToTheBackup) {
+    const auto good = Nrbf::encode(withMoney("1"));
+    const auto full = Nrbf::encode(withMoney("2"));
+    fs::create_directories(file().parent_path());
+    for (std::size_t n = 0; n < full.size(); ++n) {
+        writeFile(bak(), good);
+        writeFile(file(), std::vector<std::uint8_t>(full.begin(), full.begin() + static_cast<long>(n)));
+        ASSERT_EQ(load(), withMoney("1")) << "cut at " << n;
+        for (const auto& p : damaged()) fs::remove(p);
+    }
+}
+
+TEST_F(SaveFiles, RandomlyDamagedSavesNeverCrashAndLoadSomethingSound) {
+    const auto good = Nrbf::encode(withMoney("1"));
+    const auto original = Nrbf::encode(withMoney("2"));
+    fs::create_directories(file().parent_path());
+    std::mt19937 random(20240601);
+    int refused = 0;
+    for (int round = 0; round < 3000; ++round) {
+        auto bytes = original;
+        const int edits = 1 + static_cast<int>(random() % 4);
+        for (int e = 0; e < edits; ++e) {
+            const std::size_t at = random() % bytes.size();
+            switch (random() % 4) {
+                case 0:
+                    bytes[at] = static_cast<std::uint8_t>(random());
+                    break;
+                case 1:
+                    bytes[at] ^= static_cast<std::uint8_t>(1u << (random() % 8));
+                    break;
+                case 2:
+                    bytes.erase(bytes.begin() + static_cast<long>(at));
+                    break;
+                default:
+                    bytes.insert(bytes.begin() + static_cast<long>(at), static_cast<std::uint8_t>(random()));
+            }
+            if (bytes.empty()) bytes.push_back(0);
+        }
+        const auto direct = Nrbf::decode(bytes);
+        if (!direct.ok()) {
+            ++refused;
+            EXPECT_FALSE(direct.error.empty());
+        }
+        if (round % 10 != 0) continue;  // every tenth goes through the files
+        writeFile(bak(), good);
+        writeFile(file(), bytes);
+        const auto loaded = load();
+        ASSERT_TRUE(loaded.has_value());
+        if (direct.ok())
+            EXPECT_EQ(*loaded, *direct.record);
+        else
+            EXPECT_EQ(*loaded, withMoney("1"));
+        for (const auto& p : damaged()) fs::remove(p);
+    }
+    EXPECT_GT(refused, 2000);
+}
+
+TEST_F(SaveFiles, AFailedWriteLeavesTheOldSaveIntact) {
+    ASSERT_TRUE(save(withMoney("1")));
+    const auto before = readFile(file());
+    // A disk that takes no more than 64 bytes per file, in a child so the
+    // limit stays there.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{64, 64};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        SavedGameData big = withMoney(std::string(500, '9'));
+        ::_exit(save(big) ? 1 : 0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the save reported success";
+    EXPECT_EQ(readFile(file()), before);
+    EXPECT_EQ(entries(), 1u);  // the partial temporary is gone
+    EXPECT_EQ(load(), withMoney("1"));
+}
+
+TEST_F(SaveFiles, AFolderThatCannotBeMadeFailsTheSaveWithALogLine) {
+    fs::create_directories(dir_.path());
+    writeFile(dir_.path() / "MyData", {1});  // a file where the folder should be
+    engine::Log::Capture log;
+    EXPECT_FALSE(save(savetest::playedRecord()));
+    EXPECT_TRUE(log.containsError("cannot create the folder"));
+    EXPECT_EQ(readFile(dir_.path() / "MyData"), std::vector<std::uint8_t>{1});
+}
+
+TEST_F(SaveFiles, KillingASaverAtRandomMomentsNeverLeavesThePlayerWithoutASave) {
+    ASSERT_TRUE(save(withMoney("0")));
+    std::mt19937 random(7);
+    for (int round = 0; round < 30; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int i = 1;; ++i) save(withMoney(std::to_string(round * 100000 + i)));
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(500 + random() % 15000));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        engine::Log::Capture log;
+        const auto loaded = load();
+        ASSERT_TRUE(loaded.has_value()) << "round " << round;
+        EXPECT_TRUE(PassengerOrvellan::BigInteger::tryParse(*loaded->currency->money).has_value());
+        EXPECT_FALSE(log.containsError("cannot be decoded")) << "round " << round;
+        EXPECT_TRUE(damaged().empty());
+    }
+    // Loading swept the temporaries of the killed savers.
+    EXPECT_LE(entries(), 2u);
+}
+
+}  // namespace
