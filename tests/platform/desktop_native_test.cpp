@@ -215,6 +215,22 @@ TEST_F(DesktopNativeTest, EveryMethodOfTheContractAnswersWithTheStatedKindArgume
     }
     EXPECT_FALSE(log.containsError("==Tallowen==")) << "every method of the contract is there";
 
+    // The argument values reached the native side.
+    frames(1);
+    const std::vector<ReceivedMessage> back = {{frameNow(), "PurchaseNativeToGame", "3"},
+                                               {frameNow(), "PurchaseRestore", "3"},
+                                               {frameNow(), "PurchaseNativeToGame", "3"},
+                                               {frameNow(), "PurchaseRestore", "3"}};
+    EXPECT_EQ(received, back);
+    auto lines = readLines(DesktopNative::analyticsFile());
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[0]["kind"], "ad_event");
+    EXPECT_EQ(lines[0]["params"]["type"], 4);
+    EXPECT_EQ(lines[1]["name"], "Ad_Reward_Trigger");
+    EXPECT_EQ(lines[1]["params"], nlohmann::json({{"Scene", "VIP_Car"}}));
+    EXPECT_EQ(lines[2]["name"], "NewUser_Fps");
+    EXPECT_EQ(lines[2]["params"]["value"], "58");
+
     // getInstance once per class; every static call on a handle of its own.
     EXPECT_EQ(JavaRuntime::handlesOpened(bridge), 1u);
     EXPECT_EQ(JavaRuntime::handlesOpened(bill), 1u);
