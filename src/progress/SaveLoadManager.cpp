@@ -162,7 +162,7 @@ void removeStaleTemporaries(const std::string& path) {
     const fs::path p(path);
     const std::string name = p.filename().string();
     std::error_code ec;
-    fs::directory_iterator it(p.parent_path(), ec), end;
+    fs::directory_iterator it(p.has_parent_path() ? p.parent_path() : fs::path("."), ec), end;
     for (; !ec && it != end; it.increment(ec)) {
         const std::string f = it->path().filename().string();
         if (f.rfind(name + ".tmp-", 0) == 0 || f.rfind(name + ".bak.tmp-", 0) == 0) {
@@ -199,7 +199,8 @@ bool SaveLoadManager::SaveToPath(const SavedGameData& saveObject, const std::str
     // The doubled separator of the game's path is one to the file system; keep
     // the names derived from it clean all the same.
     const std::string path = fs::path(pathIn).lexically_normal().string();
-    const std::string folder = fs::path(path).parent_path().string();
+    std::string folder = fs::path(path).parent_path().string();
+    if (folder.empty()) folder = ".";  // a bare file name lives in the working folder
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec) {

@@ -1,0 +1,91 @@
+// station save: dump shows a file as decoded, from-json writes it back
+// byte for byte, and bad input is refused with a reason and an exit code.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+
+#include "support/SaveFixtures.h"
+
+namespace {
+
+struct CliRun {
+    int code;
+    std::string out;
+};
+
+CliRun station(const std::string& args) {
+    const std::string cmd = std::string(STATION_CLI) + " " + args + " 2>&1";
+    FILE* p = ::popen(cmd.c_str(), "r");
+    std::string out;
+    std::array<char, 4096> buf{};
+    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
+    const int status = ::pclose(p);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+void writeText(const std::filesystem::path& path, const std::string& text) { std::ofstream(path) << text; }
+
+TEST(SaveCommand, DumpThenFromJsonGivesTheSameBytes) {
+    savetest::TempFolder dir;
+    for (const char* name : {"played.binary", "quirks.binary"}) {
+        SCOPED_TRACE(name);
+        const auto fixture = savetest::savesDir() / name;
+        const CliRun dump = station("save dump " + fixture.string());
+        ASSERT_EQ(dump.code, 0) << dump.out;
+        writeText(dir.path() / "r.json", dump.out);
+        const CliRun back =
+            station("save from-json " + (dir.path() / "r.json").string() + " " + (dir.path() / "r.binary").string());
+        ASSERT_EQ(back.code, 0) << back.out;
+        // The played fixture is laid out as we write; the quirks one holds layouts of
+        // .NET's that we do not produce (a shared list, spare capacity), so it comes
+        // back as the same record rather than the same bytes.
+        if (std::string(name) == "played.binary") {
+            EXPECT_EQ(savetest::readFile(dir.path() / "r.binary"), savetest::readFile(fixture));
+        }
+        EXPECT_EQ(station("save dump " + (dir.path() / "r.binary").string()).out, dump.out);
+    }
+}
+
+TEST(SaveCommand, DumpKeepsFieldOrderAndShowsMissingPartsAsNull) {
+    const CliRun dump = station("save dump " + (savetest::savesDir() / "quirks.binary").string());
+    ASSERT_EQ(dump.code, 0) << dump.out;
+    const auto first = dump.out.find("\"buildDomains\"");
+    const auto last = dump.out.find("\"legendaries\"");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_LT(first, dump.out.find("\"offLineSecond\": -9223372036854775808"));
+    EXPECT_LT(dump.out.find("\"offLineSecond\""), last);
+    EXPECT_NE(dump.out.find("\"propaganda\": null"), std::string::npos);
+    EXPECT_NE(dump.out.find("\"childrenlevels\": null"), std::string::npos);
+}
+
+TEST(SaveCommand, BadInputIsRefusedWithAReason) {
+    savetest::TempFolder dir;
+    const auto in = (dir.path() / "in.json").string();
+    const auto out = (dir.path() / "out.binary").string();
+    struct Case {
+        const char* json;
+        int code;
+        const char* message;
+    } cases[] = {
+        {"{\"buildDomains\": ", 1, "is not valid JSON"},
+        {"[]", 1, "record is not an object"},
+        {"{\"buildDomains\": null}", 1, "record.facilities is missing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        writeText(in, c.json);
+        const CliRun r = station("save from-json " + in + " " + out);
+        EXPECT_EQ(r.code, c.code);
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+        EXPECT_FALSE(std::filesystem::exists(out));
+    }
+    EXPECT_EQ(station("save dump " + (savetest::savesDir() / "bad" / "cycle.binary").string()).code, 1);
+    EXPECT_EQ(station("save dump").code, 2);
+    EXPECT_EQ(station("save frobnicate x").code, 2);
+}
+
+}  // namespace
