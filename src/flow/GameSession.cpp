@@ -1,0 +1,80 @@
+#include "flow/GameSession.h"
+
+#include <filesystem>
+
+#include "economy/GameConfigManager.h"
+#include "economy/TextManager.h"
+#include "engine/AudioSource.h"
+#include "engine/Engine.h"
+#include "engine/SceneObject.h"
+#include "flow/DeviceSettings.h"
+#include "flow/GameManager.h"
+#include "flow/TimeManager.h"
+#include "platform/DesktopNative.h"
+#include "platform/NativeCallbacks.h"
+#include "platform/Settings.h"
+#include "services/AdManager.h"
+#include "util/IListExtensions.h"
+
+namespace PassengerOrvellan {
+
+GameSession::GameSession(const SessionOptions& options) {
+    // The settings decide the device profile, so they are read before the engine starts.
+    const std::string assets = options.assetsRoot.empty() ? std::string(STATION_DEFAULT_ASSETS) : options.assetsRoot;
+    const std::string data =
+        options.dataFolder.empty() ? engine::Device::defaultDataFolder("station") : options.dataFolder;
+    auto settingsFile = platform::Settings::load((std::filesystem::path(assets) / "settings.json").string(),
+                                                 (std::filesystem::path(data) / "settings.json").string());
+
+    engine::EngineSettings settings;
+    settings.assetsRoot = assets;
+    settings.seed = options.seed;
+    settings.fixedStep = options.fixedStep;
+    settings.device = deviceProfileFrom(settingsFile);
+    settings.device.persistentDataPath = data;
+    engine_ = std::make_unique<engine::Engine>(settings);
+    Core::Extensions::IListExtensions::SeedSharedRandom(options.seed);
+    platform::Settings::setCurrent(std::move(settingsFile));
+    platform::DesktopNative::install();
+
+    // Content first: a damaged table stops the start here, before any scene
+    // object exists.
+    TextManager::instance();
+    GameConfigManager::instance();
+
+    auto& game = engine::createObject("GameManager");
+    auto& music = game.addComponent<engine::AudioSource>();
+    music.clip = "music_station";
+    music.loop = true;
+    music.playOnAwake = true;
+    game.addComponent<TimeManager>();
+    gameManager_ = &game.addComponent<GameManager>();
+
+    auto& ads = engine::createObject(platform::NativeCallbacks::receiverName());
+    ads.addComponent<AdManager>();
+    auto& pump = engine::createObject(std::string(platform::NativeMessagePump::kObjectName));
+    pump.setDontDestroyOnLoad(true);
+    pump.addComponent<platform::NativeMessagePump>();
+
+    // The loading screens mark loading as done once the station scene stands;
+    // until they exist, the session stands in for them.
+    gameManager_->isLoadDone = true;
+}
+
+GameSession::~GameSession() {
+    engine_.reset();
+    platform::DesktopNative::uninstall();
+    platform::Settings::reset();
+}
+
+void GameSession::frame(float realSeconds) { engine_->frame(realSeconds); }
+
+void GameSession::pause(bool paused) { engine_->pause(paused); }
+
+void GameSession::quit() {
+    if (quitted_) return;
+    quitted_ = true;
+    engine_->quit();
+}
+
+}  // namespace PassengerOrvellan

@@ -1,0 +1,93 @@
+// The station tool as a player's support and a developer use it: money and
+// duration display, bad arguments, and the headless runner across two runs.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <thread>
+
+namespace {
+
+struct Result {
+    int exitCode;
+    std::string out;
+};
+
+Result runTool(const std::string& args) {
+    const std::string command = std::string(STATION_CLI) + " " + args + " 2>/dev/null";
+    Result r{-1, {}};
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return r;
+    std::array<char, 4096> buf{};
+    std::size_t n;
+    while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
+    const int status = ::pclose(pipe);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+TEST(StationTool, FormatsMoneyAndDurations) {
+    struct Case {
+        std::string args;
+        int exitCode;
+        std::string out;
+    } cases[] = {
+        {"format 1234567", 0, "1.23M\n"},
+        {"format -1234", 0, "-1.23K\n"},
+        {"format 1" + std::string(90, '0'), 0, "1ZZ\n"},
+        {"format 12.5", 2, ""},
+        {"format", 2, ""},
+        {"format 1 2", 2, ""},
+        {"duration 3725", 0,
+         "1h 2m 5s\n01:02:05\n<color=#FFFFFF>1</color>h <color=#FFFFFF>2</color>m "
+         "<color=#FFFFFF>5</color>s\n"},
+        {"duration 0", 0, "\n00:00\n\n"},
+        {"duration abc", 2, ""},
+        {"duration 99999999999", 2, ""},
+        {"no-such-command", 2, ""},
+    };
+    for (const auto& c : cases) {
+        const auto r = runTool(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.args;
+        if (c.exitCode == 0) {
+            EXPECT_EQ(r.out, c.out) << c.args;
+        }
+    }
+}
+
+TEST(StationTool, SecondRunMeasuresTheAbsenceSinceTheFirstRunsQuit) {
+    const auto data = std::filesystem::temp_directory_path() / ("station-cli-run-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(data);
+    const std::string args = "run --seconds 60 --data " + data.string();
+
+    const auto first = runTool(args);
+    ASSERT_EQ(first.exitCode, 0) << first.out;
+    EXPECT_NE(first.out.find("absence since the last pause or quit: 0 s"), std::string::npos) << first.out;
+    EXPECT_NE(first.out.find("done: 1800 frames"), std::string::npos) << first.out;
+    ASSERT_TRUE(std::filesystem::exists(data / "MyData" / "InGameDataManager" / "InGameData.settings.binary"));
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    const auto second = runTool(args);
+    ASSERT_EQ(second.exitCode, 0) << second.out;
+    std::smatch m;
+    const std::regex absence("absence since the last pause or quit: (\\d+) s");
+    ASSERT_TRUE(std::regex_search(second.out, m, absence)) << second.out;
+    const int seconds = std::stoi(m[1]);
+    EXPECT_GE(seconds, 2);
+    EXPECT_LE(seconds, 30);
+    std::filesystem::remove_all(data);
+}
+
+TEST(StationTool, RunRejectsBadOptions) {
+    for (const char* args : {"run --seconds", "run --seconds -5", "run --step 0 --seconds 1", "run --bogus"})
+        EXPECT_EQ(runTool(args).exitCode, 2) << args;
+}
+
+}  // namespace

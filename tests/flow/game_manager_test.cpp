@@ -1,0 +1,193 @@
+// The game manager: queue counters, the per-frame schedule, sound settings,
+// pause forwarding, and the one frame-rate report.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "economy/Config.h"
+#include "engine/AudioSource.h"
+#include "engine/Engine.h"
+#include "engine/KeyValueStore.h"
+#include "engine/SceneObject.h"
+#include "engine/Time.h"
+#include "flow/GameManager.h"
+#include "flow/TimeManager.h"
+#include "platform/JavaInterop.h"
+#include "progress/GameDataManager.h"
+#include "services/NetworkUtil.h"
+#include "support/PlatformTestEnv.h"
+#include "ui/SoundManager.h"
+
+using namespace PassengerOrvellan;
+
+namespace {
+
+class GameManagerTest : public PlatformTestEnv {
+protected:
+    void SetUp() override {
+        PlatformTestEnv::SetUp();
+        ui::SoundManager::instance().setEffectsMuted(false);
+    }
+
+    GameManager& makeManager(bool withTimeManager = true) {
+        auto& object = engine::createObject("GameManager");
+        music = &object.addComponent<engine::AudioSource>();
+        if (withTimeManager) object.addComponent<TimeManager>();
+        manager = &object.addComponent<GameManager>();
+        return *manager;
+    }
+
+    void runSeconds(float seconds, float step = 1.0f / 30.0f) {
+        for (float t = 0; t < seconds - 1e-4f; t += step) engine().frame(step);
+    }
+
+    std::filesystem::path saveFile() const {
+        return dataDir() / "MyData" / "InGameDataManager" / "InGameData.settings.binary";
+    }
+
+    GameManager* manager = nullptr;
+    engine::AudioSource* music = nullptr;
+};
+
+TEST_F(GameManagerTest, QueueCountersPerFacilityAndBuilding) {
+    auto& gm = makeManager();
+    struct Row {
+        int id;
+        std::size_t entries;
+    } rows[] = {{0, 1},  {1, 4},  {2, 1},  {3, 6},  {4, 3},  {5, 1},  {6, 4},  {7, 1},  {8, 3},  {9, 1}, {10, 1},
+                {11, 1}, {12, 1}, {13, 3}, {14, 1}, {15, 1}, {16, 1}, {17, 1}, {18, 1}, {19, 1}, {20, 1}};
+    ASSERT_EQ(gm.facilityQueueDic.size(), std::size(rows));
+    for (const auto& r : rows) {
+        ASSERT_TRUE(gm.facilityQueueDic.count(r.id)) << r.id;
+        EXPECT_EQ(gm.facilityQueueDic.at(r.id), std::vector<int>(r.entries, 0)) << "facility " << r.id;
+    }
+    ASSERT_EQ(gm.buildQueueDic.size(), 3u);
+    for (const auto& [id, entries] : gm.buildQueueDic)
+        EXPECT_EQ(entries.size(), static_cast<std::size_t>(Config::Building_Machine_Max)) << "building " << id;
+    EXPECT_EQ(GameManager::instance, &gm);
+}
+
+TEST_F(GameManagerTest, PauseStopsTimeAndPauseAtScaleZeroUnpauses) {
+    auto& gm = makeManager();
+    engine().frame(0.02f);
+    gm.Pause();
+    EXPECT_TRUE(gm.Paused);
+    engine().frame(0.02f);
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    runSeconds(5.0f);
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f) << "an infinite pause never runs out";
+    gm.Pause();  // at scale 0: unpauses
+    EXPECT_FALSE(gm.Paused);
+    runSeconds(2.0f);
+    EXPECT_NEAR(engine::Time::timeScale(), 1.0f, 0.01f);
+}
+
+TEST_F(GameManagerTest, PauseWithoutTimeManagerOnlySetsTheFlag) {
+    auto& gm = makeManager(false);
+    engine().frame(0.02f);
+    gm.Pause();
+    EXPECT_TRUE(gm.Paused);
+    engine().frame(0.02f);
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+}
+
+TEST_F(GameManagerTest, StartReportIsTriedAtMostFiveTimesARun) {
+    struct Case {
+        int succeedsOnAttempt;  // 0: never
+        int expectedAttempts;
+    } cases[] = {{0, 5}, {1, 1}, {3, 3}, {5, 5}, {6, 5}};
+    for (const auto& c : cases) {
+        restartApp();
+        makeManager();
+        int attempts = 0;
+        NetworkUtil::Instance().setSender([&](NetworkUtil::Report report, bool) {
+            if (report != NetworkUtil::Report::Start) return true;
+            ++attempts;
+            return attempts == c.succeedsOnAttempt;
+        });
+        runSeconds(3.0f);
+        EXPECT_EQ(attempts, c.expectedAttempts) << "success on attempt " << c.succeedsOnAttempt;
+        EXPECT_EQ(NetworkUtil::Instance().isStartSuccess, c.succeedsOnAttempt >= 1 && c.succeedsOnAttempt <= 5);
+    }
+}
+
+TEST_F(GameManagerTest, GameDataReportFirstAtOnceThenEveryTwentySeconds) {
+    makeManager();
+    std::vector<bool> firstFlags;
+    NetworkUtil::Instance().setSender([&](NetworkUtil::Report report, bool isFirst) {
+        if (report == NetworkUtil::Report::Game) firstFlags.push_back(isFirst);
+        return false;
+    });
+    engine().frame(1.0f / 30.0f);
+    ASSERT_EQ(firstFlags, std::vector<bool>{true});
+    runSeconds(19.9f);
+    EXPECT_EQ(firstFlags.size(), 1u);
+    runSeconds(0.2f);
+    EXPECT_EQ(firstFlags, (std::vector<bool>{true, false}));
+    runSeconds(40.2f);
+    EXPECT_EQ(firstFlags.size(), 4u);
+}
+
+TEST_F(GameManagerTest, FrameRateIsReportedOncePerRunAfterFortySeconds) {
+    makeManager();
+    runSeconds(39.5f);
+    EXPECT_TRUE(platform::JavaRuntime::callsTo("com.firebase.FirebaseUtils", "logEvent").empty());
+    runSeconds(3.0f);  // 40 s, then the 2 s averaging window
+    auto events = platform::JavaRuntime::callsTo("com.firebase.FirebaseUtils", "logEvent");
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(std::get<std::string>(events[0].args.at(0)), "NewUser_Fps");
+    const auto params = platform::hashMapEntries(std::get<platform::JavaObject>(events[0].args.at(1)));
+    EXPECT_EQ(params, (std::map<std::string, std::string>{{"Value", "30"}}));
+    auto properties = platform::JavaRuntime::callsTo("com.firebase.FirebaseUtils", "setUserProperties");
+    ASSERT_EQ(properties.size(), 1u);
+    EXPECT_EQ(std::get<std::string>(properties[0].args.at(0)), "NewUser_Fps");
+    EXPECT_EQ(std::get<std::string>(properties[0].args.at(1)), "30");
+    runSeconds(60.0f);
+    EXPECT_EQ(platform::JavaRuntime::callsTo("com.firebase.FirebaseUtils", "logEvent").size(), 1u);
+}
+
+TEST_F(GameManagerTest, StoredSoundSettingsApplyOnTheFirstFrame) {
+    struct Case {
+        int sound, music;
+        bool effectsMuted, musicMuted;
+    } cases[] = {{1, 1, false, false}, {0, 1, true, false}, {1, 0, false, true}, {0, 0, true, true}};
+    for (const auto& c : cases) {
+        restartApp();
+        ui::SoundManager::instance().setEffectsMuted(false);
+        engine::KeyValueStore::current().setInt("soundConfig", c.sound);
+        engine::KeyValueStore::current().setInt("musicConfig", c.music);
+        makeManager();
+        engine().frame(0.02f);
+        EXPECT_EQ(ui::SoundManager::instance().effectsMuted(), c.effectsMuted) << c.sound << "/" << c.music;
+        EXPECT_EQ(music->mute, c.musicMuted) << c.sound << "/" << c.music;
+        EXPECT_EQ(engine::Time::targetFrameRate(), 30);
+    }
+}
+
+TEST_F(GameManagerTest, ColdStartCheckRunsOnceLoadingIsDone) {
+    auto& gm = makeManager();
+    runSeconds(1.0f);
+    EXPECT_FALSE(gm.isApplicationPause);
+    EXPECT_EQ(GameDataManager::instance().Domain().offLineSecond, 0) << "no check while loading";
+    gm.isLoadDone = true;
+    engine().frame(0.02f);
+    EXPECT_TRUE(gm.isApplicationPause);
+    EXPECT_GT(GameDataManager::instance().Domain().offLineSecond, 0) << "the resume branch stamps the time";
+}
+
+TEST_F(GameManagerTest, PauseAndQuitAreForwardedAndSaveTheRecord) {
+    auto& gm = makeManager();
+    engine().frame(0.02f);
+    ASSERT_FALSE(std::filesystem::exists(saveFile()));
+    engine().pause(true);
+    EXPECT_TRUE(gm.isApplicationPause);
+    EXPECT_TRUE(std::filesystem::exists(saveFile())) << "pausing writes the record before suspension";
+    const auto pausedAt = GameDataManager::instance().Domain().offLineSecond;
+    EXPECT_GT(pausedAt, 0);
+    std::filesystem::remove(saveFile());
+    engine().pause(false);
+    engine().quit();
+    EXPECT_TRUE(std::filesystem::exists(saveFile())) << "quitting saves";
+}
+
+}  // namespace
