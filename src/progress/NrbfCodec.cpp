@@ -503,9 +503,10 @@ public:
         if (major != 1 || minor != 0)
             fail("unsupported format version " + std::to_string(major) + "." + std::to_string(minor));
         if (rootId_ <= 0) fail("root id " + std::to_string(rootId_) + " is not a valid object id");
-        ids_.reserve(64);
-        objs_.reserve(64);
-        values_.reserve(256);
+        dense_.assign(std::min<std::size_t>(b_.size() / 4 + 64, 1u << 16), kNoObject);
+        ids_.reserve(128);
+        objs_.reserve(128);
+        values_.reserve(b_.size() / 8);
         records();
         return build();
     }
@@ -560,12 +561,34 @@ private:
         budget_ -= n;
     }
 
+    // Ids are looked up in a flat table when small (as every formatter writes
+    // them: one per record), in a map otherwise.
+    static constexpr std::uint32_t kNoObject = 0xFFFFFFFFu;
+    std::uint32_t* slot(std::int32_t id) {
+        if (static_cast<std::size_t>(id) < dense_.size()) return &dense_[static_cast<std::size_t>(id)];
+        auto it = sparse_.find(id);
+        return it == sparse_.end() ? nullptr : &it->second;
+    }
+    std::uint32_t indexOf(std::int32_t id) {
+        if (id <= 0) return kNoObject;
+        const std::uint32_t* s = slot(id);
+        return s ? *s : kNoObject;
+    }
+
     std::uint32_t add(std::int32_t id, Obj o) {
         if (id <= 0) failAt(o.offset, "object id " + std::to_string(id) + " is not a valid id");
         const auto index = static_cast<std::uint32_t>(objs_.size());
-        if (!ids_.emplace(id, index).second) failAt(o.offset, "object id " + std::to_string(id) + " is used twice");
+        bool fresh;
+        if (static_cast<std::size_t>(id) < dense_.size()) {
+            fresh = dense_[static_cast<std::size_t>(id)] == kNoObject;
+            if (fresh) dense_[static_cast<std::size_t>(id)] = index;
+        } else {
+            fresh = sparse_.emplace(id, index).second;
+        }
+        if (!fresh) failAt(o.offset, "object id " + std::to_string(id) + " is used twice");
         spend(1);
         objs_.push_back(o);
+        ids_.push_back(id);
         return index;
     }
 
@@ -589,11 +612,13 @@ private:
                 case kClassWithId: {
                     const std::int32_t id = i32();
                     const std::int32_t metaId = i32();
-                    auto m = metadata_.find(metaId);
-                    if (m == metadata_.end())
+                    const Cls* layout = nullptr;
+                    for (const auto& [mid, cls] : metadata_)
+                        if (mid == metaId) layout = &cls;
+                    if (!layout)
                         failAt(at, "object " + std::to_string(id) + " refers to class layout " +
                                        std::to_string(metaId) + ", which no earlier record gives");
-                    values(at, id, m->second);
+                    values(at, id, *layout);
                     break;
                 }
                 case kBinaryArray:
@@ -694,13 +719,16 @@ private:
             }
         }
         if (!system) library(at, i32());
-        if (!metadata_.emplace(id, cls).second) failAt(at, "object id " + std::to_string(id) + " is used twice");
+        for (const auto& m : metadata_)
+            if (m.first == id) failAt(at, "object id " + std::to_string(id) + " is used twice");
+        if (metadata_.size() >= 64) failAt(at, "too many class layouts");
+        metadata_.emplace_back(id, cls);
         values(at, id, cls);
     }
 
     void library(std::size_t at, std::int32_t id) {
-        auto it = ids_.find(id);
-        if (it == ids_.end() || objs_[it->second].kind != Kind::Library)
+        const std::uint32_t index = indexOf(id);
+        if (index == kNoObject || objs_[index].kind != Kind::Library)
             failAt(at, "library " + std::to_string(id) + " is not defined before its use");
     }
 
@@ -811,9 +839,9 @@ private:
     // --- Reader, pass 2: the record from its root ----------------------------------
 
     Obj& lookup(std::int64_t id, std::size_t from) {
-        auto it = ids_.find(static_cast<std::int32_t>(id));
-        if (it == ids_.end()) failAt(from, "reference to object " + std::to_string(id) + ", which the stream lacks");
-        return objs_[it->second];
+        const std::uint32_t index = indexOf(static_cast<std::int32_t>(id));
+        if (index == kNoObject) failAt(from, "reference to object " + std::to_string(id) + ", which the stream lacks");
+        return objs_[index];
     }
 
     // The class object a reference names, checked to be of class c.
@@ -883,9 +911,9 @@ private:
     }
 
     SavedGameData build() {
-        auto it = ids_.find(rootId_);
-        if (it == ids_.end()) fail("the root object " + std::to_string(rootId_) + " is missing");
-        Obj& root = objs_[it->second];
+        const std::uint32_t rootIndex = indexOf(rootId_);
+        if (rootIndex == kNoObject) fail("the root object " + std::to_string(rootId_) + " is missing");
+        Obj& root = objs_[rootIndex];
         if (root.kind != Kind::Class || root.cls != Cls::GameData)
             failAt(root.offset, "the root object is not a Core.Utilities.GameDataDomain");
         root.state = 1;
@@ -948,10 +976,10 @@ private:
             return LegendaryDomain(asInt(at(o, 0)), asInt(at(o, 1)));
         });
         root.state = 2;
-        for (const auto& [id, index] : ids_) {
+        for (std::size_t index = 0; index < objs_.size(); ++index) {
             const Obj& o = objs_[index];
             if (o.kind != Kind::Library && o.state != 2)
-                failAt(o.offset, "object " + std::to_string(id) + " is not part of the record");
+                failAt(o.offset, "object " + std::to_string(ids_[index]) + " is not part of the record");
         }
         return d;
     }
@@ -960,8 +988,10 @@ private:
     std::size_t pos_ = 0;
     std::size_t budget_;
     std::int32_t rootId_ = 0;
-    std::unordered_map<std::int32_t, std::uint32_t> ids_;
-    std::unordered_map<std::int32_t, Cls> metadata_;
+    std::vector<std::uint32_t> dense_;                        // id -> index into objs_
+    std::unordered_map<std::int32_t, std::uint32_t> sparse_;  // the same for large ids
+    std::vector<std::int32_t> ids_;                           // index -> id
+    std::vector<std::pair<std::int32_t, Cls>> metadata_;      // class layouts by the id that gave them
     std::vector<Obj> objs_;
     std::vector<Value> values_;
     std::vector<std::int32_t> ints_;
