@@ -1,0 +1,107 @@
+// station econ: the figures of a new player, of a save file, and of a data
+// folder whose store holds the super gate; bad arguments and unreadable files.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "progress/SaveLoadManager.h"
+#include "progress/SavedGameData.h"
+#include "support/EconTestEnv.h"
+
+using namespace PassengerOrvellan;
+using nlohmann::json;
+
+namespace {
+
+struct Result {
+    int exitCode;
+    std::string out;
+};
+
+Result econ(const std::string& args) {
+    const std::string command =
+        std::string(STATION_CLI) + " econ --assets " STATION_TEST_DATA "/econ " + args + " 2>/dev/null";
+    Result r{-1, {}};
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return r;
+    std::array<char, 4096> buf{};
+    std::size_t n;
+    while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
+    const int status = ::pclose(pipe);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+json econJson(const std::string& args) {
+    auto r = econ("--json " + args);
+    EXPECT_EQ(r.exitCode, 0) << args;
+    return r.exitCode == 0 ? json::parse(r.out) : json::object();
+}
+
+class EconTool : public EconTestEnv {};
+
+TEST_F(EconTool, NewPlayerFigures) {
+    json j = econJson("");
+    EXPECT_EQ(j["money"], "50000");
+    EXPECT_EQ(j["park"]["spacesUpCost"], "26000");
+    EXPECT_EQ(j["facilities"][1]["earnPerS"], "8");
+    EXPECT_EQ(j["facilities"][1]["levelUpCost"], "1000");
+    EXPECT_EQ(j["buildings"][0]["machines"][0]["levelUpCost"], "1800");
+    EXPECT_EQ(j["totals"]["totalEarnPerS"], "1538");
+    EXPECT_EQ(j["totals"]["offlineMoney"], std::to_string(1538 * 3600));
+    auto text = econ("");
+    EXPECT_EQ(text.exitCode, 0);
+    EXPECT_NE(text.out.find("5536800 (5.54M)"), std::string::npos) << text.out;
+}
+
+TEST_F(EconTool, ReadsASaveFileAsTheGameLoadsIt) {
+    setLevels(2, 11, 1, 1);
+    setLegendary(9, 2);
+    setLegendary(1, 1);
+    setMachines(0, {1, 1, 1, 1, 1, 1});
+    domain().currency.money = "123456789012345678901234567890";
+    auto saved = Core::Utilities::SavedGameData::from(domain());
+    saved.currency->diamond = 0;
+    saved.legendaries->pop_back();  // a shorter table merges by position
+    auto path = (dataDir() / "copy.binary").string();
+    ASSERT_TRUE(Core::Utilities::SaveLoadManager::SaveToPath(saved, path));
+    json j = econJson("--save " + path);
+    EXPECT_EQ(j["money"], "123456789012345678901234567890");
+    EXPECT_EQ(j["facilities"][2]["locked"], false);
+    EXPECT_EQ(j["facilities"][2]["price"], "67");
+    EXPECT_EQ(j["buildings"][0]["price"], std::to_string(40375 + 4037));  // legendary 1: +10 %
+}
+
+TEST_F(EconTool, ReadsTheDataFolderWithItsPurchases) {
+    setSuperGate(true);
+    gdm().AddDiamond(12);
+    gdm().SaveData();
+    json j = econJson("--data " + dataDir().string());
+    EXPECT_EQ(j["diamonds"], 12);
+    EXPECT_EQ(j["superGate"], true);
+    EXPECT_EQ(j["totals"]["totalEarnPerS"], "3076");
+}
+
+TEST_F(EconTool, BadArgumentsAndUnreadableFiles) {
+    auto garbage = (dataDir() / "garbage.binary").string();
+    std::ofstream(garbage) << "not a save";
+    struct Case {
+        std::string args;
+        int exitCode;
+    };
+    const Case cases[] = {{"--save", 2},
+                          {"extra", 2},
+                          {"--save " + (dataDir() / "missing.binary").string(), 1},
+                          {"--save " + garbage, 1}};
+    for (const auto& c : cases) EXPECT_EQ(econ(c.args).exitCode, c.exitCode) << c.args;
+    std::ifstream still(garbage);
+    EXPECT_TRUE(still.good());  // only read, never moved aside
+}
+
+}  // namespace
