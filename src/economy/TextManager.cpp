@@ -85,6 +85,13 @@ bool isBlank(std::string_view text) {
                        [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
 }
 
+std::string_view trimmed(std::string_view text) {
+    const std::size_t from = text.find_first_not_of(" \t\r\n");
+    if (from == std::string_view::npos) return {};
+    const std::size_t to = text.find_last_not_of(" \t\r\n");
+    return text.substr(from, to - from + 1);
+}
+
 std::string excerpt(std::string_view text) {
     constexpr std::size_t kMax = 40;
     std::string out(text.substr(0, kMax));
@@ -199,9 +206,14 @@ TextManager::Table TextManager::ParseTable(std::string_view xml, std::string_vie
     Table table;
     for (const pugi::xml_node& child : root.children()) {
         if (child.type() != pugi::node_element) {
-            if (child.type() == pugi::node_pcdata && isBlank(child.value())) continue;
-            throw ContentError(fileName, "a child of <resources> that is not an element (\"" + excerpt(child.value()) +
-                                             "\") at " + where(xml, child.offset_debug()));
+            const std::string_view value = child.value();
+            if (child.type() == pugi::node_pcdata && isBlank(value)) continue;
+            // Point at the first visible character of the stray text.
+            const std::size_t lead = std::min(value.find_first_not_of(" \t\r\n"), value.size());
+            const std::ptrdiff_t at =
+                child.offset_debug() < 0 ? -1 : child.offset_debug() + static_cast<std::ptrdiff_t>(lead);
+            throw ContentError(fileName, "a child of <resources> that is not an element (\"" + excerpt(trimmed(value)) +
+                                             "\") at " + where(xml, at));
         }
         const pugi::xml_attribute name = child.attribute("name");
         if (!name || std::string_view(name.value()).empty()) {
