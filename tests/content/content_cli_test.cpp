@@ -1,0 +1,107 @@
+// station text and station config check, run as a player or a content author would.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "support/ContentFixture.h"
+
+namespace {
+
+struct Result {
+    int exitCode = -1;
+    std::string out;  // standard output and standard error together
+};
+
+Result station(const std::string& args) {
+    const std::string command = std::string(STATION_CLI) + " " + args + " 2>&1";
+    Result r;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return r;
+    std::array<char, 4096> buf{};
+    std::size_t n;
+    while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
+    const int status = ::pclose(pipe);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+bool has(const Result& r, const std::string& text) { return r.out.find(text) != std::string::npos; }
+
+TEST(StationText, PrintsTheTextOfAKeyFromTheChosenTable) {
+    const std::string lookup = " --assets " + contentData("lookup");
+    struct Case {
+        std::string args;
+        int exitCode;
+        std::string out;
+    };
+    const Case cases[] = {
+        {"text text_1" + lookup, 0, "Park\n"},  // the device's language: English by default
+        {"text text_1 --lang zh-rTW" + lookup, 0, "停車場\n"},
+        {"text text_1 --lang pt-rBR" + lookup, 0, "Estacionamento\n"},
+        {"text text_30 --lang en" + lookup, 0, "<b>bold</b>\n"},
+        {"text text_999" + lookup, 1, "station text: no key \"text_999\" in strings_en\n"},
+        {"text text_7 --lang ko" + lookup, 1, "station text: no key \"text_7\" in strings_ko\n"},
+    };
+    for (const Case& c : cases) {
+        const Result r = station(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.args << "\n" << r.out;
+        EXPECT_EQ(r.out, c.out) << c.args;
+    }
+}
+
+TEST(StationText, RefusesBadArgumentsAndReportsADamagedTable) {
+    const std::string lookup = " --assets " + contentData("lookup");
+    for (const char* args :
+         {"text", "text text_1 text_2", "text text_1 --lang", "text text_1 --lang fr", "text text_1 --lang zh"}) {
+        const Result r = station(std::string(args) + lookup);
+        EXPECT_EQ(r.exitCode, 2) << args << "\n" << r.out;
+        EXPECT_TRUE(has(r, "usage: station text")) << args << "\n" << r.out;
+    }
+    EXPECT_TRUE(has(station("text text_1 --lang fr" + lookup), "unknown table code \"fr\""));
+
+    const Result damaged = station("text text_1 --assets " + contentData("damaged_root"));
+    EXPECT_EQ(damaged.exitCode, 1);
+    EXPECT_TRUE(has(damaged, contentData("damaged_root") + "/strings/strings_en.xml: the key \"text_1\" occurs twice"))
+        << damaged.out;
+}
+
+class StationConfigCheck : public ContentTest {};
+
+TEST_F(StationConfigCheck, SumsUpSoundContentAndExitsZero) {
+    const auto root = dataDir() / "assets";
+    ContentSet::complete().write(root);
+    const Result r = station("config check --assets " + root.string());
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    for (const char* line : {"  FacilityConfig          21\n", "  GuideConfig             38\n", "string tables:\n",
+                             "no problems found\n"})
+        EXPECT_TRUE(has(r, line)) << line << "\n" << r.out;
+    EXPECT_TRUE(has(r, "  zh-rTW    ")) << r.out;
+}
+
+TEST_F(StationConfigCheck, ListsEveryProblemAndExitsOne) {
+    const Result lookup = station("config check --assets " + contentData("lookup"));
+    EXPECT_EQ(lookup.exitCode, 1) << lookup.out;
+    for (const char* text : {"problems found:", "FacilityConfig lacks the ids 1, 2, 3", "GuideConfig lacks",
+                             "strings_ko lacks", "used by the configuration", "  en          30 keys"})
+        EXPECT_TRUE(has(lookup, text)) << text << "\n" << lookup.out;
+
+    const Result damaged = station("config check --assets " + contentData("damaged_root"));
+    EXPECT_EQ(damaged.exitCode, 1) << damaged.out;
+    EXPECT_TRUE(has(damaged, contentData("damaged_root") + "/config.json: not valid JSON")) << damaged.out;
+    EXPECT_TRUE(has(damaged, "the string table strings_es is missing")) << damaged.out;
+    EXPECT_TRUE(has(damaged, "  en      damaged: ")) << damaged.out;
+}
+
+TEST_F(StationConfigCheck, RefusesBadArguments) {
+    for (const char* args : {"config", "config verify", "config check extra", "config check --source",
+                             "config check --source /nonexistent/station"}) {
+        const Result r = station(args);
+        EXPECT_EQ(r.exitCode, 2) << args << "\n" << r.out;
+        EXPECT_TRUE(has(r, "usage: station config")) << args << "\n" << r.out;
+    }
+}
+
+}  // namespace
