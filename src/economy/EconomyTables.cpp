@@ -1,5 +1,6 @@
 #include "economy/EconomyTables.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -50,6 +51,20 @@ T number(const std::vector<std::string>& values, std::size_t k, int id, const ch
 
 }  // namespace
 
+template <class T>
+std::vector<int> EconomyTables::indexOf(const std::vector<T>& table) {
+    int top = -1;
+    for (const auto& r : table)
+        if (r.id >= 0 && r.id < kIndexedIds) top = std::max(top, r.id);
+    std::vector<int> index(static_cast<std::size_t>(top + 1), -1);
+    for (std::size_t k = 0; k < table.size(); ++k) {
+        int id = table[k].id;
+        if (id >= 0 && id < kIndexedIds && index[static_cast<std::size_t>(id)] < 0)
+            index[static_cast<std::size_t>(id)] = static_cast<int>(k);
+    }
+    return index;
+}
+
 EconomyTables EconomyTables::build(const GameConfig& config) {
     EconomyTables t;
     t.legendaries.reserve(config.LegendaryConfig.size());
@@ -85,6 +100,8 @@ EconomyTables EconomyTables::build(const GameConfig& config) {
         n.children = f.children;
         t.facilities.push_back(std::move(n));
     }
+    t.facilityPos_ = indexOf(t.facilities);
+    t.legendaryPos_ = indexOf(t.legendaries);
     return t;
 }
 

@@ -39,19 +39,35 @@ struct EconomyTables {
 
     // Null when the id is not configured.
     const FacilityNumbers* facility(int id) const {
-        for (const auto& f : facilities)
-            if (f.id == id) return &f;
-        return nullptr;
+        int k = facilityPosition(id);
+        return k < 0 ? nullptr : &facilities[static_cast<std::size_t>(k)];
     }
     // 0 when the upgrade is not configured.
     int legendaryValueBase(int id) const {
-        for (const auto& l : legendaries)
-            if (l.id == id) return l.valueBase;
-        return 0;
+        int k = legendaryPosition(id);
+        return k < 0 ? 0 : legendaries[static_cast<std::size_t>(k)].valueBase;
     }
+    // Position of the first record with the id in its table, -1 when none.
+    int facilityPosition(int id) const { return position(facilityPos_, facilities, id); }
+    int legendaryPosition(int id) const { return position(legendaryPos_, legendaries, id); }
 
     // Entries that are not numbers are logged and read as 0.
     static EconomyTables build(const GameConfig& config);
+
+private:
+    // Ids below this are found by index; others by a scan.
+    static constexpr int kIndexedIds = 1024;
+    template <class T>
+    static int position(const std::vector<int>& index, const std::vector<T>& table, int id) {
+        if (id >= 0 && id < static_cast<int>(index.size())) return index[static_cast<std::size_t>(id)];
+        for (std::size_t k = 0; k < table.size(); ++k)
+            if (table[k].id == id) return static_cast<int>(k);
+        return -1;
+    }
+    template <class T>
+    static std::vector<int> indexOf(const std::vector<T>& table);
+    std::vector<int> facilityPos_;
+    std::vector<int> legendaryPos_;
 };
 
 }  // namespace PassengerOrvellan

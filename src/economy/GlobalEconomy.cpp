@@ -210,8 +210,79 @@ bool Global::isStation(int id) {
 
 // --- Facility income -----------------------------------------------------------------------
 
-BigInteger Global::FacilityPrice(int id) {
-    const auto& m = GameDataManager::instance();
+namespace {
+
+// An amount of the formulas: 64-bit while it fits, else a BigInteger. Every
+// step gives what the BigInteger arithmetic gives; the 64-bit form only saves
+// the allocations on the paths that run every frame.
+class Amount {
+public:
+    explicit Amount(long long v) : small_(v), isSmall_(true) {}
+    explicit Amount(const BigInteger& v) {
+        if (auto s = v.toInt64()) {
+            small_ = *s;
+            isSmall_ = true;
+        } else {
+            big_ = v;
+        }
+    }
+    // Truncates toward zero.
+    static Amount fromDouble(double v) {
+        if (std::isfinite(v) && std::fabs(v) < 9.0e18) return Amount(static_cast<long long>(v));
+        return Amount(BigInteger::fromDouble(v));
+    }
+
+    // amount + amount x e div 100
+    void addPercent(long long e) {
+        if (e == 0) return;
+        if (isSmall_) {
+            long long prod = 0, sum = 0;
+            if (!__builtin_mul_overflow(small_, e, &prod) && !__builtin_add_overflow(small_, prod / 100, &sum)) {
+                small_ = sum;
+                return;
+            }
+            toBig();
+        }
+        big_ = big_ + big_ * BigInteger(e) / 100;
+    }
+    void multiply(long long k) {
+        if (isSmall_) {
+            long long prod = 0;
+            if (!__builtin_mul_overflow(small_, k, &prod)) {
+                small_ = prod;
+                return;
+            }
+            toBig();
+        }
+        big_ *= BigInteger(k);
+    }
+    bool isSmall() const { return isSmall_; }
+    long long small() const { return small_; }
+    BigInteger big() const { return isSmall_ ? BigInteger(small_) : big_; }
+
+private:
+    Amount() = default;
+    void toBig() {
+        big_ = BigInteger(small_);
+        isSmall_ = false;
+    }
+    long long small_ = 0;
+    bool isSmall_ = false;
+    BigInteger big_;
+};
+
+long long legendaryPercent(const GameDataManager& m, int id) {
+    return static_cast<long long>(m.Tables().legendaryValueBase(id)) * m.LegendaryLv(id);
+}
+
+// Every upgrade whose mark names the id, in table order, then the general one.
+void applyLegendaryTotal(const GameDataManager& m, Amount& earn, int id) {
+    for (const auto& l : m.Tables().legendaries)
+        if (l.hasMark && l.markId == id) earn.addPercent(legendaryPercent(m, l.id));
+    earn.addPercent(legendaryPercent(m, 1));
+}
+
+Amount facilityPrice(const GameDataManager& m, int id) {
     const auto& n = numbersOf(m, id);
     int L1 = facilityOf(m, id).level_1;
     float mult = 1.0f;
@@ -220,39 +291,51 @@ BigInteger Global::FacilityPrice(int id) {
         mult = mult * (c.add + 1.0f);
     }
     double price = (n.priceBase + n.pricePerLevel * (L1 - 1)) * static_cast<double>(mult);
-    return GetLegendaryEarnTotal(BigInteger::fromDouble(price), id);
+    Amount a = Amount::fromDouble(price);
+    applyLegendaryTotal(m, a, id);
+    return a;
 }
+
+}  // namespace
+
+BigInteger Global::FacilityPrice(int id) { return facilityPrice(GameDataManager::instance(), id).big(); }
 
 BigInteger Global::FacilityEarnPerS(int id) {
     if (id == 0) return BigInteger(0);
-    BigInteger amount = FacilityPrice(id);
-    if (isStation(id)) amount *= FacilitySeat(id);
+    const auto& m = GameDataManager::instance();
+    Amount amount = facilityPrice(m, id);
+    if (isStation(id)) amount.multiply(FacilitySeat(id));
     float t = FacilityInterval(id);
-    static const BigInteger kIntMax(2147483647);
-    if (amount > kIntMax) {
-        int d = t > 0.0f ? static_cast<int>(t * 1000.0f) : 1000;
-        if (d <= 0) d = 1000;  // an interval below a millisecond cannot divide
-        return amount / d * 1000;
+    constexpr long long kIntMax = 2147483647;
+    BigInteger whole;  // only built when the amount is beyond 64 bits
+    bool within = amount.isSmall() ? amount.small() <= kIntMax : (whole = amount.big()).sign() < 0;
+    if (within) {
+        double a = amount.isSmall() ? static_cast<double>(amount.small()) : whole.toDouble();
+        double per = a / (t > 0.0f ? static_cast<double>(t) : 1.0);
+        return Amount::fromDouble(per).big();
     }
-    double per = amount.toDouble() / (t > 0.0f ? static_cast<double>(t) : 1.0);
-    return BigInteger::fromDouble(per);
+    int d = t > 0.0f ? static_cast<int>(t * 1000.0f) : 1000;
+    if (d <= 0) d = 1000;  // an interval below a millisecond cannot divide
+    if (amount.isSmall()) {
+        Amount q(amount.small() / d);
+        q.multiply(1000);
+        return q.big();
+    }
+    return whole / d * 1000;
 }
 
 // --- Legendary bonuses ---------------------------------------------------------------------
 
 BigInteger Global::GetLegendaryEarn(const BigInteger& earn, int id) {
-    const auto& m = GameDataManager::instance();
-    long long e = static_cast<long long>(m.Tables().legendaryValueBase(id)) * m.LegendaryLv(id);
-    if (e == 0) return earn;
-    return earn + earn * BigInteger(e) / 100;
+    Amount a(earn);
+    a.addPercent(legendaryPercent(GameDataManager::instance(), id));
+    return a.big();
 }
 
 BigInteger Global::GetLegendaryEarnTotal(const BigInteger& earn, int id) {
-    const auto& m = GameDataManager::instance();
-    BigInteger total = earn;
-    for (const auto& l : m.Tables().legendaries)
-        if (l.hasMark && l.markId == id) total = GetLegendaryEarn(total, l.id);
-    return GetLegendaryEarn(total, 1);
+    Amount a(earn);
+    applyLegendaryTotal(GameDataManager::instance(), a, id);
+    return a.big();
 }
 
 // --- Buildings -----------------------------------------------------------------------------
@@ -265,7 +348,9 @@ BigInteger Global::BuildingPrice(int id) {
         for (int lv : b->childrenlevels) s += lv;
     float half = static_cast<float>(n) * 0.5f;
     double p = std::ceil(std::pow(5.0, static_cast<double>(half) + 0.55) * std::pow(static_cast<double>(s), 0.25)) * 85;
-    return GetLegendaryEarnTotal(BigInteger::fromDouble(p), -1);
+    Amount a = Amount::fromDouble(p);
+    applyLegendaryTotal(GameDataManager::instance(), a, -1);
+    return a.big();
 }
 
 BigInteger Global::BuildingLvUpCost(int id, int idx) {

@@ -108,16 +108,28 @@ void GameDataManager::AddDiamond(int diamondToAdd) {
 
 // --- Facilities ---------------------------------------------------------------------------
 
-FacilityDomain* GameDataManager::GetFacilityById(int id) {
-    for (auto& f : _domain.facilities)
-        if (f.id == id) return &f;
+namespace {
+// The record keeps the configuration's order, so the table position is the
+// first place to look; a record that differs is scanned.
+template <class T>
+T* findInRecord(std::vector<T>& list, int hint, int id) {
+    if (hint >= 0 && static_cast<std::size_t>(hint) < list.size() && list[static_cast<std::size_t>(hint)].id == id) {
+        bool earlier = false;
+        for (int k = 0; k < hint && !earlier; ++k) earlier = list[static_cast<std::size_t>(k)].id == id;
+        if (!earlier) return &list[static_cast<std::size_t>(hint)];
+    }
+    for (auto& e : list)
+        if (e.id == id) return &e;
     return nullptr;
+}
+}  // namespace
+
+FacilityDomain* GameDataManager::GetFacilityById(int id) {
+    return findInRecord(_domain.facilities, tables_.facilityPosition(id), id);
 }
 
 const FacilityDomain* GameDataManager::GetFacilityById(int id) const {
-    for (const auto& f : _domain.facilities)
-        if (f.id == id) return &f;
-    return nullptr;
+    return const_cast<GameDataManager*>(this)->GetFacilityById(id);
 }
 
 bool GameDataManager::IsLockFacilityById(int id) const {
@@ -251,15 +263,11 @@ float GameDataManager::GetRealPersonFlow() const {
 }
 
 LegendaryDomain* GameDataManager::GetLegendaryDomainById(int id) {
-    for (auto& l : _domain.legendaries)
-        if (l.id == id) return &l;
-    return nullptr;
+    return findInRecord(_domain.legendaries, tables_.legendaryPosition(id), id);
 }
 
 const LegendaryDomain* GameDataManager::GetLegendaryDomainById(int id) const {
-    for (const auto& l : _domain.legendaries)
-        if (l.id == id) return &l;
-    return nullptr;
+    return const_cast<GameDataManager*>(this)->GetLegendaryDomainById(id);
 }
 
 int GameDataManager::LegendaryLv(int id) const {

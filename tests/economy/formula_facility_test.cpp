@@ -46,6 +46,22 @@ TEST_F(FacilityFormulas, LegendaryBonusesOfAPriceApplyTheirMarkThenTheGeneralOne
     EXPECT_EQ(Global::GetLegendaryEarn(BigInteger(999), 9), BigInteger(999 + 999 * 40 / 100));
 }
 
+TEST_F(FacilityFormulas, LegendaryBonusIsExactAtEveryMagnitude) {
+    setLegendary(9, 2);  // +40 %
+    const char* amounts[] = {"0",
+                             "999",
+                             "-999",
+                             "23058430092136939",
+                             "9223372036854775807",
+                             "-9223372036854775808",
+                             "1000000000000000000000000000000",
+                             "123456789123456789123456789123456789"};
+    for (const char* text : amounts) {
+        BigInteger earn = BigInteger::Parse(text);
+        EXPECT_EQ(Global::GetLegendaryEarn(earn, 9), earn + earn * BigInteger(40) / BigInteger(100)) << text;
+    }
+}
+
 TEST_F(FacilityFormulas, SeatsAndQueuePlaces) {
     struct Case {
         int id, level2, seats, queue;

@@ -1,0 +1,111 @@
+// The economy totals the main screen asks for every frame, over a fully
+// unlocked station: every facility unlocked at high levels, every building
+// with all its machines, every legendary upgrade bought, the super gate owned.
+// Target: GetTotalEarnTotalPerS at most 10 us.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "economy/Config.h"
+#include "economy/GameConfigManager.h"
+#include "economy/Global.h"
+#include "economy/TextManager.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "progress/GameDataManager.h"
+#include "progress/SettingKeys.h"
+
+using namespace PassengerOrvellan;
+
+namespace {
+
+struct Station {
+    std::unique_ptr<engine::Engine> engine;
+    std::filesystem::path data;
+    std::string content;
+
+    Station() {
+        engine::Log::setEcho(false);
+        data = std::filesystem::temp_directory_path() / ("station-bench-econ-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(data);
+        // The shipped content when it loads, else the test fixture.
+        for (std::string root :
+             {std::string(STATION_BENCH_ASSETS), std::string(STATION_BENCH_ASSETS) + "/../tests/data/econ"}) {
+            GameConfigManager::resetForTests();
+            TextManager::resetForTests();
+            GameDataManager::resetForTests();
+            engine::EngineSettings s;
+            s.assetsRoot = root;
+            s.storePath = ":memory:";
+            s.device.persistentDataPath = data.string();
+            engine = std::make_unique<engine::Engine>(s);
+            try {
+                GameDataManager::instance();
+                content = root;
+                break;
+            } catch (const std::exception&) {
+                engine.reset();
+            }
+        }
+        if (!engine) return;
+        auto& m = GameDataManager::instance();
+        auto& d = m.Domain();
+        for (auto& f : d.facilities) {
+            f.isLock = false;
+            f.level_1 = 150;
+            f.level_2 = GameDataManager::FacilityLevelCap(f.id, 1);
+            f.level_3 = GameDataManager::FacilityLevelCap(f.id, 2);
+        }
+        for (auto& b : d.buildDomains) b.childrenlevels.assign(Config::Building_Machine_Max, 60);
+        for (auto& l : d.legendaries) l.lv = 3;
+        SettingKeys::PURCHASE_SUPER_GATE.set(1);
+    }
+    ~Station() {
+        GameDataManager::resetForTests();
+        engine.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(data, ec);
+    }
+};
+
+Station& station() {
+    static Station s;
+    return s;
+}
+
+void BM_GetTotalEarnTotalPerS(benchmark::State& state) {
+    auto& s = station();
+    if (!s.engine) return state.SkipWithError("no content loads");
+    auto& m = GameDataManager::instance();
+    for (auto _ : state) benchmark::DoNotOptimize(m.GetTotalEarnTotalPerS());
+    state.SetLabel(std::to_string(m.Domain().facilities.size()) + " facilities, " + s.content);
+}
+BENCHMARK(BM_GetTotalEarnTotalPerS);
+
+void BM_FacilityEarnPerS(benchmark::State& state) {
+    if (!station().engine) return state.SkipWithError("no content loads");
+    for (auto _ : state) benchmark::DoNotOptimize(Global::FacilityEarnPerS(1));
+}
+BENCHMARK(BM_FacilityEarnPerS);
+
+void BM_GetFacilitySeatTotalPerS(benchmark::State& state) {
+    if (!station().engine) return state.SkipWithError("no content loads");
+    auto& m = GameDataManager::instance();
+    for (auto _ : state) benchmark::DoNotOptimize(m.GetFacilitySeatTotalPerS());
+}
+BENCHMARK(BM_GetFacilitySeatTotalPerS);
+
+void BM_AddMoneyCounterIncome(benchmark::State& state) {
+    if (!station().engine) return state.SkipWithError("no content loads");
+    auto& m = GameDataManager::instance();
+    const BigInteger income(1234);
+    for (auto _ : state) benchmark::DoNotOptimize(m.AddMoney(income, true));
+}
+BENCHMARK(BM_AddMoneyCounterIncome);
+
+}  // namespace
