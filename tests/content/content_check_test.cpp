@@ -59,11 +59,9 @@ TEST_F(ContentChecks, TheConfigurationAndTheEnglishTableLoadWithoutDamage) {
 }
 
 TEST_F(ContentChecks, AllSevenTablesAreShipped) {
-    if (!check().missingTables().empty()) {
-        std::string missing;
-        for (const auto& code : check().missingTables()) missing += " strings_" + code;
-        GTEST_SKIP() << "not shipped yet:" << missing;
-    }
+    std::string missing;
+    for (const auto& code : check().missingTables()) missing += " strings_" + code;
+    EXPECT_TRUE(missing.empty()) << "not shipped:" << missing;
     EXPECT_EQ(check().tables().size(), 7u) << joined(check().loadProblems());
 }
 
