@@ -2,10 +2,8 @@
 // duration display, bad arguments, and the headless runner across two runs.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -13,25 +11,11 @@
 #include <string>
 #include <thread>
 
+#include "support/StationTool.h"
+
 namespace {
 
-struct Result {
-    int exitCode;
-    std::string out;
-};
-
-Result runTool(const std::string& args) {
-    const std::string command = std::string(STATION_CLI) + " " + args + " 2>/dev/null";
-    Result r{-1, {}};
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buf{};
-    std::size_t n;
-    while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
-    const int status = ::pclose(pipe);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+ToolRun runTool(const std::string& args) { return runStationTool(args); }
 
 TEST(StationTool, FormatsMoneyAndDurations) {
     struct Case {

@@ -2,10 +2,6 @@
 // folder whose store holds the super gate; bad arguments and unreadable files.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -13,30 +9,14 @@
 #include "progress/SaveLoadManager.h"
 #include "progress/SavedGameData.h"
 #include "support/EconTestEnv.h"
+#include "support/StationTool.h"
 
 using namespace PassengerOrvellan;
 using nlohmann::json;
 
 namespace {
 
-struct Result {
-    int exitCode;
-    std::string out;
-};
-
-Result econ(const std::string& args) {
-    const std::string command =
-        std::string(STATION_CLI) + " econ --assets " STATION_TEST_DATA "/econ " + args + " 2>/dev/null";
-    Result r{-1, {}};
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buf{};
-    std::size_t n;
-    while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
-    const int status = ::pclose(pipe);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+ToolRun econ(const std::string& args) { return runStationTool("econ --assets " STATION_TEST_DATA "/econ " + args); }
 
 json econJson(const std::string& args) {
     auto r = econ("--json " + args);

@@ -1,32 +1,16 @@
 // station text and station config check, run as a player or a content author would.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
 
 #include "support/ContentFixture.h"
+#include "support/StationTool.h"
 
 namespace {
 
-struct Result {
-    int exitCode = -1;
-    std::string out;  // standard output and standard error together
-};
+using Result = ToolRun;  // standard output and standard error together
 
-Result station(const std::string& args) {
-    const std::string command = std::string(STATION_CLI) + " " + args + " 2>&1";
-    Result r;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buf{};
-    std::size_t n;
-    while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
-    const int status = ::pclose(pipe);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+Result station(const std::string& args) { return runStationTool(args, ToolStderr::Merge); }
 
 bool has(const Result& r, const std::string& text) { return r.out.find(text) != std::string::npos; }
 

@@ -2,13 +2,11 @@
 // byte for byte, and bad input is refused with a reason and an exit code.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
 #include <cstdio>
 #include <fstream>
 
 #include "support/SaveFixtures.h"
+#include "support/StationTool.h"
 
 namespace {
 
@@ -18,13 +16,8 @@ struct CliRun {
 };
 
 CliRun station(const std::string& args) {
-    const std::string cmd = std::string(STATION_CLI) + " " + args + " 2>&1";
-    FILE* p = ::popen(cmd.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buf{};
-    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-    const int status = ::pclose(p);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+    auto r = runStationTool(args, ToolStderr::Merge);
+    return {r.exitCode, std::move(r.out)};
 }
 
 void writeText(const std::filesystem::path& path, const std::string& text) { std::ofstream(path) << text; }
