@@ -17,11 +17,6 @@ namespace {
 
 using nlohmann::json;
 
-std::unique_ptr<GameConfigManager>& slot() {
-    static std::unique_ptr<GameConfigManager> instance;
-    return instance;
-}
-
 // Reads JSON values into the plain records: a key is a field name, a missing
 // or null key leaves the field as it is, unknown keys are ignored, and a value
 // of the wrong kind is an error naming its place ("FacilityConfig[3].value1[0]").
@@ -229,22 +224,6 @@ T firstById(const std::vector<T>& table, int id) {
 }
 
 }  // namespace
-
-GameConfigManager& GameConfigManager::instance() {
-    auto& p = slot();
-    if (!p) {
-        p.reset(new GameConfigManager());
-        try {
-            p->Init();
-        } catch (...) {
-            p.reset();
-            throw;
-        }
-    }
-    return *p;
-}
-
-void GameConfigManager::resetForTests() { slot().reset(); }
 
 void GameConfigManager::Init() {
     config_ = ReadConfig(resourceName_);

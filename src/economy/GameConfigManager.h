@@ -12,17 +12,14 @@
 #include <vector>
 
 #include "economy/GameConfig.h"
+#include "util/SingletonBase.h"
 
 namespace PassengerOrvellan {
 
-class GameConfigManager {
+// Created and loaded on first access (instance()); resetForTests() drops it so
+// the next access loads again (tests, tools).
+class GameConfigManager : public Core::Utilities::SingletonBase<GameConfigManager> {
 public:
-    // Created and loaded on first access.
-    static GameConfigManager& instance();
-    static bool instanceExists() { return true; }
-    // Drops the loaded tables so the next access loads them again (tests, tools).
-    static void resetForTests();
-
     const GameConfig& Config() const { return config_; }
 
     FacilityData GetFacilityById(int id) const;
@@ -61,6 +58,7 @@ private:
         return nullptr;
     }
 
+    friend class Core::Utilities::SingletonBase<GameConfigManager>;
     GameConfigManager() = default;
     void Init();
 

@@ -13,11 +13,6 @@ namespace PassengerOrvellan {
 
 namespace {
 
-std::unique_ptr<TextManager>& slot() {
-    static std::unique_ptr<TextManager> instance;
-    return instance;
-}
-
 constexpr std::string_view kKeyPrefix = "text_";
 constexpr std::string_view kMissWord = "文字丢失 - Miss Word";
 
@@ -100,22 +95,6 @@ std::string excerpt(std::string_view text) {
 }
 
 }  // namespace
-
-TextManager& TextManager::instance() {
-    auto& p = slot();
-    if (!p) {
-        p.reset(new TextManager());
-        try {
-            p->Init();
-        } catch (...) {
-            p.reset();
-            throw;
-        }
-    }
-    return *p;
-}
-
-void TextManager::resetForTests() { slot().reset(); }
 
 void TextManager::Init() {
     const engine::SystemLanguage system = engine::Device::systemLanguage();

@@ -14,6 +14,7 @@
 #include <unordered_map>
 
 #include "engine/Device.h"
+#include "util/SingletonBase.h"
 
 namespace PassengerOrvellan {
 
@@ -23,13 +24,11 @@ struct StringTableChoice {
     std::string language;      // "cn"
 };
 
-class TextManager {
+// Created and loaded on first access (instance()); resetForTests() drops it so
+// the next access loads again (tests, tools).
+class TextManager : public Core::Utilities::SingletonBase<TextManager> {
 public:
     using Table = std::unordered_map<std::string, std::string>;
-
-    static TextManager& instance();
-    static bool instanceExists() { return true; }
-    static void resetForTests();
 
     // A word that does not begin with "text_" comes back unchanged; a missing
     // key is logged and shows "文字丢失 - Miss Word".
@@ -57,6 +56,7 @@ public:
     static Table ParseTable(std::string_view xml, std::string_view file);
 
 private:
+    friend class Core::Utilities::SingletonBase<TextManager>;
     TextManager() = default;
     void Init();
 
