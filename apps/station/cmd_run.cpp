@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -39,6 +40,12 @@ bool parseNumber(const std::string& text, double& out) {
     } catch (const std::exception&) {
         return false;
     }
+}
+
+std::string shortNumber(double v) {
+    std::ostringstream out;
+    out << v;
+    return out.str();
 }
 
 std::string statusLine(double gameSeconds, long frames) {
@@ -87,7 +94,7 @@ int runRun(const Args& argsIn) {
         GameSession session(options);
         const bool tty = ::isatty(STDOUT_FILENO) != 0;
         std::cout << "station: headless run, step " << step << " s, seed " << options.seed << ", "
-                  << (bounded ? std::to_string(seconds) + " s of game time" : std::string("until interrupted"))
+                  << (bounded ? shortNumber(seconds) + " s of game time" : std::string("until interrupted"))
                   << (realtime ? ", real time" : ", fast-forward") << "\n"
                   << "data folder: " << engine::Device::persistentDataPath() << "\n";
 
@@ -102,7 +109,7 @@ int runRun(const Args& argsIn) {
             ++frames;
             if (!absenceShown && session.gameManager().isApplicationPause) {
                 absenceShown = true;
-                std::cout << "absence since the last pause or quit: " << progress.OfflineInterval << " s\n";
+                std::cout << "absence since the last pause or quit: " << progress.OfflineInterval << " s" << std::endl;
             }
             const double now = engine::Time::time();
             if (now >= nextStatus) {
@@ -110,7 +117,7 @@ int runRun(const Args& argsIn) {
                 if (tty)
                     std::cout << "\r" << statusLine(now, frames) << "   " << std::flush;
                 else
-                    std::cout << statusLine(now, frames) << "\n";
+                    std::cout << statusLine(now, frames) << std::endl;  // a log follows the run live
             }
             if (realtime) {
                 auto due = wallStart + std::chrono::duration<double>(frames * step);

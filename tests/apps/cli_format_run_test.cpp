@@ -2,7 +2,12 @@
 // duration display, bad arguments, and the headless runner across two runs.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <fstream>
+#include <vector>
 
 #include <chrono>
 #include <cstdio>
@@ -72,6 +77,70 @@ TEST(StationTool, SecondRunMeasuresTheAbsenceSinceTheFirstRunsQuit) {
 TEST(StationTool, RunRejectsBadOptions) {
     for (const char* args : {"run --seconds", "run --seconds -5", "run --step 0 --seconds 1", "run --bogus"})
         EXPECT_EQ(runTool(args).exitCode, 2) << args;
+}
+
+}  // namespace
+
+namespace {
+
+// Starts the tool with its output going to a file; returns the child's pid.
+pid_t spawnTool(const std::vector<std::string>& args, const std::filesystem::path& output) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        FILE* out = std::freopen(output.c_str(), "w", stdout);
+        if (!out) ::_exit(127);
+        std::vector<char*> argv;
+        std::string tool = STATION_CLI;
+        argv.push_back(tool.data());
+        std::vector<std::string> copy = args;
+        for (auto& a : copy) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(tool.c_str(), argv.data());
+        ::_exit(127);
+    }
+    return pid;
+}
+
+std::string readAll(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(StationTool, InterruptQuitsTheWayTheGameQuits) {
+    const auto data = std::filesystem::temp_directory_path() / ("station-cli-int-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(data);
+    const auto output = data.string() + ".out";
+    const pid_t pid = spawnTool({"run", "--data", data.string()}, output);  // real time, no end
+    ASSERT_GT(pid, 0);
+    const auto save = data / "MyData" / "InGameDataManager" / "InGameData.settings.binary";
+    // Wait until the run is going (its first status line), then interrupt it.
+    for (int i = 0; i < 200 && readAll(output).find("t=") == std::string::npos; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    ASSERT_FALSE(std::filesystem::exists(save)) << "nothing saved before the quit";
+    ::kill(pid, SIGINT);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_NE(readAll(output).find("interrupted:"), std::string::npos) << readAll(output);
+    EXPECT_TRUE(std::filesystem::exists(save)) << "the quit saved the record";
+    std::filesystem::remove_all(data);
+    std::filesystem::remove(output);
+}
+
+TEST(StationTool, DamagedContentStopsTheStartNamingTheFile) {
+    const auto assets = std::filesystem::temp_directory_path() / ("station-cli-bad-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(assets);
+    std::filesystem::create_directories(assets);
+    std::filesystem::copy(std::filesystem::path(STATION_TEST_ASSETS) / "strings", assets / "strings");
+    std::filesystem::copy(std::filesystem::path(STATION_TEST_ASSETS) / "settings.json", assets / "settings.json");
+    std::ofstream(assets / "config.json") << R"({"FacilityConfig": [ {"id": 0,, } ]})";
+    const auto r = runStationTool(
+        "run --seconds 1 --assets " + assets.string() + " --data " + assets.string() + "/data", ToolStderr::Merge);
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    EXPECT_NE(r.out.find((assets / "config.json").string()), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("done:"), std::string::npos) << "the game did not start";
+    std::filesystem::remove_all(assets);
 }
 
 }  // namespace
