@@ -90,6 +90,11 @@ engine::DeviceProfile deviceProfileFrom(const platform::Settings& settings) {
     p.screenHeight = static_cast<int>(settings.getInt("device.screenHeight", p.screenHeight));
     p.dpi = static_cast<float>(settings.getDouble("device.dpi", p.dpi));
     p.orientation = orientationOf(settings.getString("device.orientation", "Portrait"));
+    p.autorotateToPortrait = settings.getBool("device.autorotateToPortrait", p.autorotateToPortrait);
+    p.autorotateToPortraitUpsideDown =
+        settings.getBool("device.autorotateToPortraitUpsideDown", p.autorotateToPortraitUpsideDown);
+    p.autorotateToLandscapeLeft = settings.getBool("device.autorotateToLandscapeLeft", p.autorotateToLandscapeLeft);
+    p.autorotateToLandscapeRight = settings.getBool("device.autorotateToLandscapeRight", p.autorotateToLandscapeRight);
     return p;
 }
 

@@ -6,6 +6,7 @@
 
 #include "economy/Global.h"
 #include "economy/MoneyUnit.h"
+#include "engine/SceneObject.h"
 #include "support/GameTestEnv.h"
 
 using PassengerOrvellan::BigInteger;
@@ -174,6 +175,25 @@ TEST(MoneyLerp, ClampsAndTruncates) {
     for (const auto& c : cases)
         EXPECT_EQ(Global::Lerp(BigInteger::Parse(c.a), BigInteger::Parse(c.b), c.t).ToString(), c.result)
             << c.a << " -> " << c.b << " at " << c.t;
+}
+
+}  // namespace
+
+namespace {
+
+class SafeDestroy : public GameTestEnv {};
+
+TEST_F(SafeDestroy, DestroysWhatExistsAndIgnoresWhatDoesNot) {
+    auto& kept = engine::createObject("kept");
+    auto& doomed = engine::createObject("doomed");
+    engine::ObjectRef ref = &doomed;
+    Global::SafeDestroyGo(ref);
+    engine().frame(0.02f);
+    EXPECT_FALSE(ref) << "destroyed at the end of the frame";
+    EXPECT_NO_THROW(Global::SafeDestroyGo(ref));  // already gone
+    EXPECT_NO_THROW(Global::SafeDestroyGo(engine::ObjectRef()));
+    engine().frame(0.02f);
+    EXPECT_TRUE(engine::ObjectRef(&kept));
 }
 
 }  // namespace
