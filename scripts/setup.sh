@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs whatever a fresh Debian 12 machine lacks to build and test the game.
+# (Mono's compiler and runtime serve the save-file tests: the system library's
+# own binary formatter reads what the game writes, and the game reads its files.)
 # Idempotent: quiet and quick when everything is already there.
 set -euo pipefail
 
@@ -9,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libstb-dev
   clang-format
+  mono-mcs mono-runtime
 )
 
 missing=()

@@ -6,8 +6,11 @@
 #include <cstdio>
 
 ToolRun runStationTool(const std::string& args, ToolStderr stderrMode) {
-    const std::string command =
-        std::string(STATION_CLI) + " " + args + (stderrMode == ToolStderr::Merge ? " 2>&1" : " 2>/dev/null");
+    return runCommand(std::string(STATION_CLI) + " " + args, stderrMode);
+}
+
+ToolRun runCommand(const std::string& commandLine, ToolStderr stderrMode) {
+    const std::string command = commandLine + (stderrMode == ToolStderr::Merge ? " 2>&1" : " 2>/dev/null");
     ToolRun r;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return r;

@@ -13,3 +13,5 @@ enum class ToolStderr { Drop, Merge };
 
 // args are appended to the tool's path as they stand (the caller quotes).
 ToolRun runStationTool(const std::string& args, ToolStderr stderrMode = ToolStderr::Drop);
+// Any command line, through the shell.
+ToolRun runCommand(const std::string& commandLine, ToolStderr stderrMode = ToolStderr::Drop);
