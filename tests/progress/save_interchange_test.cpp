@@ -26,14 +26,13 @@ protected:
         dir_ = fs::temp_directory_path() / ("station-dotnet-" + std::to_string(::getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
-        const std::string sources = std::string(STATION_TEST_DATA) + "/dotnet/";
+        const fs::path sources = fs::path(STATION_TEST_DATA) / "dotnet";
+        const std::string in = "cd " + quoted(dir_) + " && ";
         const auto lib =
-            runCommand("cd " + dir_.string() + " && mcs -nologo -target:library -out:Assembly-CSharp.dll " + sources +
-                           "GameRecord.cs",
+            runCommand(in + "mcs -nologo -target:library -out:Assembly-CSharp.dll " + quoted(sources / "GameRecord.cs"),
                        ToolStderr::Merge);
         const auto tool =
-            runCommand("cd " + dir_.string() + " && mcs -nologo -r:Assembly-CSharp.dll -out:SaveTool.exe " + sources +
-                           "SaveTool.cs",
+            runCommand(in + "mcs -nologo -r:Assembly-CSharp.dll -out:SaveTool.exe " + quoted(sources / "SaveTool.cs"),
                        ToolStderr::Merge);
         built_ = lib.exitCode == 0 && tool.exitCode == 0;
         buildLog_ = lib.out + tool.out;
