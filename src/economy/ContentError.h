@@ -6,6 +6,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace PassengerOrvellan {
 
@@ -23,5 +24,13 @@ private:
     std::string file_;
     std::string problem_;
 };
+
+// A content text asset read whole, with the path it resolved to. A missing or
+// unreadable asset throws a ContentError naming it.
+struct ContentText {
+    std::string path;
+    std::string text;
+};
+ContentText ReadContentText(std::string_view resourceName);
 
 }  // namespace PassengerOrvellan

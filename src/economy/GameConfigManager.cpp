@@ -231,14 +231,8 @@ void GameConfigManager::Init() {
 }
 
 GameConfig GameConfigManager::ReadConfig(std::string_view resourceName) {
-    const std::string path = engine::Resources::resolve(resourceName);
-    if (path.empty()) {
-        throw ContentError(engine::Resources::root() + "/" + std::string(resourceName),
-                           "missing: no text asset of this name in the assets folder or its subfolders");
-    }
-    std::optional<std::string> text = engine::Resources::loadText(resourceName);
-    if (!text) throw ContentError(path, "cannot be read");
-    return ParseConfig(*text, path);
+    const ContentText content = ReadContentText(resourceName);
+    return ParseConfig(content.text, content.path);
 }
 
 GameConfig GameConfigManager::ParseConfig(std::string_view text, std::string_view file) {

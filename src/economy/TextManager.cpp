@@ -157,14 +157,8 @@ std::string TextManager::ConvertXml(std::string_view text) {
 }
 
 TextManager::Table TextManager::ReadTable(std::string_view resourceName) {
-    const std::string path = engine::Resources::resolve(resourceName);
-    if (path.empty()) {
-        throw ContentError(engine::Resources::root() + "/" + std::string(resourceName),
-                           "missing: no text asset of this name in the assets folder or its subfolders");
-    }
-    std::optional<std::string> text = engine::Resources::loadText(resourceName);
-    if (!text) throw ContentError(path, "cannot be read");
-    return ParseTable(*text, path);
+    const ContentText content = ReadContentText(resourceName);
+    return ParseTable(content.text, content.path);
 }
 
 TextManager::Table TextManager::ParseTable(std::string_view xml, std::string_view file) {
