@@ -138,42 +138,25 @@ TEST_F(ConfigLookup, LegendaryByMarkMatchesTheMarkExactlyInTableOrder) {
     EXPECT_TRUE(m.GetLegendaryDataByMark("").empty());
 }
 
-struct DamagedConfig {
-    const char* resource;
-    std::vector<std::string> mentions;
-};
-
-void PrintTo(const DamagedConfig& c, std::ostream* os) { *os << c.resource; }
-
-class ConfigDamaged : public ContentTest, public ::testing::WithParamInterface<DamagedConfig> {};
+class ConfigDamaged : public ContentTest, public ::testing::WithParamInterface<DamagedContent> {};
 
 TEST_P(ConfigDamaged, ThrowsAContentErrorNamingTheFileAndThePlace) {
     useContent(contentData("damaged"));
-    const DamagedConfig& c = GetParam();
-    const std::string path = engine::Resources::resolve(c.resource);
-    ASSERT_FALSE(path.empty()) << "fixture " << c.resource;
-    try {
-        GameConfigManager::ReadConfig(c.resource);
-        FAIL() << c.resource << " was accepted";
-    } catch (const ContentError& e) {
-        EXPECT_EQ(e.file(), path);
-        const std::string message = e.what();
-        EXPECT_NE(message.find(path), std::string::npos) << message;
-        for (const std::string& m : c.mentions) EXPECT_NE(message.find(m), std::string::npos) << message;
-    }
+    const DamagedContent& c = GetParam();
+    expectContentError([&] { GameConfigManager::ReadConfig(c.resource); }, c);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, ConfigDamaged,
     ::testing::Values(
-        DamagedConfig{"config_bad_json", {"not valid JSON", "line 3"}},
-        DamagedConfig{"config_wrong_type", {"FacilityConfig[1].id", "expected an integer, found a string"}},
-        DamagedConfig{"config_number_for_text", {"FacilityConfig[0].newCost", "expected a string"}},
-        DamagedConfig{"config_not_object", {"the document", "expected an object, found an array"}},
-        DamagedConfig{"config_beyond_int", {"TaskConfig[0].id", "beyond the 32-bit range"}},
-        DamagedConfig{"config_fraction", {"GuideConfig[1].id", "expected an integer, found 1.5"}},
-        DamagedConfig{"config_table_not_array", {"TaskConfig", "expected an array, found an object"}},
-        DamagedConfig{"config_child_wrong_type", {"FacilityConfig[0].children[0].add", "expected a number"}}));
+        DamagedContent{"config_bad_json", {"not valid JSON", "line 3"}},
+        DamagedContent{"config_wrong_type", {"FacilityConfig[1].id", "expected an integer, found a string"}},
+        DamagedContent{"config_number_for_text", {"FacilityConfig[0].newCost", "expected a string"}},
+        DamagedContent{"config_not_object", {"the document", "expected an object, found an array"}},
+        DamagedContent{"config_beyond_int", {"TaskConfig[0].id", "beyond the 32-bit range"}},
+        DamagedContent{"config_fraction", {"GuideConfig[1].id", "expected an integer, found 1.5"}},
+        DamagedContent{"config_table_not_array", {"TaskConfig", "expected an array, found an object"}},
+        DamagedContent{"config_child_wrong_type", {"FacilityConfig[0].children[0].add", "expected a number"}}));
 
 TEST_F(ContentTest, AMissingOrDamagedConfigurationStopsTheLoadAndTheNextAccessTriesAgain) {
     useContent(contentData("damaged"));  // holds no "config"

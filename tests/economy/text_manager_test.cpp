@@ -139,40 +139,23 @@ TEST_F(TextManagerLookup, IsLoadedOnceAndReloadsAfterAReset) {
     EXPECT_EQ(TextManager::instance().language(), "ko");
 }
 
-struct DamagedCase {
-    const char* resource;
-    std::vector<std::string> mentions;  // besides the file's path
-};
-
-void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.resource; }
-
-class TextManagerDamaged : public ContentTest, public ::testing::WithParamInterface<DamagedCase> {};
+class TextManagerDamaged : public ContentTest, public ::testing::WithParamInterface<DamagedContent> {};
 
 TEST_P(TextManagerDamaged, ThrowsAContentErrorNamingTheFileAndTheFault) {
     useContent(contentData("damaged"));
-    const DamagedCase& c = GetParam();
-    const std::string path = engine::Resources::resolve(c.resource);
-    ASSERT_FALSE(path.empty()) << "fixture " << c.resource;
-    try {
-        TextManager::ReadTable(c.resource);
-        FAIL() << c.resource << " was accepted";
-    } catch (const ContentError& e) {
-        EXPECT_EQ(e.file(), path);
-        const std::string message = e.what();
-        EXPECT_NE(message.find(path), std::string::npos) << message;
-        for (const std::string& m : c.mentions) EXPECT_NE(message.find(m), std::string::npos) << message;
-    }
+    const DamagedContent& c = GetParam();
+    expectContentError([&] { TextManager::ReadTable(c.resource); }, c);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, TextManagerDamaged,
-    ::testing::Values(DamagedCase{"strings_bad_xml", {"not well-formed XML", "line 4"}},
-                      DamagedCase{"strings_text_child", {"not an element", "stray words", "line 4"}},
-                      DamagedCase{"strings_no_name", {"without a name", "<string>", "line 4"}},
-                      DamagedCase{"strings_empty_name", {"without a name", "line 3"}},
-                      DamagedCase{"strings_repeated", {"\"text_5\" occurs twice", "line 3", "line 5"}},
-                      DamagedCase{"strings_wrong_root", {"\"strings\"", "expected \"resources\""}},
-                      DamagedCase{"strings_empty_file", {"not well-formed XML"}}));
+    ::testing::Values(DamagedContent{"strings_bad_xml", {"not well-formed XML", "line 4"}},
+                      DamagedContent{"strings_text_child", {"not an element", "stray words", "line 4"}},
+                      DamagedContent{"strings_no_name", {"without a name", "<string>", "line 4"}},
+                      DamagedContent{"strings_empty_name", {"without a name", "line 3"}},
+                      DamagedContent{"strings_repeated", {"\"text_5\" occurs twice", "line 3", "line 5"}},
+                      DamagedContent{"strings_wrong_root", {"\"strings\"", "expected \"resources\""}},
+                      DamagedContent{"strings_empty_file", {"not well-formed XML"}}));
 
 TEST_F(ContentTest, AMissingOrDamagedTableStopsTheLoadAndTheNextAccessTriesAgain) {
     useContent(contentData("damaged"));  // holds no strings_en

@@ -1,5 +1,10 @@
 #include "support/ContentFixture.h"
 
+#include <gtest/gtest.h>
+
+#include "economy/ContentError.h"
+#include "engine/Resources.h"
+
 #include <fstream>
 
 #include "economy/TextManager.h"
@@ -166,5 +171,21 @@ void ContentSet::write(const std::filesystem::path& folder) const {
         for (const auto& [k, text] : table)
             out << "    <string name=\"" << k << "\">" << escapeXml(text) << "</string>\n";
         out << "</resources>\n";
+    }
+}
+
+void PrintTo(const DamagedContent& c, std::ostream* os) { *os << c.resource; }
+
+void expectContentError(const std::function<void()>& read, const DamagedContent& c) {
+    const std::string path = engine::Resources::resolve(c.resource);
+    ASSERT_FALSE(path.empty()) << "fixture " << c.resource;
+    try {
+        read();
+        FAIL() << c.resource << " was accepted";
+    } catch (const PassengerOrvellan::ContentError& e) {
+        EXPECT_EQ(e.file(), path);
+        const std::string message = e.what();
+        EXPECT_NE(message.find(path), std::string::npos) << message;
+        for (const std::string& m : c.mentions) EXPECT_NE(message.find(m), std::string::npos) << message;
     }
 }

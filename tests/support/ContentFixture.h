@@ -6,9 +6,11 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/Device.h"
 #include "support/GameTestEnv.h"
@@ -21,6 +23,15 @@ protected:
     // Starts a new run on another assets folder and device language.
     void useContent(const std::string& assetsRoot, engine::SystemLanguage language = engine::SystemLanguage::English);
 };
+
+// A damaged content asset: read() must throw a ContentError naming the path
+// the resource resolves to, with every one of the mentions in its message.
+struct DamagedContent {
+    const char* resource;
+    std::vector<std::string> mentions;
+};
+void PrintTo(const DamagedContent& c, std::ostream* os);
+void expectContentError(const std::function<void()>& read, const DamagedContent& c);
 
 struct ContentSet {
     nlohmann::json config;
