@@ -1,30 +1,17 @@
 // The engine's frame over a scene of 10,000 objects, each with one component
 // whose update does nothing: the cost of walking the scene. Target: at most
 // 100 µs per frame once warm, and no allocation per frame (reported as the
-// "allocs_per_frame" counter, counted by the replaced operator new below).
+// "allocs_per_frame" counter, counted by AllocationCounter.h).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <new>
 #include <string>
 
+#include "AllocationCounter.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
-
-namespace {
-std::size_t gAllocations = 0;
-}  // namespace
-
-// Kept out of line so the compiler does not pair an inlined malloc with a
-// delete it cannot see through (a false -Wmismatched-new-delete).
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    ++gAllocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -40,10 +27,10 @@ void BM_FrameOverObjects(benchmark::State& state) {
     const auto count = static_cast<int>(state.range(0));
     for (int i = 0; i < count; ++i) engine::createObject("object " + std::to_string(i)).addComponent<EmptyUpdate>();
     engine.frame(1.0f / 60.0f);  // warm: the new components start
-    const std::size_t allocationsBefore = gAllocations;
+    const std::size_t allocationsBefore = bench::allocationCount();
     for (auto _ : state) engine.frame(1.0f / 60.0f);
     state.counters["allocs_per_frame"] =
-        static_cast<double>(gAllocations - allocationsBefore) / static_cast<double>(state.iterations());
+        static_cast<double>(bench::allocationCount() - allocationsBefore) / static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_FrameOverObjects)->Arg(10000)->Unit(benchmark::kMicrosecond);

@@ -1,7 +1,7 @@
 // The shared machinery on hot paths: taking a pooled copy and giving it back
 // (what every spawn and every leaving agent does), delivering a typed event,
 // and a weighted choice. Target: no allocation once warm (the
-// "allocs_per_op" counter, counted by the replaced operator new below), and
+// "allocs_per_op" counter, counted by AllocationCounter.h), and
 // well under a microsecond per pool cycle or event.
 #include <benchmark/benchmark.h>
 
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
@@ -19,24 +20,12 @@
 #include "util/Poolable.h"
 
 namespace {
-std::size_t gAllocations = 0;
-}  // namespace
-
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    ++gAllocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-
-namespace {
 
 using Core::Utilities::Poolable;
 
 void countAllocations(benchmark::State& state, std::size_t before) {
     state.counters["allocs_per_op"] =
-        static_cast<double>(gAllocations - before) / static_cast<double>(state.iterations());
+        static_cast<double>(bench::allocationCount() - before) / static_cast<double>(state.iterations());
 }
 
 void BM_PoolTakeAndGiveBack(benchmark::State& state) {
@@ -51,7 +40,7 @@ void BM_PoolTakeAndGiveBack(benchmark::State& state) {
             std::vector<engine::ComponentRef<Poolable>>{bus.getComponent<Poolable>()});
     // Warm: one cycle sizes every list.
     Poolable::TryPool(&Poolable::TryGetPoolable(bus));
-    const std::size_t before = gAllocations;
+    const std::size_t before = bench::allocationCount();
     for (auto _ : state) {
         engine::SceneObject& copy = Poolable::TryGetPoolable(bus);
         benchmark::DoNotOptimize(&copy);
@@ -73,7 +62,7 @@ void BM_TriggerEvent(benchmark::State& state) {
     std::vector<Counter> listeners(static_cast<std::size_t>(state.range(0)));
     for (auto& l : listeners) Core::Utilities::EventManager::AddListener<Earned>(&l);
     Core::Utilities::EventManager::TriggerEvent(Earned{1});
-    const std::size_t before = gAllocations;
+    const std::size_t before = bench::allocationCount();
     for (auto _ : state) Core::Utilities::EventManager::TriggerEvent(Earned{1});
     countAllocations(state, before);
     benchmark::DoNotOptimize(listeners.front().total);
@@ -84,7 +73,7 @@ void BM_WeightedSelection(benchmark::State& state) {
     std::vector<int> weights(static_cast<std::size_t>(state.range(0)));
     int sum = 0;
     for (std::size_t i = 0; i < weights.size(); ++i) sum += weights[i] = static_cast<int>(i % 5) + 1;
-    const std::size_t before = gAllocations;
+    const std::size_t before = bench::allocationCount();
     for (auto _ : state)
         benchmark::DoNotOptimize(
             Core::Extensions::IListExtensions::WeightedSelectionIndex(weights, sum, [](int w) { return w; }));
