@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Engine.h"
+
 namespace station {
 
 using Args = std::vector<std::string>;  // the arguments after the command's name
@@ -31,6 +33,10 @@ struct CommonOptions {
     std::string assetsRoot;
 };
 bool takeCommonOptions(Args& args, CommonOptions& out, std::string_view command);
+// The engine of a support command: the given assets and data folder, the
+// default device, and the stored settings in memory (a support command never
+// changes the player's settings).
+engine::EngineSettings toolEngineSettings(const CommonOptions& common);
 // Takes "--NAME VALUE" out of args; true when found. A flag without value is an error.
 bool takeOption(Args& args, std::string_view name, std::string& value, bool& error);
 bool takeFlag(Args& args, std::string_view name);

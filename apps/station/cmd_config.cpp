@@ -47,11 +47,7 @@ int runConfig(const Args& argsIn) {
         return usageError("config", "--source \"" + source + "\" is not a folder");
 
     engine::Log::setEcho(false);
-    engine::EngineSettings settings;
-    settings.assetsRoot = common.assetsRoot;
-    settings.storePath = ":memory:";
-    if (!common.dataFolder.empty()) settings.device.persistentDataPath = common.dataFolder;
-    engine::Engine engine(settings);
+    engine::Engine engine(toolEngineSettings(common));
 
     std::vector<std::string> codeKeys;
     if (!source.empty()) {

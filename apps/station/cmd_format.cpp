@@ -34,11 +34,7 @@ int runDuration(const Args& argsIn) {
         return usageError("duration", "\"" + text + "\" is not a whole number of seconds");
     if (seconds < INT32_MIN || seconds > INT32_MAX)
         return usageError("duration", "\"" + text + "\" is beyond the 32-bit range of a duration");
-    engine::EngineSettings settings;
-    settings.assetsRoot = common.assetsRoot;
-    settings.storePath = ":memory:";
-    if (!common.dataFolder.empty()) settings.device.persistentDataPath = common.dataFolder;
-    engine::Engine engine(settings);
+    engine::Engine engine(toolEngineSettings(common));
     std::cout << Global::TimeFormat(seconds) << "\n"
               << Global::TimeFormatNoWord(seconds) << "\n"
               << Global::TimeFormatColor(seconds, "#FFFFFF") << "\n";

@@ -213,11 +213,7 @@ int runSave(const Args& argsIn) {
     const std::string sub = args[0];
     if (sub == "new") {
         if (args.size() != 2) return usageError("save", "save new takes one OUT file");
-        engine::EngineSettings settings;
-        settings.assetsRoot = common.assetsRoot;
-        settings.storePath = ":memory:";
-        if (!common.dataFolder.empty()) settings.device.persistentDataPath = common.dataFolder;
-        engine::Engine engine(settings);
+        engine::Engine engine(toolEngineSettings(common));
         return write(SavedGameData::from(Core::Utilities::GameDataDomain::NewPlayer()), args[1]);
     }
     if (sub == "dump") {

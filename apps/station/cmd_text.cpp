@@ -43,11 +43,7 @@ int runText(const Args& argsIn) {
     }
 
     engine::Log::setEcho(false);
-    engine::EngineSettings settings;
-    settings.assetsRoot = common.assetsRoot;
-    settings.storePath = ":memory:";
-    if (!common.dataFolder.empty()) settings.device.persistentDataPath = common.dataFolder;
-    engine::Engine engine(settings);
+    engine::Engine engine(toolEngineSettings(common));
     if (!choice) choice = TextManager::ChooseTable(engine::Device::systemLanguage());
 
     TextManager::Table table;

@@ -61,6 +61,14 @@ bool takeCommonOptions(Args& args, CommonOptions& out, std::string_view command)
     return true;
 }
 
+engine::EngineSettings toolEngineSettings(const CommonOptions& common) {
+    engine::EngineSettings settings;
+    settings.assetsRoot = common.assetsRoot;
+    settings.storePath = ":memory:";
+    if (!common.dataFolder.empty()) settings.device.persistentDataPath = common.dataFolder;
+    return settings;
+}
+
 }  // namespace station
 
 int main(int argc, char** argv) {
