@@ -40,6 +40,8 @@ public:
     const FacilityData* FindFacility(int id) const { return findById(config_.FacilityConfig, id); }
     const LegendaryData* FindLegendary(int id) const { return findById(config_.LegendaryConfig, id); }
     const PropagandaData* FindPropaganda(int id) const { return findById(config_.PropagandaConfig, id); }
+    const TaskData* FindTask(int id) const { return findById(config_.TaskConfig, id); }
+    const TaskData* FindNewTask(int id) const { return findById(config_.NewTaskConfig, id); }
 
     const std::string& resourceName() const { return resourceName_; }
 

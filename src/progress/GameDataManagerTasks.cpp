@@ -22,6 +22,13 @@ using Core::Utilities::TaskDomain;
 
 namespace {
 
+// The task's record, or the empty record of an id the table lacks (no copy:
+// the task rules run every second and every frame the task screen is open).
+const TaskData& orEmpty(const TaskData* task) {
+    static const TaskData empty;
+    return task ? *task : empty;
+}
+
 bool contains(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 
 bool shown(const std::vector<TaskDomain>& tasks, int id) {
@@ -51,7 +58,7 @@ void GameDataManager::UpdateTaskValue(int targetType, int targetId, int taskType
     std::vector<TaskDomain> list;
     list.reserve(Config::Task_Max_Show_Count);
     for (TaskDomain task : _domain.tasks) {
-        TaskData d = config.GetTaskById(task.id);
+        const TaskData& d = orEmpty(config.FindTask(task.id));
         if (d.targetType == 1) {
             auto b = measureBuilding(*this, d.targetId);
             if (d.taskType == 4) task.value = b.machines;
@@ -97,7 +104,7 @@ void GameDataManager::CompletedTaskById(int id) {
 void GameDataManager::UpdateNewTaskValue(int targetType, int targetId, int taskType, int add) {
     auto& task = _domain.newTask;
     if (task.id == 0) return;
-    TaskData d = GameConfigManager::instance().GetNewTaskById(task.id);
+    const TaskData& d = orEmpty(GameConfigManager::instance().FindNewTask(task.id));
     const int T = d.targetType, I = d.targetId, K = d.taskType;
     bool byEvent = false;
     switch (T) {
