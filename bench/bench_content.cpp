@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "economy/GameConfigManager.h"
-#include "economy/LocalizationCom.h"
-#include "economy/TextManager.h"
+#include "content/GameConfigManager.h"
+#include "content/LocalizationCom.h"
+#include "content/TextManager.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 

@@ -11,10 +11,10 @@
 #include <memory>
 #include <string>
 
+#include "content/GameConfigManager.h"
+#include "content/TextManager.h"
 #include "economy/Config.h"
-#include "economy/GameConfigManager.h"
 #include "economy/Global.h"
-#include "economy/TextManager.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "progress/GameDataManager.h"

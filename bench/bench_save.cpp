@@ -7,8 +7,8 @@
 #include <filesystem>
 
 #include "engine/Log.h"
-#include "progress/NrbfCodec.h"
-#include "progress/SaveLoadManager.h"
+#include "progress/save/NrbfCodec.h"
+#include "progress/save/SaveLoadManager.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "Command.h"
-#include "economy/ContentCheck.h"
+#include "content/ContentCheck.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"

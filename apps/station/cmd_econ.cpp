@@ -23,15 +23,15 @@
 #include <nlohmann/json.hpp>
 
 #include "Command.h"
+#include "content/GameConfigManager.h"
 #include "economy/Config.h"
-#include "economy/GameConfigManager.h"
 #include "economy/Global.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "progress/GameDataDomain.h"
 #include "progress/GameDataManager.h"
-#include "progress/NrbfCodec.h"
 #include "progress/SettingKeys.h"
+#include "progress/save/NrbfCodec.h"
 
 namespace station {
 namespace {

@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "Command.h"
-#include "economy/ContentError.h"
+#include "content/ContentError.h"
 #include "economy/Global.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"

@@ -12,9 +12,9 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "progress/GameDataDomain.h"
-#include "progress/NrbfCodec.h"
-#include "progress/SaveLoadManager.h"
-#include "progress/SavedGameData.h"
+#include "progress/save/NrbfCodec.h"
+#include "progress/save/SaveLoadManager.h"
+#include "progress/save/SavedGameData.h"
 
 namespace station {
 namespace {

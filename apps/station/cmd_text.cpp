@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "Command.h"
-#include "economy/ContentError.h"
-#include "economy/TextManager.h"
+#include "content/ContentError.h"
+#include "content/TextManager.h"
 #include "engine/Device.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"

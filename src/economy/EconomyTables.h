@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "economy/GameConfig.h"
+#include "content/GameConfig.h"
 
 namespace PassengerOrvellan {
 

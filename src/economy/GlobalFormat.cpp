@@ -11,9 +11,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "content/TextManager.h"
 #include "economy/Global.h"
 #include "economy/MoneyUnit.h"
-#include "economy/TextManager.h"
 #include "engine/SceneObject.h"
 
 namespace PassengerOrvellan {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "content/GameConfigManager.h"
 #include "economy/Config.h"
-#include "economy/GameConfigManager.h"
 #include "engine/AudioSource.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"

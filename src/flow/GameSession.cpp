@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "economy/GameConfigManager.h"
-#include "economy/TextManager.h"
+#include "content/GameConfigManager.h"
+#include "content/TextManager.h"
 #include "engine/AudioSource.h"
 #include "engine/Engine.h"
 #include "engine/SceneObject.h"

@@ -10,11 +10,11 @@
 #include <cstddef>
 #include <string>
 
+#include "content/GameConfigManager.h"
 #include "economy/BigInteger.h"
 #include "economy/Config.h"
-#include "economy/GameConfigManager.h"
 #include "engine/Log.h"
-#include "progress/SavedGameData.h"
+#include "progress/save/SavedGameData.h"
 
 namespace Core::Utilities {
 

@@ -9,15 +9,15 @@
 #include <memory>
 #include <string>
 
+#include "content/GameConfigManager.h"
 #include "economy/Config.h"
 #include "economy/EconomyRound.h"
-#include "economy/GameConfigManager.h"
 #include "economy/Global.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
-#include "progress/SaveLoadManager.h"
-#include "progress/SavedGameData.h"
 #include "progress/SettingKeys.h"
+#include "progress/save/SaveLoadManager.h"
+#include "progress/save/SavedGameData.h"
 #include "services/AdManager.h"
 #include "ui/PopupQueue.h"
 

@@ -16,9 +16,9 @@
 #include <string_view>
 #include <vector>
 
+#include "content/GameConfig.h"
 #include "economy/BigInteger.h"
 #include "economy/EconomyTables.h"
-#include "economy/GameConfig.h"
 #include "progress/GameDataDomain.h"
 
 namespace PassengerOrvellan {

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <string>
 
+#include "content/GameConfigManager.h"
 #include "economy/Config.h"
-#include "economy/GameConfigManager.h"
 #include "economy/Global.h"
 #include "engine/Log.h"
 #include "engine/Random.h"

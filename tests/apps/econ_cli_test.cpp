@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "progress/SaveLoadManager.h"
-#include "progress/SavedGameData.h"
+#include "progress/save/SaveLoadManager.h"
+#include "progress/save/SavedGameData.h"
 #include "support/EconTestEnv.h"
 #include "support/StationTool.h"
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "economy/ContentCheck.h"
-#include "economy/GameConfigManager.h"
-#include "economy/TextManager.h"
+#include "content/ContentCheck.h"
+#include "content/GameConfigManager.h"
+#include "content/TextManager.h"
 #include "support/ContentFixture.h"
 
 namespace {

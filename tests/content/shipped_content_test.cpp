@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "content/GameConfig.h"
+#include "content/GameConfigManager.h"
+#include "content/TextManager.h"
 #include "economy/BigInteger.h"
-#include "economy/GameConfig.h"
-#include "economy/GameConfigManager.h"
-#include "economy/TextManager.h"
 #include "support/GameTestEnv.h"
 
 using namespace PassengerOrvellan;

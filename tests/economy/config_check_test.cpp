@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "economy/ContentCheck.h"
+#include "content/ContentCheck.h"
 #include "support/ContentFixture.h"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "economy/ContentError.h"
-#include "economy/GameConfigManager.h"
-#include "economy/TextManager.h"
+#include "content/ContentError.h"
+#include "content/GameConfigManager.h"
+#include "content/TextManager.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "support/ContentFixture.h"

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "economy/LocalizationCom.h"
-#include "economy/TextManager.h"
+#include "content/LocalizationCom.h"
+#include "content/TextManager.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"

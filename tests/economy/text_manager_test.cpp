@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "economy/ContentError.h"
-#include "economy/TextManager.h"
+#include "content/ContentError.h"
+#include "content/TextManager.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "support/ContentFixture.h"

@@ -5,7 +5,7 @@
 
 #include "engine/Log.h"
 #include "progress/GameDataDomain.h"
-#include "progress/SavedGameData.h"
+#include "progress/save/SavedGameData.h"
 #include "support/SaveFixtures.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "economy/Config.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "progress/SaveLoadManager.h"
+#include "progress/save/SaveLoadManager.h"
 #include "services/AdManager.h"
 #include "support/EconTestEnv.h"
 #include "ui/PopupQueue.h"

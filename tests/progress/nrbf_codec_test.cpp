@@ -8,7 +8,7 @@
 #include <cstring>
 #include <limits>
 
-#include "progress/NrbfCodec.h"
+#include "progress/save/NrbfCodec.h"
 #include "support/SaveFixtures.h"
 
 namespace {

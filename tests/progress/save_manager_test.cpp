@@ -14,8 +14,8 @@
 #include "economy/BigInteger.h"
 #include "engine/Device.h"
 #include "engine/Log.h"
-#include "progress/NrbfCodec.h"
-#include "progress/SaveLoadManager.h"
+#include "progress/save/NrbfCodec.h"
+#include "progress/save/SaveLoadManager.h"
 #include "support/SaveFixtures.h"
 
 namespace {

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "economy/ContentError.h"
+#include "content/ContentError.h"
 #include "engine/Resources.h"
 
 #include <fstream>
 
-#include "economy/TextManager.h"
+#include "content/TextManager.h"
 
 std::string contentData(std::string_view name) {
     return std::string(STATION_TEST_DATA) + "/content/" + std::string(name);

@@ -4,8 +4,8 @@
 #include <atomic>
 #include <string>
 
-#include "economy/GameConfigManager.h"
-#include "economy/TextManager.h"
+#include "content/GameConfigManager.h"
+#include "content/TextManager.h"
 #include "engine/Log.h"
 #include "progress/GameDataManager.h"
 #include "ui/PopupQueue.h"

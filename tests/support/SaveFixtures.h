@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "economy/GameConfig.h"
+#include "content/GameConfig.h"
 #include "progress/GameDataDomain.h"
-#include "progress/SavedGameData.h"
+#include "progress/save/SavedGameData.h"
 
 namespace savetest {
 

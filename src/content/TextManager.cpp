@@ -1,11 +1,11 @@
-#include "economy/TextManager.h"
+#include "content/TextManager.h"
 
 #include <pugixml.hpp>
 
 #include <algorithm>
 #include <memory>
 
-#include "economy/ContentError.h"
+#include "content/ContentError.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 

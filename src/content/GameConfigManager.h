@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "economy/GameConfig.h"
+#include "content/GameConfig.h"
 #include "util/SingletonBase.h"
 
 namespace PassengerOrvellan {

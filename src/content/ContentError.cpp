@@ -1,4 +1,4 @@
-#include "economy/ContentError.h"
+#include "content/ContentError.h"
 
 #include "engine/Resources.h"
 

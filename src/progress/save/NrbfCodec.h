@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "progress/SavedGameData.h"
+#include "progress/save/SavedGameData.h"
 
 namespace Core::Utilities::Nrbf {
 

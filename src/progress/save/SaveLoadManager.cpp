@@ -5,7 +5,7 @@
 // it still decodes) becomes the backup through a hard link (or a flushed copy),
 // the new file is renamed over the old one and the folder is flushed. A process
 // killed at any moment thus leaves the old or the new save in place, complete.
-#include "progress/SaveLoadManager.h"
+#include "progress/save/SaveLoadManager.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -21,7 +21,7 @@
 
 #include "engine/Device.h"
 #include "engine/Log.h"
-#include "progress/NrbfCodec.h"
+#include "progress/save/NrbfCodec.h"
 
 namespace Core::Utilities {
 

@@ -1,4 +1,4 @@
-#include "economy/ContentCheck.h"
+#include "content/ContentCheck.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,9 +7,9 @@
 #include <set>
 #include <sstream>
 
+#include "content/ContentError.h"
+#include "content/GameConfigManager.h"
 #include "economy/BigInteger.h"
-#include "economy/ContentError.h"
-#include "economy/GameConfigManager.h"
 #include "engine/Resources.h"
 
 namespace PassengerOrvellan {

@@ -1,5 +1,5 @@
 // The complete saved form of a live record: every member and every entry present.
-#include "progress/SavedGameData.h"
+#include "progress/save/SavedGameData.h"
 
 namespace Core::Utilities {
 

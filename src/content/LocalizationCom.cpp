@@ -1,6 +1,6 @@
-#include "economy/LocalizationCom.h"
+#include "content/LocalizationCom.h"
 
-#include "economy/TextManager.h"
+#include "content/TextManager.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "ui/ProgressIndicator.h"

@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "economy/GameConfig.h"
-#include "economy/TextManager.h"
+#include "content/GameConfig.h"
+#include "content/TextManager.h"
 
 namespace PassengerOrvellan {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "progress/SavedGameData.h"
+#include "progress/save/SavedGameData.h"
 
 namespace Core::Utilities {
 

@@ -1,4 +1,4 @@
-#include "economy/GameConfigManager.h"
+#include "content/GameConfigManager.h"
 
 #include <nlohmann/json.hpp>
 
@@ -7,8 +7,8 @@
 #include <memory>
 #include <optional>
 
-#include "economy/ContentError.h"
-#include "economy/TextManager.h"
+#include "content/ContentError.h"
+#include "content/TextManager.h"
 #include "engine/Resources.h"
 
 namespace PassengerOrvellan {

@@ -3,7 +3,7 @@
 // Sections: the record kinds and the classes' layouts; the writer; the reader
 // (pass 1 reads every record into a flat table, pass 2 builds the record from
 // the root, checking every reference against the layout).
-#include "progress/NrbfCodec.h"
+#include "progress/save/NrbfCodec.h"
 
 #include <algorithm>
 #include <array>
