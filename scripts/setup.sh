@@ -12,6 +12,7 @@ packages=(
   libstb-dev
   clang-format
   mono-mcs mono-runtime
+  libsdl2-dev libimgui-dev fonts-noto-cjk fonts-font-awesome xvfb xauth
 )
 
 missing=()

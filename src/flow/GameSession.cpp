@@ -32,6 +32,7 @@ GameSession::GameSession(const SessionOptions& options) {
     settings.fixedStep = options.fixedStep;
     settings.device = deviceProfileFrom(settingsFile);
     settings.device.persistentDataPath = data;
+    if (options.systemLanguage) settings.device.systemLanguage = *options.systemLanguage;
     engine_ = std::make_unique<engine::Engine>(settings);
     Core::Extensions::IListExtensions::SeedSharedRandom(options.seed);
     platform::Settings::setCurrent(std::move(settingsFile));

@@ -6,7 +6,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "engine/Device.h"
 
 namespace engine {
 class Engine;
@@ -21,6 +24,8 @@ struct SessionOptions {
     std::string assetsRoot;  // empty: the shipped assets
     std::uint64_t seed = 1;
     float fixedStep = 0.02f;
+    // The device's language for this run (a front end's --lang); none: the settings' or the machine's.
+    std::optional<engine::SystemLanguage> systemLanguage;
 };
 
 class GameSession {

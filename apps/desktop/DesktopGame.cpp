@@ -1,0 +1,208 @@
+#include "DesktopGame.h"
+
+#include <SDL.h>
+#include <imgui.h>
+#include <imgui_impl_sdl.h>
+#include <imgui_impl_sdlrenderer.h>
+
+#include <chrono>
+#include <cmath>
+#include <iostream>
+
+#include "DesktopWindow.h"
+#include "DevOverlay.h"
+#include "FontSet.h"
+#include "Palette.h"
+#include "TopBar.h"
+#include "content/TextManager.h"
+#include "economy/Global.h"
+#include "engine/Log.h"
+#include "flow/GameSession.h"
+#include "progress/GameDataManager.h"
+
+namespace desktop {
+
+using PassengerOrvellan::GameDataManager;
+using PassengerOrvellan::Global;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+float msSince(Clock::time_point t) { return std::chrono::duration<float, std::milli>(Clock::now() - t).count(); }
+
+// A smoothed figure for the overlay: moves a tenth of the way each frame.
+void smooth(float& into, float value) { into = into == 0 ? value : into + (value - into) * 0.1f; }
+
+std::string tableCode() {
+    const std::string& resource = PassengerOrvellan::TextManager::instance().resourceName();
+    return resource.substr(resource.find('_') + 1);
+}
+
+}  // namespace
+
+struct DesktopGame::Impl {
+    DesktopOptions options;
+    std::unique_ptr<PassengerOrvellan::GameSession> session;
+    std::unique_ptr<DesktopWindow> window;
+    FontSet fonts;
+    DevFigures figures;
+    bool overlay = false;
+    bool minimised = false;
+    bool imguiReady = false;
+
+    explicit Impl(const DesktopOptions& o) : options(o) {}
+
+    ~Impl() {
+        if (imguiReady) {
+            ImGui_ImplSDLRenderer_Shutdown();
+            ImGui_ImplSDL2_Shutdown();
+            ImGui::DestroyContext();
+        }
+    }
+
+    void start() {
+        PassengerOrvellan::SessionOptions s;
+        s.dataFolder = options.dataFolder;
+        s.assetsRoot = options.assetsRoot;
+        s.seed = options.seed;
+        s.systemLanguage = options.language;
+        session = std::make_unique<PassengerOrvellan::GameSession>(s);
+
+        WindowSettings w;
+        w.width = options.width;
+        w.height = options.height;
+        w.software = !options.screenshot.empty();
+        window = std::make_unique<DesktopWindow>(w);
+
+        IMGUI_CHECKVERSION();
+        ImGui::CreateContext();
+        ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;  // nothing of the overlay is stored between runs
+        ImGui::StyleColorsDark();
+        ImGui_ImplSDL2_InitForSDLRenderer(window->window());
+        ImGui_ImplSDLRenderer_Init(window->renderer());
+        imguiReady = true;
+        rebuildFonts();
+    }
+
+    float pictureScale() const {
+        int w = 0, h = 0;
+        window->pixelSize(w, h);
+        return static_cast<float>(h) / 720.0f;
+    }
+
+    void rebuildFonts() {
+        std::string error;
+        if (!fonts.build(tableCode(), pictureScale(), error)) engine::Log::error("desktop: " + error);
+        ImGui_ImplSDLRenderer_DestroyFontsTexture();
+        ImGui_ImplSDLRenderer_CreateFontsTexture();
+        figures.glyphs = fonts.glyphs;
+    }
+
+    // Window events; false when the player closed the window.
+    bool handleEvents() {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            ImGui_ImplSDL2_ProcessEvent(&e);
+            if (e.type == SDL_QUIT) return false;
+            if (e.type == SDL_KEYDOWN && e.key.repeat == 0 && e.key.keysym.sym == SDLK_F1) overlay = !overlay;
+            if (e.type == SDL_WINDOWEVENT) {
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        if (!minimised) session->pause(true);  // the game goes to the background: saved
+                        minimised = true;
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                        if (minimised) session->pause(false);
+                        minimised = false;
+                        break;
+                    default:
+                        break;
+                }
+            }
+        }
+        return true;
+    }
+
+    void draw() {
+        SDL_Renderer* r = window->renderer();
+        int w = 0, h = 0;
+        window->pixelSize(w, h);
+        if (std::fabs(static_cast<float>(h) / 720.0f - fonts.scale) > 0.05f) rebuildFonts();
+        figures.pixelWidth = w;
+        figures.pixelHeight = h;
+
+        SDL_SetRenderDrawColor(r, 0xE4, 0xDF, 0xD3, 0xFF);
+        SDL_RenderClear(r);
+
+        ImGui_ImplSDLRenderer_NewFrame();
+        ImGui_ImplSDL2_NewFrame();
+        ImGuiIO& io = ImGui::GetIO();
+        // The picture is drawn in pixels; the mouse arrives in window points.
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window->window(), &ww, &wh);
+        if (ww > 0 && wh > 0) {
+            io.DisplayFramebufferScale = ImVec2(1, 1);
+            io.MousePos = ImVec2(io.MousePos.x * w / ww, io.MousePos.y * h / wh);
+            io.DisplaySize = ImVec2(static_cast<float>(w), static_cast<float>(h));
+        }
+        ImGui::NewFrame();
+
+        auto& progress = GameDataManager::instance();
+        TopBarValues values;
+        values.money = Global::serializeNumber(progress.GetMoney());
+        values.incomePerSec = "+ " + Global::serializeNumber(progress.GetTotalEarnTotalPerS()) + " / Sec";
+        values.diamonds = std::to_string(progress.GetDiamond());
+        drawTopBar(*ImGui::GetBackgroundDrawList(), fonts, values, static_cast<float>(w), static_cast<float>(h));
+        if (overlay) drawDevOverlay(figures);
+
+        ImGui::Render();
+        ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+    }
+
+    int playWindow() {
+        auto last = Clock::now();
+        while (handleEvents()) {
+            const auto frameStart = Clock::now();
+            const float real = std::chrono::duration<float>(frameStart - last).count();
+            last = frameStart;
+            session->frame(real);
+            smooth(figures.gameMs, msSince(frameStart));
+            const auto drawStart = Clock::now();
+            if (!minimised) draw();
+            smooth(figures.drawMs, msSince(drawStart));
+            SDL_RenderPresent(window->renderer());
+            smooth(figures.frameMs, msSince(frameStart));
+            if (minimised) SDL_Delay(50);
+        }
+        session->quit();  // quitting saves, as the game does
+        return 0;
+    }
+
+    int playScreenshot() {
+        for (int i = 0; i < options.frames; ++i) {
+            handleEvents();
+            session->frame(options.fixedStep);
+        }
+        draw();
+        std::string error;
+        const bool ok = window->writePng(options.screenshot, error);
+        session->quit();
+        if (!ok) {
+            std::cerr << "station-desktop: " << error << "\n";
+            return 1;
+        }
+        std::cout << "station-desktop: wrote " << options.screenshot << " after " << options.frames << " frames\n";
+        return 0;
+    }
+};
+
+DesktopGame::DesktopGame(const DesktopOptions& options) : impl_(std::make_unique<Impl>(options)) { impl_->start(); }
+
+DesktopGame::~DesktopGame() = default;
+
+int DesktopGame::run() { return impl_->options.screenshot.empty() ? impl_->playWindow() : impl_->playScreenshot(); }
+
+}  // namespace desktop

@@ -1,0 +1,97 @@
+#include "DesktopOptions.h"
+
+#include <charconv>
+#include <cstdint>
+
+#include "content/TextManager.h"
+
+namespace desktop {
+
+const char* const kDesktopUsage =
+    "usage: station-desktop [--data DIR] [--assets DIR] [--lang CODE] [--seed N] [--size WxH]\n"
+    "                       [--screenshot FILE [--frames N]]\n"
+    "  --lang CODE   a string table: en, es, ru, ko, pt-rBR, cn, zh-rTW (default: the device's language)\n";
+
+namespace {
+
+template <typename T>
+bool parseInteger(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+std::optional<engine::SystemLanguage> languageOfCode(const std::string& code) {
+    using engine::SystemLanguage;
+    for (auto language :
+         {SystemLanguage::English, SystemLanguage::Spanish, SystemLanguage::Russian, SystemLanguage::Korean,
+          SystemLanguage::Portuguese, SystemLanguage::ChineseSimplified, SystemLanguage::ChineseTraditional}) {
+        if (PassengerOrvellan::TextManager::ChooseTable(language).resourceName == "strings_" + code) return language;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<DesktopOptions> parseDesktopOptions(const std::vector<std::string>& args, std::string& error) {
+    DesktopOptions o;
+    bool framesGiven = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--data") {
+            if (!value(o.dataFolder)) return std::nullopt;
+        } else if (a == "--assets") {
+            if (!value(o.assetsRoot)) return std::nullopt;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return std::nullopt;
+        } else if (a == "--lang") {
+            if (!value(v)) return std::nullopt;
+            o.language = languageOfCode(v);
+            if (!o.language) {
+                error = "unknown language code \"" + v + "\" (en, es, ru, ko, pt-rBR, cn, zh-rTW)";
+                return std::nullopt;
+            }
+        } else if (a == "--seed") {
+            if (!value(v)) return std::nullopt;
+            if (!parseInteger(v, o.seed)) {
+                error = "bad --seed \"" + v + "\"";
+                return std::nullopt;
+            }
+        } else if (a == "--frames") {
+            if (!value(v)) return std::nullopt;
+            if (!parseInteger(v, o.frames) || o.frames < 1 || o.frames > 1000000) {
+                error = "bad --frames \"" + v + "\" (1 to 1000000)";
+                return std::nullopt;
+            }
+            framesGiven = true;
+        } else if (a == "--size") {
+            if (!value(v)) return std::nullopt;
+            const auto x = v.find('x');
+            if (x == std::string::npos || !parseInteger(v.substr(0, x), o.width) ||
+                !parseInteger(v.substr(x + 1), o.height) || o.width < 320 || o.height < 240 || o.width > 8192 ||
+                o.height > 8192) {
+                error = "bad --size \"" + v + "\" (WxH, from 320x240 to 8192x8192)";
+                return std::nullopt;
+            }
+        } else {
+            error = "unexpected argument \"" + a + "\"";
+            return std::nullopt;
+        }
+    }
+    if (framesGiven && o.screenshot.empty()) {
+        error = "--frames goes with --screenshot";
+        return std::nullopt;
+    }
+    return o;
+}
+
+}  // namespace desktop

@@ -1,0 +1,34 @@
+// The desktop game's command line:
+//   station-desktop [--data DIR] [--assets DIR] [--lang CODE] [--seed N]
+//                   [--size WxH] [--screenshot FILE --frames N]
+// --screenshot renders N frames at a fixed step and writes the last one as a
+// PNG, with or without a display (without one, SDL's offscreen driver).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Device.h"
+
+namespace desktop {
+
+struct DesktopOptions {
+    std::string dataFolder;
+    std::string assetsRoot;
+    std::optional<engine::SystemLanguage> language;  // --lang: a string table's code
+    std::uint64_t seed = 1;
+    int width = 1280;
+    int height = 720;
+    std::string screenshot;  // empty: play in a window
+    int frames = 120;
+    float fixedStep = 1.0f / 30.0f;
+};
+
+// Parses the arguments after the program name. On a bad argument returns
+// nothing and sets error to a line that says why.
+std::optional<DesktopOptions> parseDesktopOptions(const std::vector<std::string>& args, std::string& error);
+
+extern const char* const kDesktopUsage;
+
+}  // namespace desktop

@@ -1,0 +1,48 @@
+// The desktop game's window: an SDL2 window with SDL's renderer. Without a
+// display (no DISPLAY or WAYLAND_DISPLAY) it opens on SDL's offscreen driver,
+// so screenshots work on machines with no screen at all. Screenshots use the
+// software renderer, whose pictures are the same from run to run.
+#pragma once
+
+#include <string>
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace desktop {
+
+struct WindowSettings {
+    int width = 1280;
+    int height = 720;
+    bool offscreen = false;  // force SDL's offscreen driver
+    bool software = false;   // force the software renderer
+    const char* title = "Station";
+};
+
+class DesktopWindow {
+public:
+    // Throws std::runtime_error with SDL's message when the window cannot open.
+    explicit DesktopWindow(const WindowSettings& settings);
+    ~DesktopWindow();
+    DesktopWindow(const DesktopWindow&) = delete;
+    DesktopWindow& operator=(const DesktopWindow&) = delete;
+
+    SDL_Window* window() const { return window_; }
+    SDL_Renderer* renderer() const { return renderer_; }
+    // The size of what is drawn, in pixels (larger than the window's size on high-DPI screens).
+    void pixelSize(int& width, int& height) const;
+    bool offscreen() const { return offscreen_; }
+
+    // Writes what has been drawn this frame (before present) as a PNG.
+    // Returns false, with a message in error, when it cannot.
+    bool writePng(const std::string& path, std::string& error) const;
+
+    static bool displayPresent();
+
+private:
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    bool offscreen_ = false;
+};
+
+}  // namespace desktop
