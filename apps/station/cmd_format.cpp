@@ -29,8 +29,11 @@ int runDuration(const Args& argsIn) {
     if (args.size() != 1) return usageError("duration", "expected one SECONDS");
     long long seconds = 0;
     const std::string& text = args[0];
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seconds);
-    if (ec != std::errc() || end != text.data() + text.size())
+    // One rule for the numbers of both commands: an optional sign, then digits.
+    const char* begin = text.data() + (text.starts_with('+') ? 1 : 0);
+    const bool signAfterPlus = begin != text.data() && begin < text.data() + text.size() && *begin == '-';
+    auto [end, ec] = std::from_chars(begin, text.data() + text.size(), seconds);
+    if (signAfterPlus || ec != std::errc() || end != text.data() + text.size() || begin == end)
         return usageError("duration", "\"" + text + "\" is not a whole number of seconds");
     if (seconds < INT32_MIN || seconds > INT32_MAX)
         return usageError("duration", "\"" + text + "\" is beyond the 32-bit range of a duration");

@@ -78,7 +78,10 @@ public:
 
     void read(const json& j, const std::string& path, float& out) const {
         if (!j.is_number()) fail(path, std::string("expected a number, found ") + kind(j));
-        out = j.get<float>();
+        const double v = j.get<double>();
+        if (!std::isfinite(v) || std::abs(v) > std::numeric_limits<float>::max())
+            fail(path, "the number " + j.dump() + " is beyond the range of a 32-bit float");
+        out = static_cast<float>(v);
     }
 
     void read(const json& j, const std::string& path, std::string& out) const {
@@ -236,6 +239,9 @@ GameConfig GameConfigManager::ReadConfig(std::string_view resourceName) {
 }
 
 GameConfig GameConfigManager::ParseConfig(std::string_view text, std::string_view file) {
+    // Every error of the JSON library (a syntax error, a number beyond double
+    // range, a value it cannot convert) becomes a ContentError naming the file:
+    // nothing of the library's own kinds leaves this function.
     json document;
     try {
         document = json::parse(text.begin(), text.end());
@@ -243,9 +249,15 @@ GameConfig GameConfigManager::ParseConfig(std::string_view text, std::string_vie
         // e.what() carries the line and column; the byte is given for tools.
         throw ContentError(std::string(file),
                            "not valid JSON (byte " + std::to_string(e.byte) + "): " + std::string(e.what()));
+    } catch (const json::exception& e) {
+        throw ContentError(std::string(file), "not valid JSON: " + std::string(e.what()));
     }
     GameConfig config;
-    RecordReader(std::string(file)).read(document, config);
+    try {
+        RecordReader(std::string(file)).read(document, config);
+    } catch (const json::exception& e) {
+        throw ContentError(std::string(file), "cannot be read as the game's tables: " + std::string(e.what()));
+    }
     return config;
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "content/ContentError.h"
 #include "engine/Log.h"
@@ -58,21 +59,37 @@ std::string where(std::string_view xml, std::ptrdiff_t offset) {
            std::to_string(offset) + ")";
 }
 
+// Elements nested deeper than this inside one text are refused: a table's
+// markup (<b>, <i>, <font>) never goes more than a few levels deep.
+constexpr std::size_t kMaxMarkupDepth = 64;
+
 // The text content of an element: every text below it, in document order.
-void appendInnerText(const pugi::xml_node& node, std::string& out) {
-    for (const pugi::xml_node& child : node.children()) {
-        switch (child.type()) {
+// Walked with a stack of our own, so no nesting can exhaust the call stack;
+// false when the markup is nested deeper than kMaxMarkupDepth.
+bool appendInnerText(const pugi::xml_node& element, std::string& out) {
+    std::vector<pugi::xml_node> next;  // the node to visit at each open level
+    next.push_back(element.first_child());
+    while (!next.empty()) {
+        pugi::xml_node node = next.back();
+        if (!node) {
+            next.pop_back();
+            continue;
+        }
+        next.back() = node.next_sibling();
+        switch (node.type()) {
             case pugi::node_pcdata:
             case pugi::node_cdata:
-                out += child.value();
+                out += node.value();
                 break;
             case pugi::node_element:
-                appendInnerText(child, out);
+                if (next.size() > kMaxMarkupDepth) return false;
+                next.push_back(node.first_child());
                 break;
             default:
                 break;
         }
     }
+    return true;
 }
 
 bool isBlank(std::string_view text) {
@@ -194,7 +211,11 @@ TextManager::Table TextManager::ParseTable(std::string_view xml, std::string_vie
                                              where(xml, child.offset_debug()));
         }
         std::string value;
-        appendInnerText(child, value);
+        if (!appendInnerText(child, value)) {
+            throw ContentError(fileName, "the text \"" + std::string(name.value()) + "\" nests its markup more than " +
+                                             std::to_string(kMaxMarkupDepth) + " elements deep at " +
+                                             where(xml, child.offset_debug()));
+        }
         auto [it, added] = table.try_emplace(name.value(), ConvertXml(value));
         if (!added) {
             std::ptrdiff_t first = -1;

@@ -39,6 +39,13 @@ TEST(StationTool, FormatsMoneyAndDurations) {
          "<color=#FFFFFF>5</color>s\n"},
         {"duration 0", 0, "\n00:00\n\n"},
         {"duration abc", 2, ""},
+        // A leading plus reads the same for money and durations.
+        {"format +1234", 0, "1.23K\n"},
+        {"duration +5", 0, " 5s\n00:05\n <color=#FFFFFF>5</color>s\n"},
+        {"format +", 2, ""},
+        {"duration +", 2, ""},
+        {"duration +-5", 2, ""},
+        {"format +-5", 2, ""},
         {"duration 99999999999", 2, ""},
         {"no-such-command", 2, ""},
     };
@@ -134,12 +141,26 @@ TEST(StationTool, DamagedContentStopsTheStartNamingTheFile) {
     std::filesystem::create_directories(assets);
     std::filesystem::copy(std::filesystem::path(STATION_TEST_ASSETS) / "strings", assets / "strings");
     std::filesystem::copy(std::filesystem::path(STATION_TEST_ASSETS) / "settings.json", assets / "settings.json");
-    std::ofstream(assets / "config.json") << R"({"FacilityConfig": [ {"id": 0,, } ]})";
-    const auto r = runStationTool(
-        "run --seconds 1 --assets " + assets.string() + " --data " + assets.string() + "/data", ToolStderr::Merge);
-    EXPECT_EQ(r.exitCode, 1) << r.out;
-    EXPECT_NE(r.out.find((assets / "config.json").string()), std::string::npos) << r.out;
-    EXPECT_EQ(r.out.find("done:"), std::string::npos) << "the game did not start";
+    struct Case {
+        const char* config;
+        const char* mention;
+    } cases[] = {
+        {R"({"FacilityConfig": [ {"id": 0,, } ]})", "not valid JSON"},
+        // A number beyond double range is the JSON library's own kind of error.
+        {R"({"PropagandaConfig": [{"id": 1, "duration": 1e400}]})", "1e400"},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(assets / "config.json") << c.config;
+        for (const std::string command : {"run --seconds 1", "config check"}) {
+            const auto r = runStationTool(
+                command + " --assets " + assets.string() + " --data " + assets.string() + "/data", ToolStderr::Merge);
+            EXPECT_EQ(r.exitCode, 1) << command << "\n" << r.out;
+            EXPECT_NE(r.out.find((assets / "config.json").string() + ": "), std::string::npos) << command << "\n"
+                                                                                               << r.out;
+            EXPECT_NE(r.out.find(c.mention), std::string::npos) << command << "\n" << r.out;
+            EXPECT_EQ(r.out.find("done:"), std::string::npos) << "the game did not start";
+        }
+    }
     std::filesystem::remove_all(assets);
 }
 

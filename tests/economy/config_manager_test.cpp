@@ -156,7 +156,10 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedContent{"config_beyond_int", {"TaskConfig[0].id", "beyond the 32-bit range"}},
         DamagedContent{"config_fraction", {"GuideConfig[1].id", "expected an integer, found 1.5"}},
         DamagedContent{"config_table_not_array", {"TaskConfig", "expected an array, found an object"}},
-        DamagedContent{"config_child_wrong_type", {"FacilityConfig[0].children[0].add", "expected a number"}}));
+        DamagedContent{"config_child_wrong_type", {"FacilityConfig[0].children[0].add", "expected a number"}},
+        DamagedContent{"config_number_beyond_double", {"not valid JSON", "1e400"}},
+        DamagedContent{"config_number_beyond_float",
+                       {"PropagandaConfig[0].add", "beyond the range of a 32-bit float"}}));
 
 TEST_F(ContentTest, AMissingOrDamagedConfigurationStopsTheLoadAndTheNextAccessTriesAgain) {
     useContent(contentData("damaged"));  // holds no "config"

@@ -157,6 +157,34 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedContent{"strings_wrong_root", {"\"strings\"", "expected \"resources\""}},
                       DamagedContent{"strings_empty_file", {"not well-formed XML"}}));
 
+// Markup nested without end would exhaust the call stack of a recursive walk;
+// the table is refused instead, and ordinary markup still reads.
+TEST(TextManagerMarkup, DeepMarkupIsRefusedAndShallowMarkupReads) {
+    auto table = [](std::size_t depth) {
+        std::string open, close;
+        for (std::size_t i = 0; i < depth; ++i) {
+            open += "<b>";
+            close += "</b>";
+        }
+        return "<resources><string name=\"text_1\">" + open + "deep" + close + "</string></resources>";
+    };
+    for (std::size_t depth : {std::size_t{65}, std::size_t{20000}, std::size_t{100000}}) {
+        try {
+            TextManager::ParseTable(table(depth), "deep.xml");
+            ADD_FAILURE() << "markup " << depth << " deep was accepted";
+        } catch (const ContentError& e) {
+            EXPECT_EQ(e.file(), "deep.xml");
+            EXPECT_NE(std::string(e.what()).find("\"text_1\" nests its markup more than 64"), std::string::npos)
+                << e.what();
+        }
+    }
+    EXPECT_EQ(TextManager::ParseTable(table(64), "ok.xml").at("text_1"), "deep");
+    EXPECT_EQ(
+        TextManager::ParseTable("<resources><string name=\"text_2\">a<b>b<i>c</i></b>d</string></resources>", "ok.xml")
+            .at("text_2"),
+        "abcd");
+}
+
 TEST_F(ContentTest, AMissingOrDamagedTableStopsTheLoadAndTheNextAccessTriesAgain) {
     useContent(contentData("damaged"));  // holds no strings_en
     try {
