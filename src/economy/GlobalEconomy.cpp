@@ -11,10 +11,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 #include "economy/EconomyRound.h"
 #include "economy/Global.h"
+#include "engine/Log.h"
 #include "progress/GameDataManager.h"
 
 namespace PassengerOrvellan {
@@ -24,6 +26,23 @@ using Core::Utilities::FacilityDomain;
 // --- Rounding ---------------------------------------------------------------------------
 
 namespace {
+
+// Money from a formula's double, truncated. The formulas give finite amounts
+// for every level the rules allow; should a level outside them ever reach a
+// formula, the amount saturates rather than failing the frame: NaN counts as
+// 0, an infinity as the largest double of its sign (logged once a run).
+BigInteger moneyOf(double v) {
+    if (!std::isfinite(v)) {
+        static bool logged = false;
+        if (!logged) {
+            logged = true;
+            engine::Log::error("Global: a formula gave " + std::to_string(v) +
+                               "; levels outside the rules' ranges reached it, the amount is saturated");
+        }
+        v = std::isnan(v) ? 0.0 : std::copysign(std::numeric_limits<double>::max(), v);
+    }
+    return BigInteger::fromDouble(v);
+}
 
 // The slow, exact path: round the shortest decimal text of x.
 double roundDecimalText(double x, Halves halves) {
@@ -108,18 +127,18 @@ float Global::PersonPerMinute() {
 BigInteger Global::ParkCountUpCost() {
     double b = facilityOf(GameDataManager::instance(), 0).level_1 - 1;
     double c = std::pow(1.0275, b) * std::pow(b, 0.935) - 1.0;
-    return roundUpTo(BigInteger::fromDouble(std::pow(1.96, c) * 500 * 100), 500);
+    return roundUpTo(moneyOf(std::pow(1.96, c) * 500 * 100), 500);
 }
 
 BigInteger Global::ParkCarUpCost() {
     double a = facilityOf(GameDataManager::instance(), 0).level_2 - 1;
-    return roundUpTo(BigInteger::fromDouble(std::pow(1.65, a) * 250 * 100), 50);
+    return roundUpTo(moneyOf(std::pow(1.65, a) * 250 * 100), 50);
 }
 
 BigInteger Global::ParkPersonUpCost() {
     double a = facilityOf(GameDataManager::instance(), 0).level_3 - 1;
     double b = std::pow(1.0125, a) * std::pow(a, 0.9425) - 1.0;
-    return roundUpTo(BigInteger::fromDouble(std::pow(2.08, b) * 1050 * 100), 500);
+    return roundUpTo(moneyOf(std::pow(2.08, b) * 1050 * 100), 500);
 }
 
 // --- Facility costs ---------------------------------------------------------------------
@@ -130,7 +149,7 @@ BigInteger Global::FacilityLvUpCost(int id) {
     if (stage && stage->maxLv == -1) return BigInteger(-1);
     const auto& n = numbersOf(m, id);
     double L1 = facilityOf(m, id).level_1;
-    return BigInteger::fromDouble(n.costBase1 * std::pow(1.0215, L1 - 1));
+    return moneyOf(n.costBase1 * std::pow(1.0215, L1 - 1));
 }
 
 BigInteger Global::FacilitySeatUpCost(int id) {
@@ -138,7 +157,7 @@ BigInteger Global::FacilitySeatUpCost(int id) {
     const auto& n = numbersOf(m, id);
     double L2 = facilityOf(m, id).level_2;
     double x = n.costBase2 * std::pow(n.index + 0.25, L2 - 1);
-    BigInteger cost = BigInteger::fromDouble(std::ceil(x / 10000) * 10000);
+    BigInteger cost = moneyOf(std::ceil(x / 10000) * 10000);
     if (!isStation(id)) cost = legendaryDiscount(m, cost, 7);
     return cost;
 }
@@ -148,7 +167,7 @@ BigInteger Global::FacilityQueueUpCost(int id) {
     const auto& n = numbersOf(m, id);
     int e = (facilityOf(m, id).level_3 - 1) / 3;
     double x = n.costBase3 * std::pow(n.index + 2.0, static_cast<double>(e));
-    return BigInteger::fromDouble(std::ceil(x / 5000) * 5000);
+    return moneyOf(std::ceil(x / 5000) * 5000);
 }
 
 // --- Facility capacity and speed -----------------------------------------------------------
@@ -229,7 +248,7 @@ public:
     // Truncates toward zero.
     static Amount fromDouble(double v) {
         if (std::isfinite(v) && std::fabs(v) < 9.0e18) return Amount(static_cast<long long>(v));
-        return Amount(BigInteger::fromDouble(v));
+        return Amount(moneyOf(v));
     }
 
     // amount + amount x e div 100
@@ -357,7 +376,7 @@ BigInteger Global::BuildingLvUpCost(int id, int idx) {
     const auto& m = GameDataManager::instance();
     int lv = m.GetBuildingLvById(id, idx);
     double a = std::nearbyint(std::pow(1.3, lv - 1) * 17.65);  // halves to even
-    BigInteger cost = BigInteger::fromDouble(a * std::pow(1.465, idx) * 100);
+    BigInteger cost = moneyOf(a * std::pow(1.465, idx) * 100);
     return legendaryDiscount(m, cost, 5);
 }
 

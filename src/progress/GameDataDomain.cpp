@@ -7,7 +7,9 @@
 #include "progress/GameDataDomain.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <limits>
 #include <string>
 
 #include "content/GameConfigManager.h"
@@ -19,6 +21,17 @@
 namespace Core::Utilities {
 
 using PassengerOrvellan::GameConfig;
+
+int FacilityDomain::LevelCap(int id, int idx) {
+    using PassengerOrvellan::Config;
+    if (idx == 1) {
+        if (id == 0) return Config::Park_Max_Level2_3;
+        if (id == 3) return Config::Facility_SM_Max_Level2;
+        return Config::Facility_Max_Level2;
+    }
+    if (idx == 2) return id == 0 ? Config::Park_Max_Level2_3 : Config::Facility_Max_Level3;
+    return std::numeric_limits<int>::max();
+}
 
 void BuildDomain::copyData(const BuildDomain& other) {
     id = other.id;
@@ -72,7 +85,75 @@ void stepFailed(const char* step, const std::string& why) {
 
 std::string at(std::size_t p) { return "entry " + std::to_string(p) + " is missing"; }
 
+// Brings a loaded value into [lo, hi] with a log line naming it.
+void keepWithin(int& value, int lo, int hi, const std::string& what) {
+    const int kept = std::clamp(value, lo, hi);
+    if (kept == value) return;
+    engine::Log::error("GameDataDomain.copyData: " + what + " is " + std::to_string(value) + ", outside " +
+                       std::to_string(lo) + " to " + std::to_string(hi) + "; it becomes " + std::to_string(kept));
+    value = kept;
+}
+
+// A time left that is not a finite amount of seconds from 0 up counts as none left.
+void keepTime(float& seconds, const std::string& what) {
+    if (std::isfinite(seconds) && seconds >= 0.0f) return;
+    engine::Log::error("GameDataDomain.copyData: " + what + " is " + std::to_string(seconds) + "; it becomes 0");
+    seconds = 0.0f;
+}
+
+// The highest price level (level_1) of a facility: the park has its cap; an
+// ordinary facility's price track ends at its last stage, but a level beyond
+// it (a stage removed from the tables since) still prices soundly and is kept.
+int priceLevelCap(int id) {
+    return id == 0 ? PassengerOrvellan::Config::Park_Max_Level1 : std::numeric_limits<int>::max();
+}
+
 }  // namespace
+
+// Values no play of the rules produces (a damaged file that still decodes, a
+// single flipped bit) are brought into the rules' ranges one by one, each with
+// a log line; everything else of the record stays as loaded.
+void GameDataDomain::keepInRules(const GameConfig& config) {
+    using PassengerOrvellan::Config;
+    for (auto& b : buildDomains) {
+        const std::string name = "building " + std::to_string(b.id);
+        if (b.childrenlevels.size() > static_cast<std::size_t>(Config::Building_Machine_Max)) {
+            engine::Log::error("GameDataDomain.copyData: " + name + " has " + std::to_string(b.childrenlevels.size()) +
+                               " machines, more than " + std::to_string(Config::Building_Machine_Max) +
+                               "; the first are kept");
+            b.childrenlevels.resize(Config::Building_Machine_Max);
+        }
+        for (std::size_t k = 0; k < b.childrenlevels.size(); ++k)
+            keepWithin(b.childrenlevels[k], 1, Config::Building_Max_Level,
+                       name + " machine " + std::to_string(k) + " level");
+    }
+    for (auto& f : facilities) {
+        const std::string name = "facility " + std::to_string(f.id);
+        const int low = f.isLock ? 0 : 1;
+        const int high1 = f.isLock ? 0 : priceLevelCap(f.id);
+        keepWithin(f.level_1, low, high1, name + " level_1");
+        keepWithin(f.level_2, low, f.isLock ? 0 : FacilityDomain::LevelCap(f.id, 1), name + " level_2");
+        keepWithin(f.level_3, low, f.isLock ? 0 : FacilityDomain::LevelCap(f.id, 2), name + " level_3");
+    }
+    for (auto& l : legendaries) {
+        int top = std::numeric_limits<int>::max();
+        for (const auto& d : config.LegendaryConfig)
+            if (d.id == l.id) top = std::max(d.maxLv, 0);
+        keepWithin(l.lv, 0, top, "legendary upgrade " + std::to_string(l.id) + " level");
+    }
+    for (auto& t : tasks) keepWithin(t.value, 0, std::numeric_limits<int>::max(), "task " + std::to_string(t.id));
+    keepWithin(newTask.value, 0, std::numeric_limits<int>::max(), "new task " + std::to_string(newTask.id));
+    keepTime(propaganda.timeLeft, "the campaign's time left");
+    keepTime(doubleEarn.time, "the double earnings' time left");
+    keepWithin(doubleEarn.count, 0, std::numeric_limits<int>::max(), "the double earnings' count");
+    keepTime(timeLimited.timeLeft, "the time-limited task's time left");
+    keepWithin(timeLimited.value, 0, std::numeric_limits<int>::max(), "the time-limited task's progress");
+    if (offLineSecond < 0) {
+        engine::Log::error("GameDataDomain.copyData: offLineSecond is " + std::to_string(offLineSecond) +
+                           "; it becomes 0 (no absence is measured)");
+        offLineSecond = 0;
+    }
+}
 
 void GameDataDomain::copyData(const SavedGameData& L, const GameConfig& config) {
     // 1. Buildings, by position (guarded).
@@ -195,6 +276,9 @@ void GameDataDomain::copyData(const SavedGameData& L, const GameConfig& config) 
         timeLimited.value = L.timeLimited->value;
         timeLimited.timeLeft = L.timeLimited->timeLeft;
     }
+
+    // 12. Whatever the file held, the record keeps to the rules' ranges.
+    keepInRules(config);
 }
 
 }  // namespace Core::Utilities

@@ -40,6 +40,9 @@ struct FacilityDomain {
         isLock = false;
     }
     void copyData(const FacilityDomain& other) { *this = other; }
+    // The highest level of track idx (1: seats, 2: speed) of facility id; no
+    // cap for the price track (0), whose end is the facility's last stage.
+    static int LevelCap(int id, int idx);
     bool operator==(const FacilityDomain&) const = default;
 };
 
@@ -121,6 +124,8 @@ struct GameDataDomain {
     // record's value. The chain of new tasks is re-opened from the configuration.
     void copyData(const SavedGameData& loaded);
     void copyData(const SavedGameData& loaded, const PassengerOrvellan::GameConfig& config);
+    // Brings every value into the range the rules give it (copyData's last step).
+    void keepInRules(const PassengerOrvellan::GameConfig& config);
 
     bool operator==(const GameDataDomain&) const = default;
 };

@@ -141,15 +141,7 @@ void GameDataManager::UnlockFacilityById(int id) {
     if (auto* f = GetFacilityById(id)) f->UnLock();
 }
 
-int GameDataManager::FacilityLevelCap(int id, int idx) {
-    if (idx == 1) {
-        if (id == 0) return Config::Park_Max_Level2_3;
-        if (id == 3) return Config::Facility_SM_Max_Level2;
-        return Config::Facility_Max_Level2;
-    }
-    if (idx == 2) return id == 0 ? Config::Park_Max_Level2_3 : Config::Facility_Max_Level3;
-    return std::numeric_limits<int>::max();
-}
+int GameDataManager::FacilityLevelCap(int id, int idx) { return FacilityDomain::LevelCap(id, idx); }
 
 void GameDataManager::LvUpFacilityById(int id, int idx) {
     for (auto& f : _domain.facilities) {

@@ -58,6 +58,22 @@ TEST_F(EconTool, ReadsASaveFileAsTheGameLoadsIt) {
     EXPECT_EQ(j["buildings"][0]["price"], std::to_string(40375 + 4037));  // legendary 1: +10 %
 }
 
+// A save that decodes but holds levels the rules never give once stopped every
+// start ("BigInteger from a non-finite double"); it loads within the rules now.
+TEST_F(EconTool, ASaveWithLevelsOutsideTheRulesLoadsWithinThem) {
+    setLevels(0, 1, 1, -5);  // the park's passenger rate below 1 made a NaN cost
+    setLevels(1, 3, 1 << 30, 1);
+    setMachines(0, {-4, 1});
+    setLegendary(1, -2000000000);
+    auto path = (dataDir() / "odd.binary").string();
+    ASSERT_TRUE(Core::Utilities::SaveLoadManager::SaveToPath(Core::Utilities::SavedGameData::from(domain()), path));
+    json j = econJson("--save " + path);
+    EXPECT_EQ(j["facilities"][1]["level_2"], 10);
+    EXPECT_EQ(j["park"]["level_3"], 1);
+    EXPECT_EQ(j["buildings"][0]["machines"][0]["level"], 1);
+    EXPECT_EQ(j["park"]["passengersUpCost"], econJson("")["park"]["passengersUpCost"]);
+}
+
 TEST_F(EconTool, ReadsTheDataFolderWithItsPurchases) {
     setSuperGate(true);
     gdm().AddDiamond(12);

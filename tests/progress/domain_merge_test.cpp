@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 #include "engine/Log.h"
 #include "progress/GameDataDomain.h"
@@ -61,8 +62,8 @@ SavedGameData fullSave() {
     for (auto& b : live.buildDomains) b.childrenlevels = {4, 4, b.id + 1};
     for (auto& f : live.facilities) {
         f.level_1 = 10 + f.id;
-        f.level_2 = 20 + f.id;
-        f.level_3 = 30 + f.id;
+        f.level_2 = 2 + f.id;  // every level within its cap: the merge keeps them
+        f.level_3 = 5 + f.id;
         f.isLock = false;
     }
     live.completedTaskIds = {1, 2, 3};
@@ -115,7 +116,7 @@ std::vector<MergeCase> mergeCases() {
         {"a save with 5 facilities loaded with 3: the extra two dropped", [](SavedGameData&) {},
          [](const GameDataDomain& d) {
              ASSERT_EQ(d.facilities.size(), 3u);
-             EXPECT_EQ(d.facilities[2].level_3, 32);
+             EXPECT_EQ(d.facilities[2].level_3, 7);
          },
          nullptr, 3},
         {"facilities are matched by id, not position",
@@ -258,6 +259,117 @@ TEST(Merge, EachCaseOfALoadedRecord) {
             EXPECT_TRUE(log.containsError(c.logged));
         }
     }
+}
+
+// Records that decode but hold values no play of the rules produces (a flipped
+// bit is enough): each value is brought into its range with a log line, and
+// the rest of the record is kept as saved.
+TEST(Merge, ValuesOutsideTheRulesAreBroughtIntoRange) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        std::function<void(SavedGameData&)> change;
+        std::function<void(const GameDataDomain&)> expect;
+        const char* logged;
+    } cases[] = {
+        {"a negative machine level becomes 1",
+         [](SavedGameData& s) { (*(*s.buildDomains)[0]->childrenlevels)[1] = -7; },
+         [](const GameDataDomain& d) {
+             EXPECT_EQ(d.buildDomains[0].childrenlevels, (std::vector<int>{4, 1, 1}));
+         },
+         "building 0 machine 1 level is -7"},
+        {"a machine level far above its cap comes down to it",
+         [](SavedGameData& s) { (*(*s.buildDomains)[1]->childrenlevels)[0] = 1 << 30; },
+         [](const GameDataDomain& d) { EXPECT_EQ(d.buildDomains[1].childrenlevels[0], 100); },
+         "building 1 machine 0 level is 1073741824"},
+        {"more machines than a building holds: the first six are kept",
+         [](SavedGameData& s) { (*s.buildDomains)[2]->childrenlevels = std::vector<int>(9, 2); },
+         [](const GameDataDomain& d) { EXPECT_EQ(d.buildDomains[2].childrenlevels, std::vector<int>(6, 2)); },
+         "building 2 has 9 machines"},
+        {"seat and speed levels above their caps come down to them",
+         [](SavedGameData& s) {
+             (*s.facilities)[3]->level_2 = 7;  // facility 3's seat cap is 6
+             (*s.facilities)[1]->level_3 = 99;
+             (*s.facilities)[0]->level_2 = 21;  // the park's is 20
+         },
+         [](const GameDataDomain& d) {
+             EXPECT_EQ(d.facilities[3].level_2, 6);
+             EXPECT_EQ(d.facilities[1].level_3, 10);
+             EXPECT_EQ(d.facilities[0].level_2, 20);
+             EXPECT_EQ(d.facilities[1].level_1, 11);  // the rest as saved
+         },
+         "facility 3 level_2 is 7"},
+        {"the park's parking rows stop at their cap", [](SavedGameData& s) { (*s.facilities)[0]->level_1 = 4000; },
+         [](const GameDataDomain& d) { EXPECT_EQ(d.facilities[0].level_1, 10); }, "facility 0 level_1 is 4000"},
+        {"a negative or zero level of an unlocked facility becomes 1",
+         [](SavedGameData& s) {
+             (*s.facilities)[2]->level_1 = -2147483647 - 1;
+             (*s.facilities)[2]->level_3 = 0;
+         },
+         [](const GameDataDomain& d) {
+             EXPECT_EQ(d.facilities[2].level_1, 1);
+             EXPECT_EQ(d.facilities[2].level_3, 1);
+         },
+         "facility 2 level_1 is -2147483648"},
+        {"a locked facility has no levels",
+         [](SavedGameData& s) {
+             (*s.facilities)[4]->isLock = true;
+             (*s.facilities)[4]->level_2 = 5;
+         },
+         [](const GameDataDomain& d) { EXPECT_EQ(d.facilities[4], FacilityDomain(4)); }, "facility 4 level_1 is 14"},
+        {"legendary levels outside 0 to their top",
+         [](SavedGameData& s) {
+             (*s.legendaries)[0]->lv = -3;
+             (*s.legendaries)[1]->lv = 11;
+         },
+         [](const GameDataDomain& d) {
+             EXPECT_EQ(d.legendaries, (std::vector<LegendaryDomain>{{1, 0}, {2, 10}}));
+         },
+         "legendary upgrade 2 level is 11"},
+        {"times left that are no time count as none left",
+         [&](SavedGameData& s) {
+             s.propaganda->timeLeft = nan;
+             s.doubleEarn->time = inf;
+             s.timeLimited->timeLeft = -5.0f;
+         },
+         [](const GameDataDomain& d) {
+             EXPECT_EQ(d.propaganda.timeLeft, 0.0f);
+             EXPECT_EQ(d.propaganda.id, 3);
+             EXPECT_EQ(d.doubleEarn.time, 0.0f);
+             EXPECT_EQ(d.doubleEarn.count, 2);
+             EXPECT_EQ(d.timeLimited.timeLeft, 0.0f);
+         },
+         "the double earnings' time left is inf"},
+        {"negative counts and progress become 0",
+         [](SavedGameData& s) {
+             s.doubleEarn->count = -1;
+             (*s.tasks)[1]->value = -8;
+             s.offLineSecond = -1700000000;
+         },
+         [](const GameDataDomain& d) {
+             EXPECT_EQ(d.doubleEarn.count, 0);
+             EXPECT_EQ(d.tasks[1].value, 0);
+             EXPECT_EQ(d.offLineSecond, 0);
+         },
+         "task 5 is -8"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SavedGameData saved = fullSave();
+        c.change(saved);
+        const auto config = smallConfig();
+        engine::Log::Capture log;
+        GameDataDomain d = GameDataDomain::NewPlayer(config);
+        d.copyData(saved, config);
+        c.expect(d);
+        EXPECT_TRUE(log.containsError(c.logged));
+    }
+    // A record within the rules passes without a word.
+    engine::Log::Capture log;
+    GameDataDomain d = GameDataDomain::NewPlayer(smallConfig());
+    d.copyData(fullSave(), smallConfig());
+    EXPECT_FALSE(log.containsError("GameDataDomain.copyData"));
 }
 
 TEST(Merge, BuildDomainCopyKeepsItsMachinesWhenTheOtherHasNone) {

@@ -27,7 +27,10 @@ GameConfig smallConfig(int facilities) {
     for (int id = 0; id < facilities; ++id) c.FacilityConfig.push_back(withId<FacilityData>(id));
     for (int id = 1; id <= 5; ++id) c.TaskConfig.push_back(withId<TaskData>(id));
     for (int id = 1; id <= 4; ++id) c.NewTaskConfig.push_back(withId<TaskData>(id));
-    for (int id = 1; id <= 2; ++id) c.LegendaryConfig.push_back(withId<LegendaryData>(id));
+    for (int id = 1; id <= 2; ++id) {
+        c.LegendaryConfig.push_back(withId<LegendaryData>(id));
+        c.LegendaryConfig.back().maxLv = 10;
+    }
     return c;
 }
 
