@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Clock.h"
+#include "engine/Input.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -36,6 +37,7 @@ struct Engine::Impl {
     EngineSettings settings;
     std::string assetsRoot;
     Clock clock;
+    InputState input;
     std::unique_ptr<KeyValueStore> store;
     Routines routines;
     Scene scene;
@@ -107,6 +109,7 @@ Engine::Engine(EngineSettings settings) : impl_(std::make_unique<Impl>()) {
     if (storePath == ":memory:") storePath.clear();
     d.store = std::make_unique<KeyValueStore>(storePath);
 
+    d.input.setScreen(d.settings.device.screenWidth, d.settings.device.screenHeight, d.settings.device.dpi / 160.0f);
     d.scene.setRoutines(&d.routines);
     engines().push_back(this);
 }
@@ -137,6 +140,7 @@ Scene& Engine::scene() { return impl_->scene; }
 KeyValueStore& Engine::store() { return *impl_->store; }
 Routines& Engine::routines() { return impl_->routines; }
 Clock& Engine::clock() { return impl_->clock; }
+InputState& Engine::input() { return impl_->input; }
 
 void Engine::frame(float realSeconds) {
     Impl& d = *impl_;

@@ -1,4 +1,4 @@
-// The running engine: the scene, the clock, the store, the routines, and the
+// The running engine: the scene, the clock, the input, the store, the routines, and the
 // frame loop. One Engine is current at a time (tests make their own); the
 // static facades (Time, KeyValueStore::current, createObject, ...) read it.
 //
@@ -16,6 +16,7 @@ namespace engine {
 class Scene;
 class KeyValueStore;
 class Routines;
+class InputState;
 struct Clock;
 
 struct EngineSettings {
@@ -41,6 +42,8 @@ public:
     KeyValueStore& store();
     Routines& routines();
     Clock& clock();
+    // This frame's raw input, filled by the front end (see Input.h).
+    InputState& input();
 
     // Runs one frame that took realSeconds of real time (the headless runner
     // passes its fixed step, the desktop the measured frame time).
