@@ -16,6 +16,7 @@
 #include "engine/Resources.h"
 #include "engine/Routines.h"
 #include "engine/Scene.h"
+#include "engine/ViewCheck.h"
 
 #ifndef STATION_DEFAULT_ASSETS
 #define STATION_DEFAULT_ASSETS "assets"
@@ -41,6 +42,7 @@ struct Engine::Impl {
     std::unique_ptr<KeyValueStore> store;
     Routines routines;
     Scene scene;
+    std::unique_ptr<ViewCheck> viewCheck = std::make_unique<MainCameraView>();
     bool quitRequested = false;
     bool quitDelivered = false;
     bool paused = false;
@@ -141,6 +143,11 @@ KeyValueStore& Engine::store() { return *impl_->store; }
 Routines& Engine::routines() { return impl_->routines; }
 Clock& Engine::clock() { return impl_->clock; }
 InputState& Engine::input() { return impl_->input; }
+
+const ViewCheck& Engine::viewCheck() const { return *impl_->viewCheck; }
+void Engine::setViewCheck(std::unique_ptr<ViewCheck> check) {
+    impl_->viewCheck = check ? std::move(check) : std::make_unique<MainCameraView>();
+}
 
 void Engine::frame(float realSeconds) {
     Impl& d = *impl_;

@@ -17,6 +17,7 @@ class Scene;
 class KeyValueStore;
 class Routines;
 class InputState;
+class ViewCheck;
 struct Clock;
 
 struct EngineSettings {
@@ -44,6 +45,11 @@ public:
     Clock& clock();
     // This frame's raw input, filled by the front end (see Input.h).
     InputState& input();
+
+    // What isInView() asks (see ViewCheck.h): the main camera's rule unless
+    // replaced; null puts that back.
+    const ViewCheck& viewCheck() const;
+    void setViewCheck(std::unique_ptr<ViewCheck> check);
 
     // Runs one frame that took realSeconds of real time (the headless runner
     // passes its fixed step, the desktop the measured frame time).

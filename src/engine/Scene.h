@@ -16,10 +16,12 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Physics.h"
 #include "engine/SceneObject.h"
 
 namespace engine {
 
+class Camera;
 class Routines;
 
 class Scene {
@@ -59,6 +61,12 @@ public:
     void setTime(double gameTime) { now_ = gameTime; }
     void broadcastPause(bool paused);
     void broadcastQuit();
+
+    // The box colliders of this scene and the ray casts against them.
+    Physics& physics() { return physics_; }
+    const Physics& physics() const { return physics_; }
+    // Enabled cameras in the order they were enabled (kept by Camera itself).
+    std::vector<Camera*>& cameras() { return cameras_; }
 
     void setRoutines(Routines* routines) { routines_ = routines; }
     Routines* routines() const { return routines_; }
@@ -107,6 +115,8 @@ private:
     int busy_ = 0;  // open walks and callbacks; the destroy pass waits for 0
 
     Routines* routines_ = nullptr;
+    Physics physics_;
+    std::vector<Camera*> cameras_;
 };
 
 }  // namespace engine

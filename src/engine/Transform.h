@@ -1,5 +1,10 @@
 // Position, rotation and scale relative to the parent, with world values
 // derived through the parent chain (GLM).
+//
+// Axes: y is up; an object faces along its local +z (forward), with +x to its
+// right and +y up. Euler angles are in degrees and apply about z, then x, then
+// y, so a positive y angle turns the forward axis towards +x and a positive x
+// angle tips it down.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -8,6 +13,11 @@
 namespace engine {
 
 class SceneObject;
+
+// The rotation of Euler angles in degrees (z, then x, then y; see above).
+glm::quat rotationFromEuler(const glm::vec3& degrees);
+// A rotation whose forward axis is direction and whose up axis lies towards up.
+glm::quat lookRotation(const glm::vec3& direction, const glm::vec3& up = {0.0f, 1.0f, 0.0f});
 
 class Transform {
 public:
@@ -22,6 +32,15 @@ public:
     glm::quat rotation() const;  // world
     void setRotation(const glm::quat& world);
     glm::vec3 lossyScale() const;
+
+    // World directions of the local axes (unit length).
+    glm::vec3 forward() const;
+    glm::vec3 right() const;
+    glm::vec3 up() const;
+    // Turns the object so that its forward axis points at a world point and its
+    // up axis lies towards worldUp. A target at the object's own position changes
+    // nothing; looking straight along worldUp keeps the current right axis level.
+    void lookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp = {0.0f, 1.0f, 0.0f});
 
 private:
     friend class SceneObject;
