@@ -9,8 +9,8 @@
 
 #include "content/ContentError.h"
 #include "content/GameConfigManager.h"
-#include "economy/BigInteger.h"
 #include "engine/Resources.h"
+#include "util/DecimalText.h"
 
 namespace PassengerOrvellan {
 
@@ -388,7 +388,8 @@ std::vector<std::string> ContentCheck::CheckChildStages(const GameConfig& c) {
 std::vector<std::string> ContentCheck::CheckValues(const GameConfig& c) {
     std::vector<std::string> out;
     auto integer = [&out](const std::string& text, const std::string& what) {
-        if (!BigInteger::tryParse(text)) out.push_back(what + " \"" + text + "\" is not a decimal integer");
+        if (!Core::Utilities::IsDecimalInteger(text))
+            out.push_back(what + " \"" + text + "\" is not a decimal integer");
     };
     for (const FacilityData& f : c.FacilityConfig) {
         const std::string who = "facility " + std::to_string(f.id);

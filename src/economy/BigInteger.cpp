@@ -4,6 +4,8 @@
 #include <limits>
 #include <stdexcept>
 
+#include "util/DecimalText.h"
+
 namespace PassengerOrvellan {
 
 BigInteger::BigInteger(long long v) {
@@ -20,15 +22,9 @@ BigInteger BigInteger::fromDouble(double v) {
 }
 
 std::optional<BigInteger> BigInteger::tryParse(std::string_view text) {
-    std::size_t i = 0;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    if (i == text.size()) return std::nullopt;
-    for (std::size_t j = i; j < text.size(); ++j)
-        if (text[j] < '0' || text[j] > '9') return std::nullopt;
+    const std::size_t i = Core::Utilities::DecimalDigitsStart(text);
+    if (i == std::string_view::npos) return std::nullopt;
+    const bool negative = text[0] == '-';
     mpz_class r;
     std::string digits(text.substr(i));
     if (r.set_str(digits, 10) != 0) return std::nullopt;

@@ -24,6 +24,21 @@ struct FacilityNumbers {
     double costBase3 = 0;
     float intervalBase = 0, intervalStep = 0;
     std::vector<FacilityChild> children;
+
+    // Position of the stage a level-1 value falls in, -1 when none fits.
+    int stageIndex(int level) const {
+        for (std::size_t k = 0; k < children.size(); ++k) {
+            const auto& c = children[k];
+            if (c.minLv <= level && (c.maxLv == -1 || level < c.maxLv)) return static_cast<int>(k);
+        }
+        return -1;
+    }
+    // The stage shown at a level: the one it falls in, else the first; null without stages.
+    const FacilityChild* currentStage(int level) const {
+        if (children.empty()) return nullptr;
+        const int k = stageIndex(level);
+        return &children[k < 0 ? 0 : static_cast<std::size_t>(k)];
+    }
 };
 
 struct LegendaryNumbers {

@@ -15,13 +15,11 @@
 #include <string>
 
 #include "economy/EconomyRound.h"
+#include "economy/EconomyState.h"
 #include "economy/Global.h"
 #include "engine/Log.h"
-#include "progress/GameDataManager.h"
 
 namespace PassengerOrvellan {
-
-using Core::Utilities::FacilityDomain;
 
 // --- Rounding ---------------------------------------------------------------------------
 
@@ -80,13 +78,9 @@ double RoundTo2(double x, Halves halves) {
 
 namespace {
 
-const FacilityDomain& facilityOf(const GameDataManager& m, int id) {
-    static const FacilityDomain kNone{};
-    const FacilityDomain* f = m.GetFacilityById(id);
-    return f ? *f : kNone;
-}
+FacilityLevels facilityOf(const EconomyState& m, int id) { return m.FacilityLevelsById(id); }
 
-const FacilityNumbers& numbersOf(const GameDataManager& m, int id) {
+const FacilityNumbers& numbersOf(const EconomyState& m, int id) {
     static const FacilityNumbers kNone{};
     const FacilityNumbers* n = m.Tables().facility(id);
     return n ? *n : kNone;
@@ -102,7 +96,7 @@ BigInteger roundUpTo(const BigInteger& amount, int m) {
 }
 
 // amount - amount x valueBase(id) x lv(id) div 100: a legendary discount.
-BigInteger legendaryDiscount(const GameDataManager& m, const BigInteger& amount, int id) {
+BigInteger legendaryDiscount(const EconomyState& m, const BigInteger& amount, int id) {
     long long e = static_cast<long long>(m.Tables().legendaryValueBase(id)) * m.LegendaryLv(id);
     if (e == 0) return amount;
     return amount - amount * BigInteger(e) / 100;
@@ -112,31 +106,31 @@ BigInteger legendaryDiscount(const GameDataManager& m, const BigInteger& amount,
 
 // --- Park (facility 0) --------------------------------------------------------------------
 
-int Global::ParkCout() { return facilityOf(GameDataManager::instance(), 0).level_1 * 5; }
+int Global::ParkCout() { return facilityOf(EconomyState::current(), 0).level_1 * 5; }
 
 float Global::CarPerMinute() {
-    float v = static_cast<float>(facilityOf(GameDataManager::instance(), 0).level_2) * 2.0f + 3.0f;
+    float v = static_cast<float>(facilityOf(EconomyState::current(), 0).level_2) * 2.0f + 3.0f;
     return round2f(v);
 }
 
 float Global::PersonPerMinute() {
-    float v = static_cast<float>(facilityOf(GameDataManager::instance(), 0).level_3) * 3.0f + 3.0f;
+    float v = static_cast<float>(facilityOf(EconomyState::current(), 0).level_3) * 3.0f + 3.0f;
     return round2f(v);
 }
 
 BigInteger Global::ParkCountUpCost() {
-    double b = facilityOf(GameDataManager::instance(), 0).level_1 - 1;
+    double b = facilityOf(EconomyState::current(), 0).level_1 - 1;
     double c = std::pow(1.0275, b) * std::pow(b, 0.935) - 1.0;
     return roundUpTo(moneyOf(std::pow(1.96, c) * 500 * 100), 500);
 }
 
 BigInteger Global::ParkCarUpCost() {
-    double a = facilityOf(GameDataManager::instance(), 0).level_2 - 1;
+    double a = facilityOf(EconomyState::current(), 0).level_2 - 1;
     return roundUpTo(moneyOf(std::pow(1.65, a) * 250 * 100), 50);
 }
 
 BigInteger Global::ParkPersonUpCost() {
-    double a = facilityOf(GameDataManager::instance(), 0).level_3 - 1;
+    double a = facilityOf(EconomyState::current(), 0).level_3 - 1;
     double b = std::pow(1.0125, a) * std::pow(a, 0.9425) - 1.0;
     return roundUpTo(moneyOf(std::pow(2.08, b) * 1050 * 100), 500);
 }
@@ -144,8 +138,11 @@ BigInteger Global::ParkPersonUpCost() {
 // --- Facility costs ---------------------------------------------------------------------
 
 BigInteger Global::FacilityLvUpCost(int id) {
-    const auto& m = GameDataManager::instance();
-    const FacilityChild* stage = m.FindFacilityCurrentChild(id);
+    const auto& m = EconomyState::current();
+    // A facility the record does not hold has no stage.
+    const FacilityLevels levels = facilityOf(m, id);
+    const auto* numbers = m.Tables().facility(id);
+    const FacilityChild* stage = numbers && levels.inRecord ? numbers->currentStage(levels.level_1) : nullptr;
     if (stage && stage->maxLv == -1) return BigInteger(-1);
     const auto& n = numbersOf(m, id);
     double L1 = facilityOf(m, id).level_1;
@@ -153,7 +150,7 @@ BigInteger Global::FacilityLvUpCost(int id) {
 }
 
 BigInteger Global::FacilitySeatUpCost(int id) {
-    const auto& m = GameDataManager::instance();
+    const auto& m = EconomyState::current();
     const auto& n = numbersOf(m, id);
     double L2 = facilityOf(m, id).level_2;
     double x = n.costBase2 * std::pow(n.index + 0.25, L2 - 1);
@@ -163,7 +160,7 @@ BigInteger Global::FacilitySeatUpCost(int id) {
 }
 
 BigInteger Global::FacilityQueueUpCost(int id) {
-    const auto& m = GameDataManager::instance();
+    const auto& m = EconomyState::current();
     const auto& n = numbersOf(m, id);
     int e = (facilityOf(m, id).level_3 - 1) / 3;
     double x = n.costBase3 * std::pow(n.index + 2.0, static_cast<double>(e));
@@ -173,13 +170,13 @@ BigInteger Global::FacilityQueueUpCost(int id) {
 // --- Facility capacity and speed -----------------------------------------------------------
 
 int Global::FacilitySeat(int id) {
-    const auto& m = GameDataManager::instance();
+    const auto& m = EconomyState::current();
     const auto& n = numbersOf(m, id);
     return n.seatBase + n.seatPerLevel * (facilityOf(m, id).level_2 - 1);
 }
 
 int Global::FacilityQueueNum(int id) {
-    const auto& m = GameDataManager::instance();
+    const auto& m = EconomyState::current();
     int L2 = facilityOf(m, id).level_2;
     if (isStation(id)) {
         const auto& n = numbersOf(m, id);
@@ -189,7 +186,7 @@ int Global::FacilityQueueNum(int id) {
 }
 
 float Global::FacilityInterval(int id) {
-    const auto& m = GameDataManager::instance();
+    const auto& m = EconomyState::current();
     const auto& n = numbersOf(m, id);
     float t = n.intervalBase - n.intervalStep * static_cast<float>(facilityOf(m, id).level_3 - 1);
     if (!(t > 0.0f)) t = 1.0f;
@@ -290,18 +287,18 @@ private:
     BigInteger big_;
 };
 
-long long legendaryPercent(const GameDataManager& m, int id) {
+long long legendaryPercent(const EconomyState& m, int id) {
     return static_cast<long long>(m.Tables().legendaryValueBase(id)) * m.LegendaryLv(id);
 }
 
 // Every upgrade whose mark names the id, in table order, then the general one.
-void applyLegendaryTotal(const GameDataManager& m, Amount& earn, int id) {
+void applyLegendaryTotal(const EconomyState& m, Amount& earn, int id) {
     for (const auto& l : m.Tables().legendaries)
         if (l.hasMark && l.markId == id) earn.addPercent(legendaryPercent(m, l.id));
     earn.addPercent(legendaryPercent(m, 1));
 }
 
-Amount facilityPrice(const GameDataManager& m, int id) {
+Amount facilityPrice(const EconomyState& m, int id) {
     const auto& n = numbersOf(m, id);
     int L1 = facilityOf(m, id).level_1;
     float mult = 1.0f;
@@ -317,11 +314,11 @@ Amount facilityPrice(const GameDataManager& m, int id) {
 
 }  // namespace
 
-BigInteger Global::FacilityPrice(int id) { return facilityPrice(GameDataManager::instance(), id).big(); }
+BigInteger Global::FacilityPrice(int id) { return facilityPrice(EconomyState::current(), id).big(); }
 
 BigInteger Global::FacilityEarnPerS(int id) {
     if (id == 0) return BigInteger(0);
-    const auto& m = GameDataManager::instance();
+    const auto& m = EconomyState::current();
     Amount amount = facilityPrice(m, id);
     if (isStation(id)) amount.multiply(FacilitySeat(id));
     float t = FacilityInterval(id);
@@ -347,34 +344,34 @@ BigInteger Global::FacilityEarnPerS(int id) {
 
 BigInteger Global::GetLegendaryEarn(const BigInteger& earn, int id) {
     Amount a(earn);
-    a.addPercent(legendaryPercent(GameDataManager::instance(), id));
+    a.addPercent(legendaryPercent(EconomyState::current(), id));
     return a.big();
 }
 
 BigInteger Global::GetLegendaryEarnTotal(const BigInteger& earn, int id) {
     Amount a(earn);
-    applyLegendaryTotal(GameDataManager::instance(), a, id);
+    applyLegendaryTotal(EconomyState::current(), a, id);
     return a.big();
 }
 
 // --- Buildings -----------------------------------------------------------------------------
 
 BigInteger Global::BuildingPrice(int id) {
-    const auto* b = GameDataManager::instance().GetBuildingDomainById(id);
-    int n = b ? static_cast<int>(b->childrenlevels.size()) : 0;
+    const auto levels = EconomyState::current().BuildingMachineLevels(id);
+    int n = static_cast<int>(levels.size());
     long long s = 0;
-    if (b)
-        for (int lv : b->childrenlevels) s += lv;
+    for (int lv : levels) s += lv;
     float half = static_cast<float>(n) * 0.5f;
     double p = std::ceil(std::pow(5.0, static_cast<double>(half) + 0.55) * std::pow(static_cast<double>(s), 0.25)) * 85;
     Amount a = Amount::fromDouble(p);
-    applyLegendaryTotal(GameDataManager::instance(), a, -1);
+    applyLegendaryTotal(EconomyState::current(), a, -1);
     return a.big();
 }
 
 BigInteger Global::BuildingLvUpCost(int id, int idx) {
-    const auto& m = GameDataManager::instance();
-    int lv = m.GetBuildingLvById(id, idx);
+    const auto& m = EconomyState::current();
+    const auto levels = m.BuildingMachineLevels(id);
+    int lv = idx >= 0 && static_cast<std::size_t>(idx) < levels.size() ? levels[static_cast<std::size_t>(idx)] : 0;
     double a = std::nearbyint(std::pow(1.3, lv - 1) * 17.65);  // halves to even
     BigInteger cost = moneyOf(a * std::pow(1.465, idx) * 100);
     return legendaryDiscount(m, cost, 5);
@@ -383,7 +380,7 @@ BigInteger Global::BuildingLvUpCost(int id, int idx) {
 int Global::BuildingQueueNum(int lv) { return (lv - 1) / 5 + 5; }
 
 float Global::BuildingServiceSpeed(int lv) {
-    const auto& m = GameDataManager::instance();
+    const auto& m = EconomyState::current();
     float r = static_cast<float>(RoundTo2((lv - 1) * 0.6 + 10, Halves::AwayFromZero));
     float e = static_cast<float>(m.Tables().legendaryValueBase(4) * m.LegendaryLv(4));
     return r * e / 100.0f + r;
@@ -392,7 +389,7 @@ float Global::BuildingServiceSpeed(int lv) {
 // --- Offline money, time-limited tasks, tutorial --------------------------------------------------
 
 BigInteger Global::GetOfflineMoney(std::int64_t second) {
-    return GameDataManager::instance().GetTotalEarnTotalPerS() * BigInteger(static_cast<long long>(second));
+    return EconomyState::current().GetTotalEarnTotalPerS() * BigInteger(static_cast<long long>(second));
 }
 
 int Global::GetTimeLimitedTargetValue(int id, int valueBase) {
@@ -406,7 +403,7 @@ BigInteger Global::GetTimeLimitedAward(int id, int awardBase) {
 }
 
 bool Global::isGuideRuning(bool isForcer) {
-    int step = GameDataManager::instance().Domain().guideStepId;
+    int step = EconomyState::current().GuideStepId();
     if (isForcer) return step != -1 && step != -2 && step < 100;
     return step != -2;
 }

@@ -10,6 +10,7 @@
 
 #include "engine/Clock.h"
 #include "engine/Input.h"
+#include "engine/InstanceScope.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -40,6 +41,7 @@ struct Engine::Impl {
     Clock clock;
     InputState input;
     std::unique_ptr<KeyValueStore> store;
+    InstanceScope instances;
     Routines routines;
     Scene scene;
     std::unique_ptr<ViewCheck> viewCheck = std::make_unique<MainCameraView>();
@@ -123,6 +125,8 @@ Engine::~Engine() {
     d.scene.clear();
     d.routines.clear();
     d.scene.setRoutines(nullptr);
+    // Then the run's instances, while this engine (and its store) is still current.
+    d.instances.clear();
     auto& list = engines();
     const bool wasCurrent = !list.empty() && list.back() == this;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
@@ -148,6 +152,7 @@ const ViewCheck& Engine::viewCheck() const { return *impl_->viewCheck; }
 void Engine::setViewCheck(std::unique_ptr<ViewCheck> check) {
     impl_->viewCheck = check ? std::move(check) : std::make_unique<MainCameraView>();
 }
+InstanceScope& Engine::instances() { return impl_->instances; }
 
 void Engine::frame(float realSeconds) {
     Impl& d = *impl_;

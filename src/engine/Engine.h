@@ -18,6 +18,7 @@ class KeyValueStore;
 class Routines;
 class InputState;
 class ViewCheck;
+class InstanceScope;
 struct Clock;
 
 struct EngineSettings {
@@ -50,6 +51,8 @@ public:
     // replaced; null puts that back.
     const ViewCheck& viewCheck() const;
     void setViewCheck(std::unique_ptr<ViewCheck> check);
+    // The single instances made on first use during this run (see InstanceScope.h).
+    InstanceScope& instances();
 
     // Runs one frame that took realSeconds of real time (the headless runner
     // passes its fixed step, the desktop the measured frame time).

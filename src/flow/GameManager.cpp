@@ -19,8 +19,6 @@
 
 namespace PassengerOrvellan {
 
-GameManager* GameManager::instance = nullptr;
-
 namespace {
 constexpr float kReportInterval = 20.0f;  // seconds between game-data reports
 constexpr int kMaxStartReports = 5;       // start reports attempted per run
@@ -54,13 +52,10 @@ void GameManager::BuildQueueDics() {
 }
 
 void GameManager::onCreate() {
-    instance = this;
+    Singleton::onCreate();
+    if (!isInstance()) return;
     BuildQueueDics();
     isCashSpeedUp = false;
-}
-
-void GameManager::onDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 void GameManager::start() {

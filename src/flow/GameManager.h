@@ -10,15 +10,12 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Component.h"
+#include "util/Singleton.h"
 
 namespace PassengerOrvellan {
 
-class GameManager : public engine::Component {
+class GameManager : public Core::Utilities::Singleton<GameManager> {
 public:
-    static GameManager* instance;
-    static bool instanceExists() { return instance != nullptr; }
-
     int TargetFrameRate = 30;
     bool Paused = false;
     std::map<int, std::vector<int>> facilityQueueDic;
@@ -59,7 +56,6 @@ public:
     void update() override;
     void onPause(bool paused) override;
     void onQuit() override;
-    void onDestroy() override;
 
 private:
     void MeasureFrameRate();

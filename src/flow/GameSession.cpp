@@ -13,6 +13,7 @@
 #include "platform/DesktopNative.h"
 #include "platform/NativeCallbacks.h"
 #include "platform/Settings.h"
+#include "progress/GameDataManager.h"
 #include "services/AdManager.h"
 #include "util/IListExtensions.h"
 
@@ -42,6 +43,8 @@ GameSession::GameSession(const SessionOptions& options) {
     // object exists.
     TextManager::instance();
     GameConfigManager::instance();
+    // Then the progress record, which reaches the ads and popups through the session.
+    GameDataManager::instance().SetHost(&progressHost_);
 
     auto& game = engine::createObject("GameManager");
     auto& music = game.addComponent<engine::AudioSource>();
@@ -64,6 +67,7 @@ GameSession::GameSession(const SessionOptions& options) {
 
 GameSession::~GameSession() {
     engine_.reset();
+    if (GameDataManager::created()) GameDataManager::instance().SetHost(nullptr);
     platform::DesktopNative::uninstall();
     platform::Settings::reset();
 }

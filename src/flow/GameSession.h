@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/Device.h"
+#include "flow/SessionProgressHost.h"
 
 namespace engine {
 class Engine;
@@ -46,6 +47,7 @@ public:
     bool quitted() const { return quitted_; }
 
 private:
+    SessionProgressHost progressHost_;
     std::unique_ptr<engine::Engine> engine_;
     GameManager* gameManager_ = nullptr;
     bool quitted_ = false;

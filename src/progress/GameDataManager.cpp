@@ -18,19 +18,12 @@
 #include "progress/SettingKeys.h"
 #include "progress/save/SaveLoadManager.h"
 #include "progress/save/SavedGameData.h"
-#include "services/AdManager.h"
-#include "ui/PopupQueue.h"
 
 namespace PassengerOrvellan {
 
 using namespace Core::Utilities;
 
 namespace {
-
-std::unique_ptr<GameDataManager>& slot() {
-    static std::unique_ptr<GameDataManager> manager;
-    return manager;
-}
 
 std::function<std::int64_t()>& clockSource() {
     static std::function<std::int64_t()> now;
@@ -43,24 +36,15 @@ constexpr const char* kDebugMoney = "99999999999999999999999999999999999";
 
 // --- Creation and loading -----------------------------------------------------------------
 
-GameDataManager& GameDataManager::instance() {
-    auto& m = slot();
-    if (!m) {
-        m.reset(new GameDataManager());
-        m->Init();
-    }
-    return *m;
-}
-
-bool GameDataManager::instanceExists() { return slot() != nullptr; }
-
-void GameDataManager::resetForTests() { slot().reset(); }
-
 void GameDataManager::setClockForTests(std::function<std::int64_t()> now) { clockSource() = std::move(now); }
 
 std::int64_t GameDataManager::now() const {
     const auto& c = clockSource();
     return c ? c() : Global::GetTimeStamp(true);
+}
+
+GameDataManager::~GameDataManager() {
+    if (EconomyState::exists() && &EconomyState::current() == this) EconomyState::setCurrent(nullptr);
 }
 
 void GameDataManager::Init() {
@@ -76,7 +60,10 @@ void GameDataManager::Init() {
         _domain.currency.money = CurrencyDomain{}.money;
     }
     if (Config::DEBUG) _domain.currency.money = kDebugMoney;
+    EconomyState::setCurrent(this);
 }
+
+void GameDataManager::SetHost(ProgressHost* host) { host_ = host ? host : &noHost_; }
 
 void GameDataManager::SaveData() {
     if (!SaveLoadManager::Save(_domain, _saveFileName, _saveFolderName))
@@ -93,7 +80,7 @@ BigInteger GameDataManager::GetMoney() const {
 BigInteger GameDataManager::AddMoney(const BigInteger& moneyToAdd, bool isCanDouble) {
     BigInteger amount = moneyToAdd;
     if (SettingKeys::PURCHASE_SUPER_GATE.get() == 1 && amount > 0) amount *= 2;
-    if (isCanDouble && AdManager::instance && AdManager::instance->doubleSwitch && amount > 0) amount *= 2;
+    if (isCanDouble && host_->DoubleEarnings() && amount > 0) amount *= 2;
     _domain.currency.money = (GetMoney() + amount).ToString();
     return amount;
 }
@@ -132,6 +119,11 @@ const FacilityDomain* GameDataManager::GetFacilityById(int id) const {
     return const_cast<GameDataManager*>(this)->GetFacilityById(id);
 }
 
+FacilityLevels GameDataManager::FacilityLevelsById(int id) const {
+    const auto* f = GetFacilityById(id);
+    return f ? FacilityLevels{f->level_1, f->level_2, f->level_3, f->isLock, true} : FacilityLevels{};
+}
+
 bool GameDataManager::IsLockFacilityById(int id) const {
     const auto* f = GetFacilityById(id);
     return f ? f->isLock : true;
@@ -163,23 +155,10 @@ void GameDataManager::LvUpFacilityById(int id, int idx) {
     }
 }
 
-namespace {
-// Position of the stage the level falls in, -1 when none fits.
-int stageIndex(const std::vector<FacilityChild>& children, int level) {
-    for (std::size_t k = 0; k < children.size(); ++k) {
-        const auto& c = children[k];
-        if (c.minLv <= level && (c.maxLv == -1 || level < c.maxLv)) return static_cast<int>(k);
-    }
-    return -1;
-}
-}  // namespace
-
 const FacilityChild* GameDataManager::FindFacilityCurrentChild(int id) const {
     const auto* f = GetFacilityById(id);
     const auto* n = tables_.facility(id);
-    if (!f || !n || n->children.empty()) return nullptr;
-    int k = stageIndex(n->children, f->level_1);
-    return &n->children[k < 0 ? 0 : static_cast<std::size_t>(k)];
+    return f && n ? n->currentStage(f->level_1) : nullptr;
 }
 
 FacilityChild GameDataManager::GetFacilityCurrentChildIdById(int id) const {
@@ -191,7 +170,7 @@ FacilityChild GameDataManager::GetFacilityNextChildIdById(int id) const {
     const auto* f = GetFacilityById(id);
     const auto* n = tables_.facility(id);
     if (!f || !n || n->children.empty()) return FacilityChild{};
-    int k = stageIndex(n->children, f->level_1);
+    int k = n->stageIndex(f->level_1);
     if (k < 0) return n->children.back();
     auto next = static_cast<std::size_t>(k) + 1;
     return next < n->children.size() ? n->children[next] : FacilityChild{};
@@ -209,6 +188,11 @@ const BuildDomain* GameDataManager::GetBuildingDomainById(int id) const {
     for (const auto& b : _domain.buildDomains)
         if (b.id == id) return &b;
     return nullptr;
+}
+
+std::span<const int> GameDataManager::BuildingMachineLevels(int id) const {
+    const auto* b = GetBuildingDomainById(id);
+    return b ? std::span<const int>(b->childrenlevels) : std::span<const int>();
 }
 
 int GameDataManager::GetBuildingLvById(int id, int childIdx) const {
@@ -346,7 +330,7 @@ void GameDataManager::Tick() {
 // --- Pause, resume and quit --------------------------------------------------------------------
 
 void GameDataManager::OnPauseChanged(bool paused) {
-    if (AdManager::instance) AdManager::instance->OnPauseChanged(paused);
+    host_->AdPauseChanged(paused);
     if (paused) {
         _domain.offLineSecond = now();
         engine::Log::info("进入后台：" + std::to_string(_domain.offLineSecond));
@@ -376,8 +360,7 @@ void GameDataManager::ResumeFromOffline() {
     }
     if (OfflineInterval >= Config::Offline_Award_Interval) {
         engine::Log::info("离线时间:" + std::to_string(OfflineInterval));
-        auto& popups = ui::PopupQueue::canvas(kMasterCanvas);
-        if (!Global::isGuideRuning(true) && !popups.isAnyPopupVisible()) popups.Show(kOfflinePopup);
+        if (!Global::isGuideRuning(true)) host_->ShowPopupIfNoneVisible(kOfflinePopup);
     }
     auto away = static_cast<float>(OfflineInterval);
     auto& campaign = _domain.propaganda.timeLeft;

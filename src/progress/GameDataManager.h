@@ -18,24 +18,23 @@
 
 #include "content/GameConfig.h"
 #include "economy/BigInteger.h"
+#include "economy/EconomyState.h"
 #include "economy/EconomyTables.h"
 #include "progress/GameDataDomain.h"
+#include "progress/ProgressHost.h"
+#include "util/SingletonBase.h"
 
 namespace PassengerOrvellan {
 
-class GameDataManager {
+// Created, and the save loaded, on first access (instance()); a failed load
+// leaves nothing behind, and the next access tries again. resetForTests()
+// drops the manager (without saving) so the next access builds and loads it
+// again: a new run of the game in tests and tools.
+class GameDataManager final : public EconomyState, public Core::Utilities::SingletonBase<GameDataManager> {
 public:
-    // Created, and the save loaded, on first access.
-    static GameDataManager& instance();
-    static bool instanceExists();
-    // Drops the manager (without saving) so the next access builds and loads it
-    // again: a new run of the game in tests and tools.
-    static void resetForTests();
-
     static constexpr std::string_view _saveFolderName = "InGameDataManager/";
     static constexpr std::string_view _saveFileName = "InGameData.settings";
     static constexpr std::string_view kOfflinePopup = "Popup_Offlinenew";
-    static constexpr std::string_view kMasterCanvas = "MasterCanvas";
     // Seconds of game time between periodic saves, and between task ticks.
     static constexpr float kSaveInterval = 10.0f;
     static constexpr float kTaskInterval = 1.0f;
@@ -84,12 +83,12 @@ public:
     Core::Utilities::LegendaryDomain* GetLegendaryDomainById(int id);
     const Core::Utilities::LegendaryDomain* GetLegendaryDomainById(int id) const;
     // The bought level of an upgrade, 0 when absent.
-    int LegendaryLv(int id) const;
+    int LegendaryLv(int id) const override;
     void LvUpLegendaryById(int id);
 
     // --- Totals ----------------------------------------------------------------------
     BigInteger GetFacilityEarnTotalPerS() const;
-    BigInteger GetTotalEarnTotalPerS() const;
+    BigInteger GetTotalEarnTotalPerS() const override;
     float GetFacilitySeatTotalPerS() const;
     float GetBuildingTotalService(int id) const;
 
@@ -120,13 +119,26 @@ public:
     void OnPauseChanged(bool paused);
     void OnQuit();
 
+    // The game around the rules (ads, popups); null restores the do-nothing
+    // host. The host must outlive its turn.
+    void SetHost(ProgressHost* host);
+    ProgressHost& Host() const { return *host_; }
+
     // The content tables in the form the formulas read.
-    const EconomyTables& Tables() const { return tables_; }
+    const EconomyTables& Tables() const override { return tables_; }
+    FacilityLevels FacilityLevelsById(int id) const override;
+    std::span<const int> BuildingMachineLevels(int id) const override;
+    int GuideStepId() const override { return _domain.guideStepId; }
 
     // The Unix time in seconds the pause and resume rules read; tests set a fake clock.
     static void setClockForTests(std::function<std::int64_t()> now);
 
+    ~GameDataManager();
+    GameDataManager(const GameDataManager&) = delete;
+    GameDataManager& operator=(const GameDataManager&) = delete;
+
 private:
+    friend class Core::Utilities::SingletonBase<GameDataManager>;
     GameDataManager() = default;
     void Init();
     std::int64_t now() const;
@@ -135,6 +147,8 @@ private:
 
     Core::Utilities::GameDataDomain _domain;
     EconomyTables tables_;
+    ProgressHost* host_ = &noHost_;
+    ProgressHost noHost_;
     float _timer = 0.0f;
     float _savetimer = 0.0f;
     float _timeLimitedTimer = 0.0f;

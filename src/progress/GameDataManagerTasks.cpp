@@ -14,7 +14,6 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "progress/GameDataManager.h"
-#include "services/AdManager.h"
 
 namespace PassengerOrvellan {
 
@@ -176,7 +175,8 @@ void GameDataManager::CompletedNewTask() {
 std::vector<GameDataManager::TimeLimitedCandidate> GameDataManager::TimeLimitedCandidates() const {
     std::vector<TimeLimitedCandidate> out;
     // Without an ad manager no video was ever watched: the idle time is long.
-    bool adIdle = !AdManager::instance || AdManager::instance->DoNotWatchTime >= kAdTaskIdleSeconds;
+    const auto sinceVideo = host_->SecondsSinceLastVideo();
+    bool adIdle = !sinceVideo || *sinceVideo >= kAdTaskIdleSeconds;
     if (adIdle) out.push_back({1, 28});
     if (!(_domain.propaganda.timeLeft > 0.0f)) out.push_back({2, 18});
     out.push_back({3, 18});

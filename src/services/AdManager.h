@@ -1,5 +1,5 @@
 // The advertising manager: one component on the main scene, reached through
-// the static instance. For now it holds what the progress rules read (the
+// Singleton<AdManager>::instance(). For now it holds what the progress rules read (the
 // double-earnings switch, the time since the last rewarded video) and takes
 // the application's pause state for the ad network; the videos, the
 // double-earnings timer and the native messages come with the ad network.
@@ -7,15 +7,13 @@
 
 #include <string_view>
 
-#include "engine/Component.h"
+#include "util/Singleton.h"
 
 namespace PassengerOrvellan {
 
-class AdManager : public engine::Component {
+// The live manager is instance(); null while none exists (headless tools, most tests).
+class AdManager : public Core::Utilities::Singleton<AdManager> {
 public:
-    // The live manager; null while none exists (headless tools, most tests).
-    static AdManager* instance;
-
     // Double earnings are running: AddMoney doubles positive counter income.
     bool doubleSwitch = false;
     // Seconds since the last rewarded video that earned its reward.
@@ -27,8 +25,6 @@ public:
     int pauseNotices() const { return pauseNotices_; }
     bool lastPauseState() const { return lastPause_; }
 
-    void onCreate() override;
-    void onDestroy() override;
     std::string_view typeName() const override { return "AdManager"; }
 
 private:

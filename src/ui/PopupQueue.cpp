@@ -3,23 +3,39 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/InstanceScope.h"
+
 namespace ui {
 namespace {
-std::vector<std::unique_ptr<PopupQueue>>& canvases() {
-    static std::vector<std::unique_ptr<PopupQueue>> all;
-    return all;
+// The canvases of the run, made on first use and ended with it (engine/InstanceScope.h).
+struct Canvases {
+    std::vector<std::unique_ptr<PopupQueue>> all;
+};
+Canvases* s_canvases = nullptr;
+
+Canvases& canvases() {
+    if (!s_canvases) {
+        s_canvases = new Canvases();
+        engine::InstanceScope::current().adopt(s_canvases, [](void* p) {
+            if (s_canvases == p) s_canvases = nullptr;
+            delete static_cast<Canvases*>(p);
+        });
+    }
+    return *s_canvases;
 }
 }  // namespace
 
 PopupQueue& PopupQueue::canvas(std::string_view canvasName) {
-    auto& all = canvases();
+    auto& all = canvases().all;
     for (auto& c : all)
         if (c->name_ == canvasName) return *c;
     all.push_back(std::unique_ptr<PopupQueue>(new PopupQueue(std::string(canvasName))));
     return *all.back();
 }
 
-void PopupQueue::resetAll() { canvases().clear(); }
+void PopupQueue::resetAll() {
+    if (s_canvases) s_canvases->all.clear();
+}
 
 void PopupQueue::Show(std::string_view popupName) {
     requested_.emplace_back(popupName);

@@ -12,9 +12,10 @@ namespace ui {
 
 class PopupQueue {
 public:
-    // The queue of the named canvas, created on first use.
+    // The queue of the named canvas, created on first use; the canvases end
+    // with the run (engine/InstanceScope.h).
     static PopupQueue& canvas(std::string_view canvasName);
-    // Forgets every canvas (a new run of the game in tests and tools).
+    // Forgets every canvas now.
     static void resetAll();
 
     const std::string& name() const { return name_; }

@@ -64,7 +64,7 @@ TEST_F(GameManagerTest, QueueCountersPerFacilityAndBuilding) {
     ASSERT_EQ(gm.buildQueueDic.size(), 3u);
     for (const auto& [id, entries] : gm.buildQueueDic)
         EXPECT_EQ(entries.size(), static_cast<std::size_t>(Config::Building_Machine_Max)) << "building " << id;
-    EXPECT_EQ(GameManager::instance, &gm);
+    EXPECT_EQ(GameManager::instance(), &gm);
 }
 
 TEST_F(GameManagerTest, PauseStopsTimeAndPauseAtScaleZeroUnpauses) {

@@ -5,10 +5,10 @@
 #include <filesystem>
 
 #include "economy/Config.h"
+#include "economy/Global.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "progress/save/SaveLoadManager.h"
-#include "services/AdManager.h"
 #include "support/EconTestEnv.h"
 #include "ui/PopupQueue.h"
 
@@ -61,6 +61,29 @@ TEST_F(ManagerLifecycle, SavedMoneyThatIsNotAnAmountFallsBackAndIsLogged) {
     engine::Log::Capture log;
     EXPECT_EQ(domain().currency.money, "50000");
     EXPECT_TRUE(log.containsError("12x4"));
+}
+
+// With the configuration missing, the first access fails, and so does every
+// later one: no manager of a new player with 0 facilities is left behind for
+// the formulas or the second caller to find.
+TEST_F(ManagerLifecycle, AFailedFirstCreationLeavesNothingHalfBuilt) {
+    GameDataManager::resetForTests();
+    const auto empty = dataDir() / "no-content";
+    std::filesystem::create_directories(empty);
+    settings.assetsRoot = empty.string();
+    restart();
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        EXPECT_ANY_THROW(GameDataManager::instance()) << "attempt " << attempt;
+        EXPECT_FALSE(GameDataManager::created()) << "attempt " << attempt;
+        EXPECT_FALSE(EconomyState::exists()) << "attempt " << attempt;
+        EXPECT_THROW(Global::FacilityPrice(1), std::logic_error) << "attempt " << attempt;
+    }
+    // Content back in place: the next access builds a whole manager.
+    settings.assetsRoot = STATION_TEST_DATA "/econ";
+    restart();
+    EXPECT_EQ(gdm().GetMoney(), BigInteger(50000));
+    EXPECT_FALSE(gdm().Domain().facilities.empty());
+    EXPECT_EQ(&EconomyState::current(), &gdm());
 }
 
 TEST_F(ManagerLifecycle, SavesEveryTenSecondsOfGameTime) {

@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "engine/Log.h"
-#include "services/AdManager.h"
 #include "support/EconTestEnv.h"
 
 using namespace PassengerOrvellan;
@@ -46,7 +45,7 @@ TEST_F(ManagerOperations, AddMoneyInEveryDoublingState) {
 }
 
 TEST_F(ManagerOperations, WithoutAnAdManagerTheDoubleSwitchReadsOff) {
-    ASSERT_EQ(AdManager::instance, nullptr);
+    ASSERT_FALSE(adManagerExists());
     EXPECT_EQ(gdm().AddMoney(BigInteger(100), true), BigInteger(100));
     EXPECT_EQ(gdm().GetMoney(), BigInteger(50100));
 }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/Log.h"
-#include "services/AdManager.h"
 #include "support/EconTestEnv.h"
 
 using namespace PassengerOrvellan;

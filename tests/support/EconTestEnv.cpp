@@ -2,21 +2,38 @@
 
 #include "engine/SceneObject.h"
 #include "progress/SettingKeys.h"
-#include "services/AdManager.h"
+#include "ui/PopupQueue.h"
 
 using namespace PassengerOrvellan;
 
 EconTestEnv::EconTestEnv() { settings.assetsRoot = STATION_TEST_DATA "/econ"; }
 
+std::optional<float> TestProgressHost::SecondsSinceLastVideo() const {
+    if (!adManagerExists) return std::nullopt;
+    return DoNotWatchTime;
+}
+
+void TestProgressHost::AdPauseChanged(bool paused) {
+    if (!adManagerExists) return;
+    ++pauseNotices_;
+    lastPause_ = paused;
+}
+
+void TestProgressHost::ShowPopupIfNoneVisible(std::string_view popupName) {
+    auto& popups = ui::PopupQueue::canvas("MasterCanvas");
+    if (!popups.isAnyPopupVisible()) popups.Show(popupName);
+}
+
 void EconTestEnv::SetUp() {
     GameTestEnv::SetUp();
     GameDataManager::setClockForTests([this] { return now; });
+    // The formulas read the record of the running game, as they do in a session.
+    gdm();
 }
 
 void EconTestEnv::TearDown() {
     GameDataManager::setClockForTests(nullptr);
     GameTestEnv::TearDown();
-    AdManager::instance = nullptr;
 }
 
 void EconTestEnv::setLevels(int facilityId, int l1, int l2, int l3) {
@@ -43,7 +60,13 @@ void EconTestEnv::setLegendary(int id, int lv) {
 void EconTestEnv::setSuperGate(bool owned) { SettingKeys::PURCHASE_SUPER_GATE.set(owned ? 1 : 0); }
 void EconTestEnv::setManager(bool owned) { SettingKeys::PURCHASE_MANAGER.set(owned ? 1 : 0); }
 
-AdManager& EconTestEnv::adManager() {
-    if (!AdManager::instance) engine::createObject("AdManager").addComponent<AdManager>();
-    return *AdManager::instance;
+GameDataManager& EconTestEnv::gdm() {
+    auto& manager = GameDataManager::instance();
+    manager.SetHost(&host_);
+    return manager;
+}
+
+TestProgressHost& EconTestEnv::adManager() {
+    host_.adManagerExists = true;
+    return host_;
 }

@@ -5,13 +5,32 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
+#include <string_view>
 
 #include "progress/GameDataManager.h"
+#include "progress/ProgressHost.h"
 #include "support/GameTestEnv.h"
 
-namespace PassengerOrvellan {
-class AdManager;
-}
+// Stands in for the ad manager and the screens around the progress rules:
+// the same fields the ad manager has, and popups shown on "MasterCanvas".
+class TestProgressHost final : public PassengerOrvellan::ProgressHost {
+public:
+    bool adManagerExists = false;  // without one, no double earnings and no video ever watched
+    bool doubleSwitch = false;
+    float DoNotWatchTime = 0.0f;
+    int pauseNotices() const { return pauseNotices_; }
+    bool lastPauseState() const { return lastPause_; }
+
+    bool DoubleEarnings() const override { return adManagerExists && doubleSwitch; }
+    std::optional<float> SecondsSinceLastVideo() const override;
+    void AdPauseChanged(bool paused) override;
+    void ShowPopupIfNoneVisible(std::string_view popupName) override;
+
+private:
+    int pauseNotices_ = 0;
+    bool lastPause_ = false;
+};
 
 class EconTestEnv : public GameTestEnv {
 protected:
@@ -19,7 +38,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    PassengerOrvellan::GameDataManager& gdm() { return PassengerOrvellan::GameDataManager::instance(); }
+    // The progress manager of the run, with this fixture's host around it.
+    PassengerOrvellan::GameDataManager& gdm();
     Core::Utilities::GameDataDomain& domain() { return gdm().Domain(); }
 
     // Unlocks the facility when it is locked, then sets its three levels.
@@ -28,9 +48,13 @@ protected:
     void setLegendary(int id, int lv);
     void setSuperGate(bool owned);
     void setManager(bool owned);
-    // Creates the ad manager on a scene object (once) and returns it.
-    PassengerOrvellan::AdManager& adManager();
+    // The ad manager of the run, made on first use.
+    TestProgressHost& adManager();
+    bool adManagerExists() const { return host_.adManagerExists; }
 
     // The fake Unix time, in seconds, that the progress manager reads.
     std::int64_t now = 1'700'000'000;
+
+private:
+    TestProgressHost host_;
 };

@@ -4,11 +4,8 @@
 #include <atomic>
 #include <string>
 
-#include "content/GameConfigManager.h"
-#include "content/TextManager.h"
+#include "engine/InstanceScope.h"
 #include "engine/Log.h"
-#include "progress/GameDataManager.h"
-#include "ui/PopupQueue.h"
 
 namespace {
 std::filesystem::path freshFolder() {
@@ -18,13 +15,6 @@ std::filesystem::path freshFolder() {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
-}
-
-void dropGameManagers() {
-    PassengerOrvellan::GameConfigManager::resetForTests();
-    PassengerOrvellan::TextManager::resetForTests();
-    PassengerOrvellan::GameDataManager::resetForTests();
-    ui::PopupQueue::resetAll();
 }
 }  // namespace
 
@@ -38,7 +28,9 @@ void GameTestEnv::SetUp() {
 }
 
 void GameTestEnv::start() {
-    dropGameManagers();
+    // The managers a run makes belong to its engine and end with it; what a
+    // test made with no engine running is dropped here too.
+    engine::InstanceScope::current().clear();
     engine_ = std::make_unique<engine::Engine>(settings);
 }
 
@@ -49,7 +41,7 @@ void GameTestEnv::restart() {
 
 void GameTestEnv::TearDown() {
     engine_.reset();
-    dropGameManagers();
+    engine::InstanceScope::current().clear();
     std::error_code ec;
     std::filesystem::remove_all(dataDir_, ec);
 }

@@ -1,6 +1,6 @@
 // A fresh run of the game for one test: its own Engine (shipped assets, an
-// in-memory key-value store, a temporary data folder), and the game's lazily
-// created managers dropped so they load again inside this run.
+// in-memory key-value store, a temporary data folder); the game's lazily
+// created managers belong to that engine, so they load again inside this run.
 #pragma once
 
 #include <gtest/gtest.h>

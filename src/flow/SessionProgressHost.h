@@ -1,0 +1,22 @@
+// The progress manager's view of the game around it in a running session: the
+// live ad manager (double earnings, the time since the last video, the pause
+// notice) and the popup queue of "MasterCanvas". Each question reads the live
+// objects at the moment it is asked, so an ad manager made or destroyed later
+// is seen.
+#pragma once
+
+#include "progress/ProgressHost.h"
+
+namespace PassengerOrvellan {
+
+class SessionProgressHost final : public ProgressHost {
+public:
+    static constexpr std::string_view kMasterCanvas = "MasterCanvas";
+
+    bool DoubleEarnings() const override;
+    std::optional<float> SecondsSinceLastVideo() const override;
+    void AdPauseChanged(bool paused) override;
+    void ShowPopupIfNoneVisible(std::string_view popupName) override;
+};
+
+}  // namespace PassengerOrvellan
