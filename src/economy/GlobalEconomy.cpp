@@ -191,8 +191,10 @@ float Global::FacilityInterval(int id) {
     float t = n.intervalBase - n.intervalStep * static_cast<float>(facilityOf(m, id).level_3 - 1);
     if (!(t > 0.0f)) t = 1.0f;
     if (!isStation(id)) {
-        float e = static_cast<float>(m.Tables().legendaryValueBase(6) * m.LegendaryLv(6));
-        t = t + t * e / -100.0f;
+        // Left to right in floats: t x valueBase x lv / -100, not t x (valueBase x lv).
+        const auto valueBase = static_cast<float>(m.Tables().legendaryValueBase(6));
+        const auto lv = static_cast<float>(m.LegendaryLv(6));
+        t = t + t * valueBase * lv / -100.0f;
     }
     return round2f(t);
 }
@@ -382,8 +384,9 @@ int Global::BuildingQueueNum(int lv) { return (lv - 1) / 5 + 5; }
 float Global::BuildingServiceSpeed(int lv) {
     const auto& m = EconomyState::current();
     float r = static_cast<float>(RoundTo2((lv - 1) * 0.6 + 10, Halves::AwayFromZero));
-    float e = static_cast<float>(m.Tables().legendaryValueBase(4) * m.LegendaryLv(4));
-    return r * e / 100.0f + r;
+    const auto valueBase = static_cast<float>(m.Tables().legendaryValueBase(4));
+    const auto lv4 = static_cast<float>(m.LegendaryLv(4));
+    return r * valueBase * lv4 / 100.0f + r;  // left to right, as for the interval
 }
 
 // --- Offline money, time-limited tasks, tutorial --------------------------------------------------

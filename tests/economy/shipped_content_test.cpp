@@ -4,7 +4,6 @@
 // a facility that cannot be levelled, a forced tutorial the starting money cannot pay.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,6 +12,8 @@
 #include "content/GameConfigManager.h"
 #include "content/TextManager.h"
 #include "economy/BigInteger.h"
+#include "economy/Global.h"
+#include "progress/GameDataManager.h"
 #include "support/GameTestEnv.h"
 
 using namespace PassengerOrvellan;
@@ -220,15 +221,54 @@ TEST_F(ShippedContent, OrdinaryTasksUseOnlyGoalsTheyCanReach) {
 TEST_F(ShippedContent, StartingMoneyPaysForTheForcedTutorial) {
     // The forced steps have the player buy 9 price levels of the bus hall, one car-flow level of the
     // park (25000, money must exceed it) and a second machine in two halls (10000 each); the player
-    // cannot leave them, so the 50000 a new player holds must cover all of it.
-    const FacilityData& bus = config.FacilityConfig[1];
-    const double base = std::stod(bus.value1[0]);
-    double spent = 0;
-    for (int level = 1; level <= 9; ++level) spent += std::trunc(base * std::pow(1.0215, level - 1));
-    spent += 25000 + 2 * 10000;
-    EXPECT_LT(spent, 50000.0);
-    EXPECT_GE(bus.children.size(), 2u);
-    EXPECT_GT(bus.children.back().minLv, 10) << "the ninth level must not end the bus hall's price track";
+    // cannot leave them, so the 50000 a new player holds must cover all of it. The price levels cost
+    // what the game charges for them.
+    GameDataManager& gdm = GameDataManager::instance();
+    gdm.UnlockFacilityById(1);
+    BigInteger spent(25000 + 2 * 10000);
+    for (int level = 1; level <= 9; ++level) {
+        const BigInteger cost = Global::FacilityLvUpCost(1);
+        ASSERT_GT(cost, 0) << "the bus hall's price track ends at level " << level;
+        spent += cost;
+        gdm.LvUpFacilityById(1, 0);
+    }
+    EXPECT_LT(spent, BigInteger(50000));
+    EXPECT_GT(Global::FacilityLvUpCost(1), 0) << "the ninth level must not end the bus hall's price track";
+}
+
+TEST_F(ShippedContent, LegendaryCutsAndBoostsWorkLeftToRightInFloats) {
+    // t x valueBase x lv / -100 and r x valueBase x lv / 100, each step a 32-bit float: forming
+    // valueBase x lv first moves these shipped cases across a rounding edge.
+    GameDataManager& gdm = GameDataManager::instance();
+    auto setLegendary = [&](int id, int lv) {
+        auto* l = gdm.GetLegendaryDomainById(id);
+        ASSERT_NE(l, nullptr) << "legendary " << id;
+        l->lv = lv;
+    };
+    const int top6 = GameConfigManager::instance().GetLegendaryDataById(6).maxLv;
+    ASSERT_EQ(top6, 15);
+    setLegendary(6, top6);
+    struct Interval {
+        int id, level3;
+        float seconds;
+    };
+    const Interval intervals[] = {{3, 2, 3.14f}, {3, 4, 2.81f}, {5, 2, 3.14f},
+                                  {5, 4, 2.81f}, {7, 3, 3.46f}, {7, 7, 2.69f}};
+    for (const auto& c : intervals) {
+        gdm.UnlockFacilityById(c.id);
+        gdm.GetFacilityById(c.id)->level_3 = c.level3;
+        EXPECT_EQ(Global::FacilityInterval(c.id), c.seconds) << "facility " << c.id << " level " << c.level3;
+    }
+    struct Speed {
+        int machineLevel, legendary4;
+        float perMinute;
+    };
+    const Speed speeds[] = {{2, 18, 20.14f}, {13, 9, 24.94f}, {40, 17, 61.79f}};
+    for (const auto& c : speeds) {
+        setLegendary(4, c.legendary4);
+        EXPECT_EQ(Global::BuildingServiceSpeed(c.machineLevel), c.perMinute)
+            << "machine level " << c.machineLevel << " legendary " << c.legendary4;
+    }
 }
 
 }  // namespace
