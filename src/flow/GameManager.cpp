@@ -1,5 +1,6 @@
 #include "flow/GameManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -112,7 +113,11 @@ void GameManager::MeasureFrameRate() {
     const float average = frames > 0 ? accum / static_cast<float>(frames) : 0.0f;
     engine::Log::info("FPS==" + std::to_string(average));
     timeLeft = updateInterval;
-    const auto fps = static_cast<std::int16_t>(std::nearbyint(average));
+    // A 16-bit integer as reported: frames far shorter than a millisecond (or a
+    // rate that is not a number) must not wrap around into a negative rate.
+    const float rounded = std::nearbyint(average);
+    const auto fps =
+        static_cast<std::int16_t>(std::isnan(rounded) ? 0.0f : std::clamp(rounded, float(INT16_MIN), float(INT16_MAX)));
     const std::string text = std::to_string(fps);
     setUserProperties("NewUser_Fps", text);
     sendEvent("NewUser_Fps", {{"Value", text}});

@@ -146,6 +146,20 @@ TEST_F(GameManagerTest, FrameRateIsReportedOncePerRunAfterFortySeconds) {
     EXPECT_EQ(platform::JavaRuntime::callsTo("com.firebase.FirebaseUtils", "logEvent").size(), 1u);
 }
 
+TEST_F(GameManagerTest, FrameRateBeyondSixteenBitsIsReportedAtTheLimit) {
+    auto& gm = makeManager();
+    engine().frame(1.0f / 30.0f);
+    // Past the 40 s wait, with a short averaging window of 20 us frames: 50000 frames a second.
+    gm.dt = 40.0f;
+    gm.updateInterval = 0.0001f;
+    gm.timeLeft = 0.0001f;
+    for (int k = 0; k < 10 && !gm.isUpload; ++k) engine().frame(0.00002f);
+    ASSERT_TRUE(gm.isUpload);
+    auto properties = platform::JavaRuntime::callsTo("com.firebase.FirebaseUtils", "setUserProperties");
+    ASSERT_EQ(properties.size(), 1u);
+    EXPECT_EQ(std::get<std::string>(properties[0].args.at(1)), "32767");
+}
+
 TEST_F(GameManagerTest, StoredSoundSettingsApplyOnTheFirstFrame) {
     struct Case {
         int sound, music;
