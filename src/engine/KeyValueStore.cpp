@@ -1,8 +1,15 @@
 // Each set is its own committed transaction with synchronous=FULL, so a value
-// written a moment before the process dies is on disk.
+// written a moment before the process dies is on disk. Integer reads are served
+// from a cache that every write of this store updates once SQLite has the value
+// (the game reads its purchase flags on every credit of money); the file has
+// one writer, the running game.
 #include "engine/KeyValueStore.h"
 
 #include <sqlite3.h>
+
+#include <cstdint>
+#include <functional>
+#include <unordered_map>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -18,9 +25,34 @@ struct KeyValueStore::Impl {
     sqlite3_stmt* del = nullptr;
     sqlite3_stmt* delAll = nullptr;
 
+    // What a key held when last read or written: absent, an integer, or another kind.
+    enum class Held : std::uint8_t { Absent, Int, Other };
+    struct Cached {
+        Held held;
+        int value;
+    };
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, Cached, Hash, std::equal_to<>> ints;
+
+    void remember(std::string_view key, Cached c) {
+        auto it = ints.find(key);
+        if (it != ints.end())
+            it->second = c;
+        else
+            ints.emplace(std::string(key), c);
+    }
+    void forget(std::string_view key) {
+        auto it = ints.find(key);
+        if (it != ints.end()) ints.erase(it);
+    }
+
     ~Impl() { close(); }
 
     void close() {
+        ints.clear();
         for (auto* s : {get, set, has, del, delAll}) sqlite3_finalize(s);
         get = set = has = del = delAll = nullptr;
         if (db) sqlite3_close(db);
@@ -77,15 +109,23 @@ KeyValueStore::KeyValueStore(const std::string& path) : impl_(std::make_unique<I
 KeyValueStore::~KeyValueStore() = default;
 
 int KeyValueStore::getInt(std::string_view key, int defaultValue) const {
+    auto& cache = impl_->ints;
+    if (auto it = cache.find(key); it != cache.end())
+        return it->second.held == Impl::Held::Int ? it->second.value : defaultValue;
     auto* stmt = impl_->get;
     if (!stmt) return defaultValue;
     bindKey(stmt, key);
-    int out = defaultValue;
-    if (sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_type(stmt, 0) == SQLITE_INTEGER)
-        out = sqlite3_column_int(stmt, 0);
+    Impl::Cached found{Impl::Held::Absent, 0};
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) {
+        found.held = sqlite3_column_type(stmt, 0) == SQLITE_INTEGER ? Impl::Held::Int : Impl::Held::Other;
+        if (found.held == Impl::Held::Int) found.value = sqlite3_column_int(stmt, 0);
+    }
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
-    return out;
+    // A failed read is not remembered: the next one asks SQLite again.
+    if (rc == SQLITE_ROW || rc == SQLITE_DONE) impl_->remember(key, found);
+    return found.held == Impl::Held::Int ? found.value : defaultValue;
 }
 
 void KeyValueStore::setInt(std::string_view key, int value) {
@@ -93,7 +133,10 @@ void KeyValueStore::setInt(std::string_view key, int value) {
     if (!stmt) return;
     bindKey(stmt, key);
     sqlite3_bind_int(stmt, 2, value);
-    impl_->run(stmt, "writing", key);
+    if (impl_->run(stmt, "writing", key))
+        impl_->remember(key, {Impl::Held::Int, value});
+    else
+        impl_->forget(key);
 }
 
 std::string KeyValueStore::getString(std::string_view key, std::string_view defaultValue) const {
@@ -115,7 +158,10 @@ void KeyValueStore::setString(std::string_view key, std::string_view value) {
     if (!stmt) return;
     bindKey(stmt, key);
     sqlite3_bind_text(stmt, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
-    impl_->run(stmt, "writing", key);
+    if (impl_->run(stmt, "writing", key))
+        impl_->remember(key, {Impl::Held::Other, 0});
+    else
+        impl_->forget(key);
 }
 
 bool KeyValueStore::hasKey(std::string_view key) const {
@@ -132,11 +178,41 @@ void KeyValueStore::deleteKey(std::string_view key) {
     auto* stmt = impl_->del;
     if (!stmt) return;
     bindKey(stmt, key);
-    impl_->run(stmt, "deleting", key);
+    if (impl_->run(stmt, "deleting", key))
+        impl_->remember(key, {Impl::Held::Absent, 0});
+    else
+        impl_->forget(key);
 }
 
 void KeyValueStore::deleteAll() {
     if (impl_->delAll) impl_->run(impl_->delAll, "deleting", "all keys");
+    impl_->ints.clear();
+}
+
+bool KeyValueStore::copyFrom(const std::string& file) {
+    sqlite3* source = nullptr;
+    const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_FULLMUTEX;
+    bool ok = sqlite3_open_v2(file.c_str(), &source, flags, nullptr) == SQLITE_OK;
+    sqlite3_stmt* all = nullptr;
+    ok = ok && sqlite3_prepare_v2(source, "SELECT key, value FROM prefs", -1, &all, nullptr) == SQLITE_OK;
+    int rc = SQLITE_DONE;
+    while (ok && (rc = sqlite3_step(all)) == SQLITE_ROW) {
+        const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(all, 0));
+        const std::string_view key(k ? k : "", static_cast<std::size_t>(sqlite3_column_bytes(all, 0)));
+        if (sqlite3_column_type(all, 1) == SQLITE_INTEGER) {
+            setInt(key, sqlite3_column_int(all, 1));
+        } else {
+            const auto* v = reinterpret_cast<const char*>(sqlite3_column_text(all, 1));
+            setString(key, std::string_view(v ? v : "", static_cast<std::size_t>(sqlite3_column_bytes(all, 1))));
+        }
+    }
+    ok = ok && rc == SQLITE_DONE;
+    if (!ok)
+        Log::error("KeyValueStore: cannot read the settings of \"" + file +
+                   "\": " + (source ? sqlite3_errmsg(source) : "out of memory"));
+    sqlite3_finalize(all);
+    sqlite3_close(source);
+    return ok;
 }
 
 KeyValueStore& KeyValueStore::current() { return Engine::current().store(); }

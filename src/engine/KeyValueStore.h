@@ -27,6 +27,10 @@ public:
     bool hasKey(std::string_view key) const;
     void deleteKey(std::string_view key);
     void deleteAll();
+    // Copies every entry of another store file into this one, opening that
+    // file only for reading (a missing file is not created). False, with a
+    // log line, when it cannot be read.
+    bool copyFrom(const std::string& file);
 
     // The running engine's store (see Engine.h).
     static KeyValueStore& current();

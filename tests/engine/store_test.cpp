@@ -79,6 +79,54 @@ TEST_F(StoreTest, DefaultsKindsAndDeletes) {
     EXPECT_EQ(store.getString(withNul), "x");
 }
 
+TEST_F(StoreTest, IntegerReadsFollowEveryWriteOfTheStore) {
+    // Integers are read from a cache once read; each write, of any kind, must move it along.
+    engine::KeyValueStore store(file);
+    EXPECT_EQ(store.getInt("Gate", 0), 0);
+    store.setInt("Gate", 1);
+    EXPECT_EQ(store.getInt("Gate", 0), 1);
+    store.setString("Gate", "owned");
+    EXPECT_EQ(store.getInt("Gate", -1), -1);
+    store.setInt("Gate", 2);
+    store.deleteKey("Gate");
+    EXPECT_EQ(store.getInt("Gate", 9), 9);
+    store.setInt("Gate", 3);
+    store.setInt("Other", 4);
+    EXPECT_EQ(store.getInt("Other"), 4);
+    store.deleteAll();
+    EXPECT_EQ(store.getInt("Gate", 5), 5);
+    EXPECT_EQ(store.getInt("Other", 6), 6);
+    store.setInt("Gate", 7);
+    engine::KeyValueStore reopened(file);  // and every write is on disk, not only in the cache
+    EXPECT_EQ(reopened.getInt("Gate"), 7);
+    EXPECT_FALSE(reopened.hasKey("Other"));
+}
+
+TEST_F(StoreTest, CopyFromReadsAnotherStoreWithoutChangingIt) {
+    {
+        engine::KeyValueStore player(file);
+        player.setInt("PURCHASE_SUPER_GATE", 1);
+        player.setString("PURCHASE_PUKAEND", "2026-1-1");
+    }
+    const auto sizeBefore = fs::file_size(file);
+    const auto timeBefore = fs::last_write_time(file);
+    engine::KeyValueStore copy;
+    copy.setInt("PURCHASE_SUPER_GATE", 0);
+    EXPECT_TRUE(copy.copyFrom(file));
+    EXPECT_EQ(copy.getInt("PURCHASE_SUPER_GATE"), 1);
+    EXPECT_EQ(copy.getString("PURCHASE_PUKAEND"), "2026-1-1");
+    copy.setInt("PURCHASE_SUPER_GATE", 5);  // the copy's writes stay in the copy
+    EXPECT_EQ(fs::file_size(file), sizeBefore);
+    EXPECT_EQ(fs::last_write_time(file), timeBefore);
+    EXPECT_EQ(engine::KeyValueStore(file).getInt("PURCHASE_SUPER_GATE"), 1);
+
+    engine::Log::Capture log;
+    const std::string missing = (dir / "none.sqlite").string();
+    EXPECT_FALSE(copy.copyFrom(missing));
+    EXPECT_TRUE(log.containsError(missing));
+    EXPECT_FALSE(fs::exists(missing));
+}
+
 TEST_F(StoreTest, AStoreThatCannotOpenFallsBackToMemoryAndLeavesTheFileAlone) {
     struct Case {
         const char* name;
