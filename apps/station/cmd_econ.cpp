@@ -2,11 +2,12 @@
 // economy figure of one player's station, so a number can be checked by hand.
 //
 // The record is the save FILE decoded and merged over a new player, as the
-// game loads it; without --save, the save in the data folder (--data), and a
-// new player when there is none. The key-value store (the purchases that
-// double income or raise the offline cap) is the data folder's; without
-// --data a fresh, empty one. Nothing is written: the file, the folder and the
-// store are only read.
+// game loads it; without --save, the save in the data folder (--data, or its
+// backup when the save does not decode), and a new player when there is none.
+// The key-value store (the purchases that double income or raise the offline
+// cap) is a copy of the data folder's; without --data a fresh, empty one.
+// Nothing is written: the game runs on a scratch folder, and the player's
+// file, folder and store are only read.
 //
 // Amounts are printed in full decimal with the display text beside them.
 #include <unistd.h>
@@ -27,11 +28,13 @@
 #include "economy/Config.h"
 #include "economy/Global.h"
 #include "engine/Engine.h"
+#include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "progress/GameDataDomain.h"
 #include "progress/GameDataManager.h"
 #include "progress/SettingKeys.h"
 #include "progress/save/NrbfCodec.h"
+#include "progress/save/SaveLoadManager.h"
 
 namespace station {
 namespace {
@@ -269,7 +272,9 @@ int runEcon(const Args& argsIn) {
     if (!args.empty()) return usageError(kName, "unexpected argument \"" + args.front() + "\"");
 
     std::optional<Core::Utilities::SavedGameData> loaded;
+    std::string source = "new player";
     if (hasSave) {
+        source = savePath;
         std::vector<std::uint8_t> bytes;
         if (!readAll(savePath, bytes)) {
             std::cerr << "station econ: cannot read " << savePath << "\n";
@@ -283,31 +288,33 @@ int runEcon(const Args& argsIn) {
         loaded = std::move(result.record);
     }
 
-    std::filesystem::path scratch;
+    const std::filesystem::path scratch = freshFolder();
     engine::EngineSettings settings;
     settings.assetsRoot = common.assetsRoot;
-    if (common.dataFolder.empty()) {
-        scratch = freshFolder();
-        settings.device.persistentDataPath = scratch.string();
-        settings.storePath = ":memory:";
-    } else {
-        settings.device.persistentDataPath = common.dataFolder;
-    }
+    settings.device.persistentDataPath = scratch.string();
+    settings.storePath = ":memory:";
     int rc = 0;
     engine::Log::setEcho(false);
     engine::Log::Capture log;
     try {
         engine::Engine engine(settings);
-        std::string source;
+        if (!common.dataFolder.empty()) {
+            const auto store = std::filesystem::path(common.dataFolder) / "prefs.sqlite";
+            if (std::filesystem::exists(store)) engine::KeyValueStore::current().copyFrom(store.string());
+            if (!hasSave) {
+                source = "data folder " + common.dataFolder;
+                const auto save =
+                    std::filesystem::path(common.dataFolder) / "MyData" / GameDataManager::_saveFolderName /
+                    Core::Utilities::SaveLoadManager::DetermineSaveFileName(GameDataManager::_saveFileName);
+                loaded = Core::Utilities::SaveLoadManager::ReadFromPath(save.string());
+            }
+        }
         auto& m = GameDataManager::instance();
         if (loaded) {
-            // The file replaces whatever the data folder held, merged as the game merges it.
+            // Merged over a new player as the game merges it.
             const auto& config = GameConfigManager::instance().Config();
             m.Domain() = Core::Utilities::GameDataDomain::NewPlayer(config);
             m.Domain().copyData(*loaded, config);
-            source = savePath;
-        } else {
-            source = common.dataFolder.empty() ? "new player" : "data folder " + common.dataFolder;
         }
         json j = report(source);
         if (asJson)
@@ -322,10 +329,8 @@ int runEcon(const Args& argsIn) {
     // The game's own error lines (a damaged table, a save that did not merge) go to stderr.
     for (const auto& line : log.lines())
         if (line.level == engine::LogLevel::Error) std::cerr << line.text << "\n";
-    if (!scratch.empty()) {
-        std::error_code ec;
-        std::filesystem::remove_all(scratch, ec);
-    }
+    std::error_code ec;
+    std::filesystem::remove_all(scratch, ec);
     return rc;
 }
 

@@ -2,9 +2,13 @@
 // folder whose store holds the super gate; bad arguments and unreadable files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "progress/save/SaveLoadManager.h"
 #include "progress/save/SavedGameData.h"
@@ -82,6 +86,29 @@ TEST_F(EconTool, ReadsTheDataFolderWithItsPurchases) {
     EXPECT_EQ(j["diamonds"], 12);
     EXPECT_EQ(j["superGate"], true);
     EXPECT_EQ(j["totals"]["totalEarnPerS"], "3076");
+}
+
+TEST_F(EconTool, LeavesTheDataFolderAsItFoundIt) {
+    // A folder with a damaged save, a good backup and no store: the game would move the save aside
+    // and create the store; the tool reads the backup and changes nothing.
+    const auto folder = dataDir() / "player";
+    const auto saves = folder / "MyData" / "InGameDataManager";
+    std::filesystem::create_directories(saves);
+    setLevels(2, 11, 1, 1);
+    ASSERT_TRUE(Core::Utilities::SaveLoadManager::SaveToPath(Core::Utilities::SavedGameData::from(domain()),
+                                                             (saves / "InGameData.settings.binary.bak").string()));
+    std::ofstream(saves / "InGameData.settings.binary") << "damaged";
+    auto listing = [&] {
+        std::vector<std::pair<std::string, std::uintmax_t>> files;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
+            files.emplace_back(e.path().string(), e.is_regular_file() ? e.file_size() : 0);
+        std::sort(files.begin(), files.end());
+        return files;
+    };
+    const auto before = listing();
+    json j = econJson("--data " + folder.string());
+    EXPECT_EQ(j["facilities"][2]["locked"], false) << "the backup is read";
+    EXPECT_EQ(listing(), before);
 }
 
 TEST_F(EconTool, BadArgumentsAndUnreadableFiles) {

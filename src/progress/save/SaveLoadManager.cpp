@@ -253,4 +253,14 @@ std::optional<SavedGameData> SaveLoadManager::LoadFromPath(const std::string& pa
     return defaultObject;
 }
 
+std::optional<SavedGameData> SaveLoadManager::ReadFromPath(const std::string& pathIn) {
+    const std::string path = fs::path(pathIn).lexically_normal().string();
+    for (const std::string& file : {path, path + ".bak"}) {
+        Attempt a = readSave(file);
+        if (a.found == Found::Good) return std::move(a.record);
+        if (a.found == Found::Bad) logError(file + " cannot be decoded (" + a.why + ")");
+    }
+    return std::nullopt;
+}
+
 }  // namespace Core::Utilities

@@ -34,6 +34,10 @@ public:
     static std::optional<SavedGameData> LoadFromPath(const std::string& path,
                                                      std::optional<SavedGameData> defaultObject = std::nullopt);
 
+    // The record LoadFromPath would give, read without changing anything on
+    // disk: a file that cannot be decoded is logged and left where it is.
+    static std::optional<SavedGameData> ReadFromPath(const std::string& path);
+
     // Files larger than this are not save files of ours and are not read.
     static constexpr std::size_t kMaxFileBytes = 16u << 20;
 };
