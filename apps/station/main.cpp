@@ -1,9 +1,13 @@
 // The station tool: the headless runner and the support commands.
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <string>
 
 #include "Command.h"
+#include "engine/Device.h"
+#include "flow/DeviceSettings.h"
+#include "platform/Settings.h"
 
 namespace station {
 
@@ -65,6 +69,18 @@ engine::EngineSettings toolEngineSettings(const CommonOptions& common) {
     engine::EngineSettings settings;
     settings.assetsRoot = common.assetsRoot;
     settings.storePath = ":memory:";
+    // The device as the game sees it (its language above all): from the settings
+    // of the assets and of the player's data folder, else from the machine.
+    const std::string assets = common.assetsRoot.empty() ? std::string(STATION_DEFAULT_ASSETS) : common.assetsRoot;
+    const std::string data =
+        common.dataFolder.empty() ? engine::Device::defaultDataFolder("station") : common.dataFolder;
+    const auto shipped = std::filesystem::path(assets) / "settings.json";
+    std::error_code ec;
+    const auto file =
+        std::filesystem::exists(shipped, ec)
+            ? platform::Settings::load(shipped.string(), (std::filesystem::path(data) / "settings.json").string())
+            : platform::Settings();  // content without settings: the machine decides
+    settings.device = PassengerOrvellan::deviceProfileFrom(file);
     if (!common.dataFolder.empty()) settings.device.persistentDataPath = common.dataFolder;
     return settings;
 }

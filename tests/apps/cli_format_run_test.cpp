@@ -58,6 +58,12 @@ TEST(StationTool, FormatsMoneyAndDurations) {
     }
 }
 
+TEST(StationTool, DurationsSpeakTheLocaleLanguage) {
+    const auto r = runStationToolIn("ru_RU.UTF-8", "duration 3725");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "1ч 2мин 5с");
+}
+
 TEST(StationTool, SecondRunMeasuresTheAbsenceSinceTheFirstRunsQuit) {
     const auto data = std::filesystem::temp_directory_path() / ("station-cli-run-" + std::to_string(::getpid()));
     std::filesystem::remove_all(data);

@@ -36,6 +36,25 @@ TEST(StationText, PrintsTheTextOfAKeyFromTheChosenTable) {
     }
 }
 
+TEST(StationText, TheDeviceLanguageComesFromTheLocaleAsInTheGame) {
+    const std::string lookup = " --assets " + contentData("lookup");
+    struct Case {
+        std::string locale, args, out;
+    };
+    const Case cases[] = {
+        {"ru_RU.UTF-8", "text text_1", "Парк\n"},
+        {"es_ES.UTF-8", "text text_1", "Parque\n"},
+        {"zh_TW.UTF-8", "text text_1", "停車場\n"},
+        {"ru_RU.UTF-8", "text text_1 --lang pt-rBR", "Estacionamento\n"},  // a chosen table wins
+        {"fr_FR.UTF-8", "text text_1", "Park\n"},                          // no French table: English
+    };
+    for (const Case& c : cases) {
+        const Result r = runStationToolIn(c.locale, c.args + lookup, ToolStderr::Merge);
+        EXPECT_EQ(r.exitCode, 0) << c.locale << " " << c.args << "\n" << r.out;
+        EXPECT_EQ(r.out, c.out) << c.locale << " " << c.args;
+    }
+}
+
 TEST(StationText, RefusesBadArgumentsAndReportsADamagedTable) {
     const std::string lookup = " --assets " + contentData("lookup");
     for (const char* args :

@@ -6,7 +6,12 @@
 #include <cstdio>
 
 ToolRun runStationTool(const std::string& args, ToolStderr stderrMode) {
-    return runCommand(std::string(STATION_CLI) + " " + args, stderrMode);
+    // The device's language comes from the locale: English unless a test asks for another.
+    return runCommand("LC_ALL=C.UTF-8 " + std::string(STATION_CLI) + " " + args, stderrMode);
+}
+
+ToolRun runStationToolIn(const std::string& locale, const std::string& args, ToolStderr stderrMode) {
+    return runCommand("LC_ALL=" + locale + " " + std::string(STATION_CLI) + " " + args, stderrMode);
 }
 
 ToolRun runCommand(const std::string& commandLine, ToolStderr stderrMode) {

@@ -11,7 +11,10 @@ struct ToolRun {
 
 enum class ToolStderr { Drop, Merge };
 
-// args are appended to the tool's path as they stand (the caller quotes).
+// args are appended to the tool's path as they stand (the caller quotes). The
+// tool runs in the C locale, so the device's language is English.
 ToolRun runStationTool(const std::string& args, ToolStderr stderrMode = ToolStderr::Drop);
+// The same in the given locale (such as "ru_RU.UTF-8").
+ToolRun runStationToolIn(const std::string& locale, const std::string& args, ToolStderr stderrMode = ToolStderr::Drop);
 // Any command line, through the shell.
 ToolRun runCommand(const std::string& commandLine, ToolStderr stderrMode = ToolStderr::Drop);
