@@ -4,6 +4,7 @@
 // a facility that cannot be levelled, a forced tutorial the starting money cannot pay.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,13 +13,44 @@
 #include "content/GameConfigManager.h"
 #include "content/TextManager.h"
 #include "economy/BigInteger.h"
+#include "economy/EconomyState.h"
+#include "economy/EconomyTables.h"
 #include "economy/Global.h"
-#include "progress/GameDataManager.h"
 #include "support/GameTestEnv.h"
 
 using namespace PassengerOrvellan;
 
 namespace {
+
+// The shipped tables under levels a test sets: all the formulas read of a station.
+class ShippedStation final : public EconomyState {
+public:
+    explicit ShippedStation(const GameConfig& config) : tables_(EconomyTables::build(config)) { setCurrent(this); }
+    ~ShippedStation() { setCurrent(nullptr); }
+    ShippedStation(const ShippedStation&) = delete;
+    ShippedStation& operator=(const ShippedStation&) = delete;
+
+    std::map<int, FacilityLevels> facilities;  // absent: a locked facility at level 1
+    std::map<int, int> legendaries;
+
+    void unlock(int id) { facilities[id] = FacilityLevels{1, 1, 1, false, true}; }
+
+    const EconomyTables& Tables() const override { return tables_; }
+    FacilityLevels FacilityLevelsById(int id) const override {
+        auto it = facilities.find(id);
+        return it != facilities.end() ? it->second : FacilityLevels{1, 1, 1, true, true};
+    }
+    std::span<const int> BuildingMachineLevels(int) const override { return {}; }
+    int LegendaryLv(int id) const override {
+        auto it = legendaries.find(id);
+        return it != legendaries.end() ? it->second : 0;
+    }
+    int GuideStepId() const override { return 0; }
+    BigInteger GetTotalEarnTotalPerS() const override { return BigInteger(0); }
+
+private:
+    EconomyTables tables_;
+};
 
 class ShippedContent : public GameTestEnv {
 protected:
@@ -223,14 +255,14 @@ TEST_F(ShippedContent, StartingMoneyPaysForTheForcedTutorial) {
     // park (25000, money must exceed it) and a second machine in two halls (10000 each); the player
     // cannot leave them, so the 50000 a new player holds must cover all of it. The price levels cost
     // what the game charges for them.
-    GameDataManager& gdm = GameDataManager::instance();
-    gdm.UnlockFacilityById(1);
+    ShippedStation station(config);
+    station.unlock(1);
     BigInteger spent(25000 + 2 * 10000);
     for (int level = 1; level <= 9; ++level) {
         const BigInteger cost = Global::FacilityLvUpCost(1);
         ASSERT_GT(cost, 0) << "the bus hall's price track ends at level " << level;
         spent += cost;
-        gdm.LvUpFacilityById(1, 0);
+        ++station.facilities[1].level_1;
     }
     EXPECT_LT(spent, BigInteger(50000));
     EXPECT_GT(Global::FacilityLvUpCost(1), 0) << "the ninth level must not end the bus hall's price track";
@@ -239,15 +271,10 @@ TEST_F(ShippedContent, StartingMoneyPaysForTheForcedTutorial) {
 TEST_F(ShippedContent, LegendaryCutsAndBoostsWorkLeftToRightInFloats) {
     // t x valueBase x lv / -100 and r x valueBase x lv / 100, each step a 32-bit float: forming
     // valueBase x lv first moves these shipped cases across a rounding edge.
-    GameDataManager& gdm = GameDataManager::instance();
-    auto setLegendary = [&](int id, int lv) {
-        auto* l = gdm.GetLegendaryDomainById(id);
-        ASSERT_NE(l, nullptr) << "legendary " << id;
-        l->lv = lv;
-    };
+    ShippedStation station(config);
     const int top6 = GameConfigManager::instance().GetLegendaryDataById(6).maxLv;
     ASSERT_EQ(top6, 15);
-    setLegendary(6, top6);
+    station.legendaries[6] = top6;
     struct Interval {
         int id, level3;
         float seconds;
@@ -255,8 +282,8 @@ TEST_F(ShippedContent, LegendaryCutsAndBoostsWorkLeftToRightInFloats) {
     const Interval intervals[] = {{3, 2, 3.14f}, {3, 4, 2.81f}, {5, 2, 3.14f},
                                   {5, 4, 2.81f}, {7, 3, 3.46f}, {7, 7, 2.69f}};
     for (const auto& c : intervals) {
-        gdm.UnlockFacilityById(c.id);
-        gdm.GetFacilityById(c.id)->level_3 = c.level3;
+        station.unlock(c.id);
+        station.facilities[c.id].level_3 = c.level3;
         EXPECT_EQ(Global::FacilityInterval(c.id), c.seconds) << "facility " << c.id << " level " << c.level3;
     }
     struct Speed {
@@ -265,7 +292,7 @@ TEST_F(ShippedContent, LegendaryCutsAndBoostsWorkLeftToRightInFloats) {
     };
     const Speed speeds[] = {{2, 18, 20.14f}, {13, 9, 24.94f}, {40, 17, 61.79f}};
     for (const auto& c : speeds) {
-        setLegendary(4, c.legendary4);
+        station.legendaries[4] = c.legendary4;
         EXPECT_EQ(Global::BuildingServiceSpeed(c.machineLevel), c.perMinute)
             << "machine level " << c.machineLevel << " legendary " << c.legendary4;
     }
