@@ -13,10 +13,13 @@
 #include "DevOverlay.h"
 #include "FontSet.h"
 #include "Palette.h"
+#include "StationPainter.h"
 #include "TopBar.h"
 #include "content/TextManager.h"
 #include "economy/Global.h"
+#include "engine/Camera.h"
 #include "engine/Log.h"
+#include "engine/Screen.h"
 #include "flow/GameSession.h"
 #include "progress/GameDataManager.h"
 
@@ -47,6 +50,7 @@ struct DesktopGame::Impl {
     std::unique_ptr<DesktopWindow> window;
     FontSet fonts;
     DevFigures figures;
+    StationPainter painter;
     bool overlay = false;
     bool minimised = false;
     bool imguiReady = false;
@@ -134,8 +138,10 @@ struct DesktopGame::Impl {
         figures.pixelWidth = w;
         figures.pixelHeight = h;
 
+        engine::Screen::setSize(w, h);
         SDL_SetRenderDrawColor(r, 0xE4, 0xDF, 0xD3, 0xFF);
         SDL_RenderClear(r);
+        painter.draw(r, engine::Camera::main(), w, h);
 
         ImGui_ImplSDLRenderer_NewFrame();
         ImGui_ImplSDL2_NewFrame();

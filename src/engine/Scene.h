@@ -22,6 +22,7 @@
 namespace engine {
 
 class Camera;
+class Shape;
 class Routines;
 
 class Scene {
@@ -67,6 +68,8 @@ public:
     const Physics& physics() const { return physics_; }
     // Enabled cameras in the order they were enabled (kept by Camera itself).
     std::vector<Camera*>& cameras() { return cameras_; }
+    // Enabled shapes in the order they were enabled (kept by Shape itself).
+    std::vector<Shape*>& shapes() { return shapes_; }
 
     void setRoutines(Routines* routines) { routines_ = routines; }
     Routines* routines() const { return routines_; }
@@ -117,6 +120,7 @@ private:
     Routines* routines_ = nullptr;
     Physics physics_;
     std::vector<Camera*> cameras_;
+    std::vector<Shape*> shapes_;
 };
 
 }  // namespace engine

@@ -1,0 +1,175 @@
+#include "StationPainter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Camera.h"
+#include "engine/SceneObject.h"
+#include "engine/Shape.h"
+
+namespace desktop {
+
+namespace {
+
+// The light: from the upper left of the station as the camera sees it, and above.
+const glm::vec3 kLight = glm::normalize(glm::vec3(-0.55f, 1.0f, 0.35f));
+constexpr float kRoof = 1.0f, kLitWall = 0.82f, kShadedWall = 0.64f;
+constexpr std::uint8_t kShadowAlpha = 46;  // 0.18
+
+SDL_Color toSdl(engine::Colour c, float f = 1.0f) {
+    const engine::Colour s = c.scaled(f);
+    return SDL_Color{s.r, s.g, s.b, s.a};
+}
+
+}  // namespace
+
+StationPainter::Projected StationPainter::project(const glm::vec3& world) const {
+    const glm::vec4 clip = viewProjection_ * glm::vec4(world, 1.0f);
+    const float w = std::fabs(clip.w) < 1e-6f ? 1e-6f : clip.w;
+    const glm::vec2 ndc(clip.x / w, clip.y / w);
+    const float depth = (view_ * glm::vec4(world, 1.0f)).z;
+    return {glm::vec2((ndc.x * 0.5f + 0.5f) * width_, (0.5f - ndc.y * 0.5f) * height_), depth};
+}
+
+void StationPainter::polygon(const Projected* corners, int count, SDL_Color colour) {
+    const int base = static_cast<int>(vertices_.size());
+    for (int i = 0; i < count; ++i)
+        vertices_.push_back(SDL_Vertex{{corners[i].screen.x, corners[i].screen.y}, colour, {0, 0}});
+    for (int i = 1; i + 1 < count; ++i) {
+        indices_.push_back(base);
+        indices_.push_back(base + i);
+        indices_.push_back(base + i + 1);
+    }
+    figures_.triangles += count - 2;
+}
+
+void StationPainter::disc(glm::vec2 centre, float radius, SDL_Color colour, int segments) {
+    const int base = static_cast<int>(vertices_.size());
+    vertices_.push_back(SDL_Vertex{{centre.x, centre.y}, colour, {0, 0}});
+    for (int i = 0; i <= segments; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(segments);
+        vertices_.push_back(
+            SDL_Vertex{{centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)}, colour, {0, 0}});
+    }
+    for (int i = 0; i < segments; ++i) {
+        indices_.push_back(base);
+        indices_.push_back(base + 1 + i);
+        indices_.push_back(base + 2 + i);
+    }
+    figures_.triangles += segments;
+}
+
+void StationPainter::drawPatch(const Item& item) {
+    const auto& mesh = item.shape->mesh();
+    const SDL_Color colour = toSdl(item.shape->colour);
+    for (const auto& face : mesh.faces) {
+        scratch_.clear();
+        for (int i = 0; i < face.count; ++i)
+            scratch_.push_back(project(glm::vec3(item.world * glm::vec4(mesh.corners[face.first + i], 1.0f))));
+        polygon(scratch_.data(), face.count, colour);
+    }
+}
+
+void StationPainter::drawShadow(const Item& item) {
+    const engine::Shape& s = *item.shape;
+    const glm::vec3 centre(item.world * glm::vec4(s.offset, 1.0f));
+    // The footprint's half extents along the object's own axes, a little larger than the solid.
+    const glm::vec3 ax(item.world * glm::vec4(s.size.x * 0.62f, 0, 0, 0));
+    const glm::vec3 az(item.world * glm::vec4(0, 0, s.size.z * 0.62f, 0));
+    constexpr int kSegments = 14;
+    Projected ring[kSegments];
+    for (int i = 0; i < kSegments; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / kSegments;
+        glm::vec3 p = centre + ax * std::cos(a) + az * std::sin(a);
+        p.y = 0.02f;
+        ring[i] = project(p);
+    }
+    polygon(ring, kSegments, SDL_Color{0, 0, 0, kShadowAlpha});
+}
+
+void StationPainter::drawBall(const Item& item) {
+    const engine::Shape& s = *item.shape;
+    const glm::vec3 centre(item.world * glm::vec4(s.offset, 1.0f));
+    const float radiusWorld = s.size.x * 0.5f * glm::length(glm::vec3(item.world[0]));
+    const Projected c = project(centre);
+    const Projected edge = project(centre + cameraRight_ * radiusWorld);
+    const float r = glm::length(edge.screen - c.screen);
+    if (r < 0.3f) return;
+    const int segments = std::clamp(static_cast<int>(r * 1.5f), 8, 24);
+    disc(c.screen, r, toSdl(s.colour, kShadedWall + 0.12f), segments);
+    disc(c.screen + glm::vec2(-0.22f * r, -0.22f * r), r * 0.72f, toSdl(s.colour, kRoof), segments);
+}
+
+void StationPainter::drawSolid(const Item& item) {
+    const engine::Shape& s = *item.shape;
+    if (s.kind == engine::ShapeKind::Ball) return drawBall(item);
+    const auto& mesh = s.mesh();
+    const glm::mat3 normals = glm::mat3(item.world);
+    for (const auto& face : mesh.faces) {
+        scratch_.clear();
+        for (int i = 0; i < face.count; ++i)
+            scratch_.push_back(project(glm::vec3(item.world * glm::vec4(mesh.corners[face.first + i], 1.0f))));
+        // Seen from outside, the corners turn counter-clockwise in the world,
+        // clockwise on a screen whose y grows downwards: drop faces that turn the other way.
+        float area = 0;
+        for (int i = 0; i < face.count; ++i) {
+            const glm::vec2& a = scratch_[i].screen;
+            const glm::vec2& b = scratch_[(i + 1) % face.count].screen;
+            area += a.x * b.y - b.x * a.y;
+        }
+        if (area <= 0) continue;
+        const glm::vec3 n = glm::normalize(normals * face.normal);
+        SDL_Color colour;
+        if (face.top && n.y > 0.2f) {
+            // Roofs: full colour, a slope turned from the light a little darker.
+            const float lit = std::clamp(glm::dot(n, kLight), 0.0f, 1.0f);
+            colour = toSdl(s.roofColour(), kRoof - (1.0f - lit) * 0.18f);
+        } else {
+            const glm::vec3 flat =
+                glm::length(glm::vec2(n.x, n.z)) > 1e-4f ? glm::normalize(glm::vec3(n.x, 0, n.z)) : glm::vec3(0);
+            const glm::vec3 lightFlat = glm::normalize(glm::vec3(kLight.x, 0, kLight.z));
+            const float t = std::clamp(glm::dot(flat, lightFlat) * 0.5f + 0.5f, 0.0f, 1.0f);
+            colour = toSdl(s.colour, kShadedWall + (kLitWall - kShadedWall) * t);
+        }
+        polygon(scratch_.data(), face.count, colour);
+    }
+}
+
+void StationPainter::draw(SDL_Renderer* renderer, const engine::Camera* camera, int pixelWidth, int pixelHeight) {
+    figures_ = {};
+    vertices_.clear();
+    indices_.clear();
+    patches_.clear();
+    solids_.clear();
+    if (!camera) return;
+    width_ = static_cast<float>(pixelWidth);
+    height_ = static_cast<float>(pixelHeight);
+    view_ = camera->worldToCameraMatrix();
+    viewProjection_ = camera->projectionMatrix() * view_;
+    cameraRight_ = glm::normalize(glm::vec3(glm::inverse(view_)[0]));
+
+    int order = 0;
+    for (const engine::Shape* shape : engine::Shape::all()) {
+        if (!shape->isActiveAndEnabled()) continue;
+        const glm::mat4 world = shape->sceneObject().transform().worldMatrix();
+        const float depth = (view_ * world * glm::vec4(shape->offset + glm::vec3(0, shape->size.y * 0.5f, 0), 1)).z;
+        Item item{shape, world, depth, order++};
+        (shape->kind == engine::ShapeKind::Patch ? patches_ : solids_).push_back(item);
+    }
+    figures_.shapes = order;
+    std::stable_sort(patches_.begin(), patches_.end(),
+                     [](const Item& a, const Item& b) { return a.shape->layer < b.shape->layer; });
+    std::sort(solids_.begin(), solids_.end(),
+              [](const Item& a, const Item& b) { return a.depth != b.depth ? a.depth > b.depth : a.order < b.order; });
+
+    for (const Item& item : patches_) drawPatch(item);
+    for (const Item& item : solids_)
+        if (item.shape->castShadow && item.shape->kind != engine::ShapeKind::Ball) drawShadow(item);
+    for (const Item& item : solids_) drawSolid(item);
+
+    if (!indices_.empty())
+        SDL_RenderGeometry(renderer, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                           static_cast<int>(indices_.size()));
+}
+
+}  // namespace desktop

@@ -1,0 +1,66 @@
+// Draws the station: every enabled shape of the scene (engine/Shape.h) seen
+// through the main camera, with SDL's renderer.
+//
+// Order: floor patches by layer, then the soft shadows, then the solids from
+// the farthest to the nearest (a painter's order by the depth of each solid's
+// centre; back faces are dropped, so a convex solid needs no sorting inside).
+// Faces are shaded by one light from the upper left: roofs at 100% of their
+// colour, lit walls at 82%, shaded walls at 64%. Everything goes out in one
+// SDL_RenderGeometry call into buffers that are reused, so a warm frame
+// allocates nothing.
+#pragma once
+
+#include <SDL.h>
+
+#include <glm/glm.hpp>
+#include <vector>
+
+namespace engine {
+class Camera;
+class Shape;
+}  // namespace engine
+
+namespace desktop {
+
+struct PainterFigures {
+    int shapes = 0;     // drawn this frame
+    int triangles = 0;  // sent to the renderer
+};
+
+class StationPainter {
+public:
+    // Draws into the renderer's whole output. Nothing without a main camera.
+    void draw(SDL_Renderer* renderer, const engine::Camera* camera, int pixelWidth, int pixelHeight);
+    const PainterFigures& figures() const { return figures_; }
+
+private:
+    struct Item {
+        const engine::Shape* shape;
+        glm::mat4 world;
+        float depth;
+        int order;  // scene order, to keep equal depths stable
+    };
+    struct Projected {
+        glm::vec2 screen;
+        float depth;
+    };
+
+    Projected project(const glm::vec3& world) const;
+    void polygon(const Projected* corners, int count, SDL_Color colour);
+    void disc(glm::vec2 centre, float radius, SDL_Color colour, int segments);
+    void drawSolid(const Item& item);
+    void drawShadow(const Item& item);
+    void drawPatch(const Item& item);
+    void drawBall(const Item& item);
+
+    std::vector<Item> patches_, solids_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    std::vector<Projected> scratch_;
+    glm::mat4 view_{1.0f}, viewProjection_{1.0f};
+    glm::vec3 cameraRight_{1, 0, 0};
+    float width_ = 1, height_ = 1;
+    PainterFigures figures_;
+};
+
+}  // namespace desktop

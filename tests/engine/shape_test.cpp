@@ -1,0 +1,108 @@
+// Shapes: every face of every solid faces outwards (the painter drops faces
+// turned away from the camera, so one wrong winding leaves a hole), roofs are
+// marked as such, and the registry follows enable, disable and destroy.
+#include <gtest/gtest.h>
+
+#include "EngineFixture.h"
+#include "engine/Scene.h"
+#include "engine/Shape.h"
+
+namespace {
+
+using engine::Shape;
+using engine::ShapeKind;
+
+struct SolidCase {
+    const char* name;
+    ShapeKind kind;
+    glm::vec3 size;
+    int sides;
+    std::size_t faces;
+    std::size_t roofFaces;
+};
+
+class ShapeMeshTest : public ::testing::TestWithParam<SolidCase> {};
+
+TEST_P(ShapeMeshTest, EveryFaceTurnsOutwardsAndIsFlat) {
+    const SolidCase& c = GetParam();
+    Shape s;
+    s.kind = c.kind;
+    s.size = c.size;
+    s.sides = c.sides;
+    s.offset = glm::vec3(3, 1, -2);  // away from the origin, so a centre-relative test means something
+    const auto& mesh = s.mesh();
+    ASSERT_EQ(mesh.faces.size(), c.faces);
+
+    glm::vec3 centre(0);
+    for (const auto& p : mesh.corners) centre += p;
+    centre /= static_cast<float>(mesh.corners.size());
+
+    std::size_t roofs = 0;
+    for (const auto& f : mesh.faces) {
+        ASSERT_GE(f.count, 3);
+        glm::vec3 mid(0);
+        for (int i = 0; i < f.count; ++i) mid += mesh.corners[f.first + i];
+        mid /= static_cast<float>(f.count);
+        EXPECT_GT(glm::dot(f.normal, mid - centre), 0.0f) << c.name << ": a face turned inwards";
+        EXPECT_NEAR(glm::length(f.normal), 1.0f, 1e-5f);
+        for (int i = 0; i < f.count; ++i)  // every corner in the face's plane
+            EXPECT_NEAR(glm::dot(mesh.corners[f.first + i] - mid, f.normal), 0.0f, 1e-4f) << c.name;
+        roofs += f.top ? 1 : 0;
+    }
+    EXPECT_EQ(roofs, c.roofFaces) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Solids, ShapeMeshTest,
+                         ::testing::Values(SolidCase{"box", ShapeKind::Box, {4, 3, 2}, 8, 6, 1},
+                                           SolidCase{"flat box", ShapeKind::Box, {10, 0.2f, 6}, 8, 6, 1},
+                                           // a prism's sides, and its top as a fan of one triangle per side
+                                           SolidCase{"pillar", ShapeKind::Prism, {2, 5, 2}, 8, 16, 8},
+                                           SolidCase{"triangle prism", ShapeKind::Prism, {1, 1, 3}, 3, 6, 3},
+                                           SolidCase{"too few sides are three", ShapeKind::Prism, {1, 1, 1}, 1, 6, 3},
+                                           SolidCase{"roof", ShapeKind::Roof, {10, 2, 7}, 8, 4, 2}),
+                         [](const auto& info) {
+                             std::string n = info.param.name;
+                             for (char& ch : n)
+                                 if (ch == ' ') ch = '_';
+                             return n;
+                         });
+
+TEST(ShapeMesh, StandsOnItsBaseAndFollowsItsFields) {
+    Shape s;
+    s.size = glm::vec3(2, 3, 4);
+    float low = 1e9f, high = -1e9f;
+    for (const auto& p : s.mesh().corners) {
+        low = std::min(low, p.y);
+        high = std::max(high, p.y);
+    }
+    EXPECT_FLOAT_EQ(low, 0.0f);
+    EXPECT_FLOAT_EQ(high, 3.0f);
+    s.size.y = 6;  // a changed field rebuilds the mesh
+    high = -1e9f;
+    for (const auto& p : s.mesh().corners) high = std::max(high, p.y);
+    EXPECT_FLOAT_EQ(high, 6.0f);
+}
+
+using ShapeRegistryTest = enginetest::EngineTest;
+
+TEST_F(ShapeRegistryTest, HoldsEnabledShapesOfActiveObjectsOnly) {
+    auto& a = engine::createObject("a");
+    auto& b = engine::createObject("b");
+    auto& sa = a.addComponent<Shape>();
+    auto& sb = b.addComponent<Shape>();
+    engine::Engine::current().frame(0.02f);
+    ASSERT_EQ(Shape::all().size(), 2u);
+    EXPECT_EQ(Shape::all()[0], &sa);
+
+    a.setActive(false);
+    ASSERT_EQ(Shape::all().size(), 1u);
+    EXPECT_EQ(Shape::all()[0], &sb);
+    sb.setEnabled(false);
+    EXPECT_TRUE(Shape::all().empty());
+    a.setActive(true);
+    engine::destroy(&a);
+    engine::Engine::current().frame(0.02f);
+    EXPECT_TRUE(Shape::all().empty()) << "a destroyed shape stays behind";
+}
+
+}  // namespace
