@@ -13,11 +13,14 @@
 #include "DevOverlay.h"
 #include "FontSet.h"
 #include "Palette.h"
+#include "SdlInput.h"
 #include "StationPainter.h"
 #include "TopBar.h"
 #include "content/TextManager.h"
 #include "economy/Global.h"
 #include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Screen.h"
 #include "flow/GameSession.h"
@@ -51,6 +54,7 @@ struct DesktopGame::Impl {
     FontSet fonts;
     DevFigures figures;
     StationPainter painter;
+    SdlInput sdlInput;
     bool overlay = false;
     bool minimised = false;
     bool imguiReady = false;
@@ -106,9 +110,17 @@ struct DesktopGame::Impl {
 
     // Window events; false when the player closed the window.
     bool handleEvents() {
+        auto& input = engine::Engine::current().input();
+        int ww = 0, wh = 0, pw = 0, ph = 0;
+        SDL_GetWindowSize(window->window(), &ww, &wh);
+        window->pixelSize(pw, ph);
+        sdlInput.setSizes(ww, wh, pw, ph);
+        input.beginFrame();
+        input.setScreen(pw, ph, ww > 0 ? static_cast<float>(pw) / static_cast<float>(ww) : 1.0f);
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             ImGui_ImplSDL2_ProcessEvent(&e);
+            sdlInput.handle(e, input);
             if (e.type == SDL_QUIT) return false;
             if (e.type == SDL_KEYDOWN && e.key.repeat == 0 && e.key.keysym.sym == SDLK_F1) overlay = !overlay;
             if (e.type == SDL_WINDOWEVENT) {
