@@ -1,0 +1,277 @@
+#include "simulation/AgentManager.h"
+
+#include <algorithm>
+#include <typeinfo>
+
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "simulation/AreaMeshCreator.h"
+#include "simulation/Node.h"
+#include "simulation/NodeGraphClient.h"
+#include "simulation/NodeSelectors.h"
+#include "simulation/VirtualAgent.h"
+#include "simulation/VirtualFixedNodeSelector.h"
+#include "simulation/VirtualMinimunTargetedAgentsNodeSelector.h"
+#include "simulation/VirtualRandomNodeSelector.h"
+
+namespace PassengerOrvellan {
+
+using VirtualNodes::VirtualNode;
+
+namespace {
+
+constexpr std::string_view kEnvironment = "Environment";
+
+// The logic selector of an authored node: by the exact kind of its selector
+// component; none (a sink) without one or for any other kind.
+std::unique_ptr<VirtualNode::VirtualNodeSelectorBase> copySelector(const Nodes::Node& node,
+                                                                   Entities::NodeEntity& entity) {
+    const auto* authored = node.sceneObject().getComponent<Nodes::Node::NodeSelectorBase>();
+    if (!authored) return nullptr;
+    const bool enable = node.enabled();
+    const std::type_info& kind = typeid(*authored);
+    if (kind == typeid(NodeSelectors::FixedNodeSelector)) {
+        auto s = std::make_unique<VirtualNodeSelectors::VirtualFixedNodeSelector>(&entity, enable);
+        s->timeToWait = static_cast<const NodeSelectors::FixedNodeSelector*>(authored)->timeToWait;
+        return s;
+    }
+    if (kind == typeid(NodeSelectors::MinimunTargetedAgentsNodeSelector))
+        return std::make_unique<VirtualNodeSelectors::VirtualMinimunTargetedAgentsNodeSelector>(&entity, enable);
+    if (kind == typeid(NodeSelectors::RandomNodeSelector)) {
+        auto s = std::make_unique<VirtualNodeSelectors::VirtualRandomNodeSelector>(&entity, enable);
+        s->maxTimeToWait = static_cast<const NodeSelectors::RandomNodeSelector*>(authored)->maxTimeToWait;
+        return s;
+    }
+    return nullptr;
+}
+
+// Authored components that lose their node role when a spawn point or counter
+// takes over the object: switched off for good (the object stays). True when
+// a node component was among them.
+bool retireNodeComponents(engine::SceneObject& object) {
+    bool hadNode = false;
+    for (auto* selector : object.getComponents<Nodes::Node::NodeSelectorBase>()) selector->setEnabled(false);
+    for (auto* node : object.getComponents<Nodes::Node>()) {
+        node->setEnabled(false);
+        hadNode = true;
+    }
+    return hadNode;
+}
+
+NodeGraphClient* clientOnOrBelow(engine::SceneObject& object, NodeGraphClient::Role role) {
+    for (auto* client : object.getComponentsInChildren<NodeGraphClient>(true))
+        if (client->GraphRole() == role) return client;
+    return nullptr;
+}
+
+engine::SceneObject& objectOf(NodeGraphClient& client) {
+    return dynamic_cast<engine::Component&>(client).sceneObject();
+}
+
+}  // namespace
+
+// ---- registry ----
+
+Entities::NodeEntity& AgentManager::CreateNode(const glm::vec3& position, engine::SceneObject* parent) {
+    return nodeEntities.Add(std::make_unique<Entities::NodeEntity>(_EntityID++, position, parent));
+}
+
+Entities::PassagerEntity& AgentManager::CreatePassager(engine::SceneObject& sceneObject) {
+    return passagerEntities.Add(std::make_unique<Entities::PassagerEntity>(_EntityID++, *this, sceneObject));
+}
+
+Entities::TransportEntity& AgentManager::CreateTransport(engine::SceneObject& sceneObject, int parentId,
+                                                         engine::SceneObject* spawner, bool isCar) {
+    return transportEntities.Add(
+        std::make_unique<Entities::TransportEntity>(_EntityID++, *this, sceneObject, parentId, spawner, isCar));
+}
+
+VirtualNode* AgentManager::GetVirtualNode(const Nodes::Node& node) const {
+    const auto* entity = GetNodeById(node.VirtualNodeID());
+    return entity ? entity->node.get() : nullptr;
+}
+
+void AgentManager::RemoveEntityById(int id) { _removeIDs.push_back(id); }
+
+VirtualNodes::Bounds AgentManager::BoundsOf(const Entities::SceneObjectEntity& entity) const {
+    VirtualNodes::Bounds box;
+    if (const auto* object = entity.sceneObject.get()) box.center = object->transform().position();
+    box.size = glm::vec3(VirtualNodes::VirtualNode::VirtualAgentBase::kDefaultBoxSize);
+    return box;
+}
+
+// ---- building the graph ----
+
+void AgentManager::onCreate() {
+    Singleton::onCreate();
+    if (!isInstance()) return;
+    BuildGraph();
+}
+
+void AgentManager::onDestroy() { Singleton::onDestroy(); }
+
+void AgentManager::BuildGraph() {
+    engine::SceneObject* environment = engine::findObject(kEnvironment);
+    Environment = environment;
+    if (!environment) {
+        engine::Log::error("AgentManager: no \"Environment\" object; the station has no nodes");
+        return;
+    }
+    // Inactive branches included: their nodes get ids now and join the graph
+    // after UpdateNode() once they are shown.
+    const std::vector<Nodes::Node*> nodes = environment->getComponentsInChildren<Nodes::Node>(true);
+    engine::Log::info("nodes:" + std::to_string(nodes.size()));
+
+    for (Nodes::Node* node : nodes) {
+        engine::SceneObject& object = node->sceneObject();
+        auto& entity = CreateNode(object.transform().position(), object.parent());
+        node->SetVirtualNodeID(entity.id);
+        entity.node->virtualNodeSelectorBase = copySelector(*node, entity);
+        entity.node->name = object.name();
+    }
+
+    for (auto* client : environment->getComponentsInChildren<NodeGraphClient>(true)) client->InitWithGraph(*this);
+
+    for (Nodes::Node* node : nodes) {
+        engine::SceneObject& object = node->sceneObject();
+        if (object.activeInHierarchy()) {
+            if (!copyNodeToVirtualNode(*node)) engine::destroy(&object);
+        } else {
+            const engine::ComponentRef<Nodes::Node> ref(node);
+            if (std::none_of(_hideNodes.begin(), _hideNodes.end(), [&](const auto& r) { return r.get() == node; }))
+                _hideNodes.push_back(ref);
+        }
+    }
+
+    for (auto& entity : nodeEntities) entity->node->Init();
+    engine::Log::info("_hideNodes 数量:" + std::to_string(_hideNodes.size()));
+    engine::Log::info("Agent Init End.");
+}
+
+bool AgentManager::copyNodeToVirtualNode(Nodes::Node& node) {
+    engine::SceneObject& object = node.sceneObject();
+    VirtualNode* logic = GetVirtualNode(node);
+    if (!logic) {
+        engine::Log::error("copyNodeToVirtualNode: no logic node for " + object.name());
+        return true;
+    }
+    logic->areaMesh = node.areaMesh;
+    logic->weight = node.weight;
+    logic->agentCount = node.agentCount;
+    logic->breakLine = node.breakLine;
+
+    logic->linkedNodes.clear();
+    for (const auto& link : node.linkedNodes) {
+        VirtualNode* linked = link ? GetVirtualNode(*link.get()) : nullptr;
+        if (!linked) {
+            engine::Log::error("linkedNode中缺失node====>" + object.name());
+            continue;
+        }
+        logic->linkedNodes.push_back(linked);
+    }
+    logic->linkedNodeWeightOverrides = node.linkedNodeWeightOverrides;
+    logic->mayReach = node.mayReach;
+    logic->inverseAgentForward = node.inverseAgentForward;
+    logic->activeInHierarchy = object.activeInHierarchy();
+    logic->active = object.activeSelf();
+
+    engine::SceneObject* parent = object.parent();
+    bool stays = false;
+    if (auto* spawn = clientOnOrBelow(object, NodeGraphClient::Role::SpawnPoint)) {
+        engine::SceneObject& spawnObject = objectOf(*spawn);
+        if (&spawnObject != &object) spawnObject.setParent(parent);
+        spawn->SetStartVirtualNode(*logic);
+        stays = retireNodeComponents(spawnObject) || stays;
+    }
+    if (auto* area = object.getComponentInChildren<MeshCreator::AreaMeshCreator>(true)) {
+        if (&area->sceneObject() != &object) area->sceneObject().setParent(parent);
+        logic->areaMesh = area;
+    }
+    if (auto* counter = clientOnOrBelow(object, NodeGraphClient::Role::Counter)) {
+        engine::SceneObject& counterObject = objectOf(*counter);
+        if (&counterObject != &object) counterObject.setParent(parent);
+        stays = retireNodeComponents(counterObject) || stays;
+    }
+    return stays;
+}
+
+// ---- the frame ----
+
+void AgentManager::ApplyGraphUpdate() {
+    std::vector<VirtualNode*> copied;
+    for (auto it = _hideNodes.begin(); it != _hideNodes.end();) {
+        Nodes::Node* node = it->get();
+        if (!node) {  // its object was destroyed while hidden
+            it = _hideNodes.erase(it);
+            continue;
+        }
+        engine::SceneObject& object = node->sceneObject();
+        engine::Log::info("node.name:" + object.name() + "," + object.name() + " (Node)");
+        if (!object.activeInHierarchy()) {
+            ++it;
+            continue;
+        }
+        const bool stays = copyNodeToVirtualNode(*node);
+        if (VirtualNode* logic = GetVirtualNode(*node)) copied.push_back(logic);
+        engine::Log::info(std::string("isRemoveNode:") + (stays ? "True" : "False"));
+        it = _hideNodes.erase(it);
+        if (!stays) engine::destroy(&object);
+    }
+    for (VirtualNode* node : copied) node->Init();
+    isUpdateNode = false;
+}
+
+void AgentManager::DropRemoved() {
+    if (_removeIDs.empty()) return;
+    m_dropping.swap(_removeIDs);  // removals asked for meanwhile wait for the next tick
+    std::sort(m_dropping.begin(), m_dropping.end());
+    m_dropping.erase(std::unique(m_dropping.begin(), m_dropping.end()), m_dropping.end());
+    for (int id : m_dropping) {
+        if (auto* p = passagerEntities.Find(id)) {
+            if (p->passenger) p->passenger->OnRemoved();
+        } else if (auto* t = transportEntities.Find(id)) {
+            if (t->transport) t->transport->OnRemoved();
+        } else if (nodeEntities.Contains(id)) {
+            engine::Log::info("删除了node？？？");
+        }
+    }
+    const auto dropped = [this](int id) { return std::binary_search(m_dropping.begin(), m_dropping.end(), id); };
+    passagerEntities.EraseIf(dropped);
+    transportEntities.EraseIf(dropped);
+    nodeEntities.EraseIf(dropped);
+    m_dropping.clear();
+}
+
+void AgentManager::RefreshNodeActivity() {
+    for (auto& entity : nodeEntities) {
+        VirtualNode& node = *entity->node;
+        const engine::SceneObject* parent = node.parentGo.get();
+        node.activeInHierarchy = parent && parent->activeInHierarchy() && node.active;
+    }
+}
+
+void AgentManager::Step(double time, float deltaTime) {
+    if (isUpdateNode) ApplyGraphUpdate();
+    DropRemoved();
+
+    VirtualNodes::AgentTick tick;
+    tick.time = time;
+    tick.deltaTime = deltaTime;
+    tick.view = m_view;
+    tick.guideRunning = guideRunning;
+    for (auto& entity : nodeEntities) entity->node->Tick();
+    // By position up to the count at the start: agents made during the tick
+    // (a vehicle letting its passengers off) are ticked from the next one.
+    for (std::size_t i = 0, n = passagerEntities.size(); i < n; ++i) passagerEntities[i].agent->Tick(tick);
+    for (std::size_t i = 0, n = transportEntities.size(); i < n; ++i) transportEntities[i].agent->Tick(tick);
+
+    for (std::size_t i = 0, n = transportEntities.size(); i < n; ++i) {
+        auto& entry = transportEntities[i];
+        if (entry.transport && !entry.agent->removed()) entry.transport->UpdateTransport();
+    }
+    RefreshNodeActivity();
+}
+
+void AgentManager::update() { Step(engine::Time::time(), engine::Time::deltaTime()); }
+
+}  // namespace PassengerOrvellan

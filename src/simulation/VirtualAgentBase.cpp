@@ -1,0 +1,205 @@
+#include "simulation/VirtualAgentBase.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/SceneObject.h"
+#include "simulation/AgentManager.h"
+#include "simulation/Entities.h"
+#include "util/Maths.h"
+#include "util/Poolable.h"
+
+namespace PassengerOrvellan::VirtualNodes {
+
+namespace {
+// Margin around the screen inside which an agent still counts as on screen.
+constexpr float kInViewMargin = 0.2f;
+// Off-screen agents are processed on one tick in this many.
+constexpr int kOffScreenTickDivider = 4;
+// Step length of the arrival test for an agent that does not move.
+constexpr float kStandingStep = 0.1f;
+
+void eraseAgent(std::vector<VirtualNode::VirtualAgentBase*>& list, const VirtualNode::VirtualAgentBase* agent) {
+    auto it = std::find(list.begin(), list.end(), agent);
+    if (it != list.end()) list.erase(it);
+}
+
+int indexOf(const std::vector<VirtualNode::VirtualAgentBase*>& list, const VirtualNode::VirtualAgentBase* agent) {
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i] == agent) return static_cast<int>(i);
+    return -1;
+}
+}  // namespace
+
+VirtualNode::VirtualAgentBase::VirtualAgentBase(Entities::SceneObjectEntity& entity) : entity(&entity) {}
+
+engine::Transform* VirtualNode::VirtualAgentBase::transform() const {
+    return entity->sceneObject ? m_transform : nullptr;
+}
+
+void VirtualNode::VirtualAgentBase::Initialize() {
+    engine::SceneObject* object = entity->sceneObject.get();
+    m_transform = object ? &object->transform() : nullptr;
+    m_position = m_transform ? m_transform->position() : glm::vec3(0.0f);
+    m_bounds = entity->manager.BoundsOf(*entity);
+    m_bounds.center = m_position;
+    m_SlowFrameCoefficient = 1;
+    if (currentNode) MoveToNode(currentNode);
+}
+
+void VirtualNode::VirtualAgentBase::MoveToNode(VirtualNode* nextNode) {
+    m_InitPosition = nextNode == currentNode ? m_position : currentNode->position;
+    currentNode = nextNode;
+    m_handledDestinationReached = false;
+    m_DestinationPoint = nextNode->GetRandomPointInNodeArea();
+    m_DestinationPoint.y = nextNode->position.y;
+    auto& agents = nextNode->m_CurrentTargetedAgents;
+    if (std::find(agents.begin(), agents.end(), this) == agents.end()) agents.push_back(this);
+    CalculateDistance();
+}
+
+void VirtualNode::VirtualAgentBase::CalculateDistance() {
+    if (const auto* t = transform()) m_position = t->position();
+    const glm::vec3 leg = currentNode->position - m_InitPosition;
+    const float length = glm::length(leg);
+    float travelled = 0.0f;
+    if (length > 0.0f) travelled = std::abs(glm::dot(m_position - m_InitPosition, leg / length));
+    m_distanceToCurrentNode = Core::Utilities::Maths::RoundToDecimal(length - travelled, 2);
+}
+
+bool VirtualNode::VirtualAgentBase::ShouldWait(const VirtualAgentBase& agentAhead, float nextLen) const {
+    const auto& queue = currentNode->m_CurrentTargetedAgents;
+    if (!queue.empty() && queue.front()->m_Run) return false;
+    Bounds own = m_bounds;
+    Bounds ahead = agentAhead.m_bounds;
+    own.Expand(nextLen);
+    ahead.Expand(nextLen);
+    return own.Intersects(ahead);
+}
+
+bool VirtualNode::VirtualAgentBase::realMoveToNext() {
+    VirtualNode* next = currentNode->GetNextNode(*this);
+    if (!next) {
+        Turn(currentNode->position - m_position, m_deltaTime);
+        m_startTimeMark = 0.0;
+        return false;
+    }
+    HandleLeft();
+    VirtualNode* oldTerminal = currentNode->m_TerminalNode;
+    VirtualNode* newTerminal = next->m_TerminalNode;
+    if (newTerminal != oldTerminal) {
+        if (oldTerminal) eraseAgent(oldTerminal->m_TargetedAgents, this);
+        if (newTerminal) newTerminal->m_TargetedAgents.push_back(this);
+    }
+    eraseAgent(currentNode->m_CurrentTargetedAgents, this);
+    MoveToNode(next);
+    return true;
+}
+
+void VirtualNode::VirtualAgentBase::Tick(const AgentTick& tick) {
+    if (m_removed) return;
+    engine::Transform* t = transform();
+    if (!t) {  // the scene object went away under the agent
+        Remove();
+        return;
+    }
+    // 1-2
+    m_position = t->position();
+    m_bounds.center = m_position;
+    m_isInView = !tick.view || tick.view->IsInView(m_position, kInViewMargin);
+    // 3-5
+    if (m_startTimeMark == 0.0) {
+        m_startTimeMark = tick.time;
+        m_deltaTime = 0.0f;
+    }
+    if (!m_isInView && m_SlowFrameCoefficient < kOffScreenTickDivider) {
+        ++m_SlowFrameCoefficient;
+        return;
+    }
+    m_SlowFrameCoefficient = 1;
+    m_deltaTime = static_cast<float>(tick.time - m_startTimeMark) + tick.deltaTime;
+    // 6
+    if (isMoveOnDue) {
+        if (!realMoveToNext()) return;
+        isMoveOnDue = false;
+    }
+    // 7
+    const int index = indexOf(currentNode->m_CurrentTargetedAgents, this);
+    if (index > 0 &&
+        ShouldWait(*currentNode->m_CurrentTargetedAgents[static_cast<std::size_t>(index - 1)], speed * m_deltaTime)) {
+        m_startTimeMark = 0.0;
+        return;
+    }
+    // 8-9
+    const float step = speed == 0.0f ? kStandingStep : speed * m_deltaTime;
+    preFrameDistance = step;
+    if (m_distanceToCurrentNode <= 0.0f || glm::distance(m_position, m_DestinationPoint) <= step) {
+        if (!m_handledDestinationReached) {
+            m_handledDestinationReached = true;
+            HandleDestinationReached();
+            if (m_removed) return;
+        }
+        if (!currentNode->virtualNodeSelectorBase) {
+            Remove();
+            m_startTimeMark = 0.0;
+            return;
+        }
+        if (index == 0 && currentNode->breakLine && currentNode->GetAgentsCount() >= 2) {
+            isMoveOnDue = true;
+            return;
+        }
+        if (!realMoveToNext()) return;
+    }
+    // 10
+    const glm::vec3 toDestination = m_DestinationPoint - m_position;
+    const float toDestinationLength = glm::length(toDestination);
+    if (toDestinationLength > 0.0f) {
+        const float length = std::min(speed * m_deltaTime, std::abs(m_distanceToCurrentNode));
+        m_position += toDestination * (length / toDestinationLength);
+        t->setPosition(m_position);
+    }
+    Turn(m_DestinationPoint - m_InitPosition, m_deltaTime);
+    OnMove();
+    m_startTimeMark = 0.0;
+}
+
+void VirtualNode::VirtualAgentBase::Turn(const glm::vec3& direction, float delayTime) {
+    engine::Transform* t = transform();
+    if (!t) return;
+    glm::vec3 target = currentNode && currentNode->inverseAgentForward ? -direction : direction;
+    const float targetLength = glm::length(target);
+    if (!(targetLength > 0.0f)) return;
+    target /= targetLength;
+    const glm::quat rotation = t->rotation();
+    const glm::vec3 forward = glm::normalize(rotation * glm::vec3(0.0f, 0.0f, 1.0f));
+    const float angle = std::acos(std::clamp(glm::dot(forward, target), -1.0f, 1.0f));
+    const float maxAngle = glm::radians(turnSpeed * delayTime);
+    glm::vec3 look = target;
+    if (angle > maxAngle) {
+        glm::vec3 axis = glm::cross(forward, target);
+        if (glm::length(axis) < 1e-6f) axis = rotation * glm::vec3(0.0f, 1.0f, 0.0f);  // opposite: turn about up
+        look = glm::angleAxis(maxAngle, glm::normalize(axis)) * forward;
+    }
+    if (angle == 0.0f) return;
+    // Looking straight up or down keeps the current roll axis.
+    glm::vec3 up(0.0f, 1.0f, 0.0f);
+    if (std::abs(glm::dot(look, up)) > 0.9999f) up = rotation * glm::vec3(0.0f, 0.0f, -1.0f);
+    t->setRotation(glm::quatLookAtLH(look, up));
+}
+
+void VirtualNode::VirtualAgentBase::HandleDestinationReached() { currentNode->agentReached.Raise(*this); }
+
+void VirtualNode::VirtualAgentBase::HandleLeft() { currentNode->agentLeft.Raise(*this); }
+
+void VirtualNode::VirtualAgentBase::Remove() {
+    if (m_removed) return;
+    m_removed = true;
+    if (currentNode) {
+        if (currentNode->m_TerminalNode) eraseAgent(currentNode->m_TerminalNode->m_TargetedAgents, this);
+        eraseAgent(currentNode->m_CurrentTargetedAgents, this);
+    }
+    entity->manager.RemoveEntityById(entity->id);
+    if (engine::SceneObject* object = entity->sceneObject.get()) Core::Utilities::Poolable::TryPool(object);
+}
+
+}  // namespace PassengerOrvellan::VirtualNodes

@@ -1,0 +1,140 @@
+// A small station built in code for the traffic tests: nodes authored under
+// "Environment" (inside a "Hall" object), an agent manager that copies them
+// into the logic graph, and helpers to place agents on logic nodes and run
+// frames. Every test gets a fresh engine seeded the same way.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/SceneObject.h"
+#include "engine/Time.h"
+#include "simulation/AgentManager.h"
+#include "simulation/Agents.h"
+#include "simulation/Node.h"
+#include "simulation/NodeSelectors.h"
+#include "simulation/VirtualAgent.h"
+#include "simulation/VirtualNodeSelectorBase.h"
+#include "simulation/VirtualTransportAgent.h"
+#include "util/IListExtensions.h"
+
+namespace simtest {
+
+using PassengerOrvellan::AgentManager;
+using PassengerOrvellan::Nodes::Node;
+using PassengerOrvellan::VirtualAgents::VirtualAgent;
+using PassengerOrvellan::VirtualAgents::VirtualTransportAgent;
+using PassengerOrvellan::VirtualNodes::VirtualNode;
+using Selector = PassengerOrvellan::VirtualNodes::VirtualNode::VirtualNodeSelectorBase;
+
+enum class Kind { Sink, Fixed, Random, Minimum };
+
+struct NodeSpec {
+    glm::vec3 position{0.0f};
+    Kind selector = Kind::Fixed;
+    int agentCount = 0;
+    bool breakLine = false;
+    float timeToWait = 0.0f;
+};
+
+// Says "off screen" for points with x at or beyond a line.
+class ScreenEdge final : public PassengerOrvellan::VirtualNodes::InViewTest {
+public:
+    float edgeX = 1e9f;
+    bool IsInView(const glm::vec3& p, float) const override { return p.x < edgeX; }
+};
+
+class SimulationTest : public ::testing::Test {
+protected:
+    static constexpr float kStep = 0.02f;
+
+    SimulationTest() { reset(); }
+
+    // A fresh engine and an empty station (for tables of cases).
+    void reset() {
+        manager = nullptr;
+        logic_.clear();
+        engine_.reset();
+        engine::Log::setEcho(false);
+        engine::EngineSettings settings;
+        settings.storePath = ":memory:";
+        settings.seed = 20261224;
+        engine_ = std::make_unique<engine::Engine>(settings);
+        Core::Extensions::IListExtensions::SeedSharedRandom(20261224);
+        environment = &engine::createObject("Environment");
+        hall = &engine::createObject("Hall", environment);
+    }
+
+    Node& node(const std::string& name, const NodeSpec& spec, engine::SceneObject* parent = nullptr) {
+        auto& object = engine::createObject(name, parent ? parent : hall);
+        object.transform().localPosition = spec.position;
+        auto& n = object.addComponent<Node>();
+        n.agentCount = spec.agentCount;
+        n.breakLine = spec.breakLine;
+        switch (spec.selector) {
+            case Kind::Sink: break;
+            case Kind::Fixed:
+                object.addComponent<PassengerOrvellan::NodeSelectors::FixedNodeSelector>().timeToWait =
+                    spec.timeToWait;
+                break;
+            case Kind::Random:
+                object.addComponent<PassengerOrvellan::NodeSelectors::RandomNodeSelector>().maxTimeToWait =
+                    spec.timeToWait;
+                break;
+            case Kind::Minimum:
+                object.addComponent<PassengerOrvellan::NodeSelectors::MinimunTargetedAgentsNodeSelector>();
+                break;
+        }
+        return n;
+    }
+    static void link(Node& from, std::initializer_list<Node*> to) {
+        for (Node* n : to) from.linkedNodes.emplace_back(n);
+    }
+
+    // Builds the graph from what has been authored.
+    AgentManager& build() {
+        std::vector<Node*> authored = environment->getComponentsInChildren<Node>(true);
+        manager = &engine::createObject("AgentManager").addComponent<AgentManager>();
+        for (Node* n : authored) logic_[n] = manager->GetVirtualNode(*n);
+        return *manager;
+    }
+    // The logic node made from an authored node (whose object may be gone).
+    VirtualNode& logic(const Node& n) const { return *logic_.at(&n); }
+
+    // A passenger whose object stands at `at`, entering `start`.
+    VirtualAgent& passenger(VirtualNode& start, const glm::vec3& at, float speed = 5.0f) {
+        auto& object = engine::createObject("Passenger");
+        object.transform().localPosition = at;
+        auto& entry = manager->CreatePassager(object);
+        entry.agent->speed = speed;
+        entry.agent->currentNode = &start;
+        entry.agent->Initialize();
+        return *entry.agent;
+    }
+    VirtualAgent& passengerAt(VirtualNode& start, float speed = 5.0f) {
+        return passenger(start, start.position, speed);
+    }
+
+    void frames(int n, float seconds = kStep) {
+        for (int i = 0; i < n; ++i) engine_->frame(seconds);
+    }
+    static glm::vec3 where(const VirtualNode::VirtualAgentBase& agent) {
+        return agent.entity->sceneObject->transform().position();
+    }
+
+    engine::SceneObject* environment = nullptr;
+    engine::SceneObject* hall = nullptr;
+    AgentManager* manager = nullptr;
+
+private:
+    std::unique_ptr<engine::Engine> engine_;
+    std::map<const Node*, VirtualNode*> logic_;
+};
+
+}  // namespace simtest
