@@ -48,8 +48,7 @@ public:
         const std::size_t count = handlers_.size();
         for (std::size_t i = 0; i < count; ++i)
             if (handlers_[i].function) handlers_[i].function(handlers_[i].receiver, agent);
-        if (--raising_ == 0)
-            std::erase_if(handlers_, [](const Handler& h) { return h.function == nullptr; });
+        if (--raising_ == 0) std::erase_if(handlers_, [](const Handler& h) { return h.function == nullptr; });
     }
 
     std::size_t HandlerCount() const {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <typeinfo>
 
+#include "engine/BoxCollider.h"
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "simulation/AreaMeshCreator.h"
@@ -93,11 +95,11 @@ VirtualNode* AgentManager::GetVirtualNode(const Nodes::Node& node) const {
 
 void AgentManager::RemoveEntityById(int id) { _removeIDs.push_back(id); }
 
-VirtualNodes::Bounds AgentManager::BoundsOf(const Entities::SceneObjectEntity& entity) const {
-    VirtualNodes::Bounds box;
-    if (const auto* object = entity.sceneObject.get()) box.center = object->transform().position();
-    box.size = glm::vec3(VirtualNodes::VirtualNode::VirtualAgentBase::kDefaultBoxSize);
-    return box;
+engine::Bounds AgentManager::BoundsOf(const Entities::SceneObjectEntity& entity) const {
+    const auto* object = entity.sceneObject.get();
+    if (!object) return {};
+    if (const auto* collider = object->getComponent<engine::BoxCollider>()) return collider->worldBounds();
+    return {object->transform().position(), glm::vec3(VirtualNodes::VirtualNode::VirtualAgentBase::kDefaultBoxSize)};
 }
 
 // ---- building the graph ----
@@ -257,7 +259,7 @@ void AgentManager::Step(double time, float deltaTime) {
     VirtualNodes::AgentTick tick;
     tick.time = time;
     tick.deltaTime = deltaTime;
-    tick.view = m_view;
+    tick.view = &engine::Engine::current().viewCheck();
     tick.guideRunning = guideRunning;
     for (auto& entity : nodeEntities) entity->node->Tick();
     // By position up to the count at the start: agents made during the tick

@@ -20,9 +20,9 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/Bounds.h"
 #include "engine/SceneObject.h"
 #include "simulation/AgentTick.h"
-#include "simulation/Bounds.h"
 #include "simulation/Entities.h"
 #include "simulation/EntityRegistry.h"
 #include "util/Singleton.h"
@@ -44,8 +44,6 @@ public:
     bool isUpdateNode = false;
     engine::ObjectRef Environment;
 
-    // How agents tell whether they are on screen; everything is, until a camera is set.
-    void SetInViewTest(const VirtualNodes::InViewTest* view) { m_view = view ? view : &m_everything; }
     // The forced tutorial runs: vehicles stand longer at the boarding stop.
     bool guideRunning = false;
 
@@ -66,7 +64,7 @@ public:
     void UpdateNode() { isUpdateNode = true; }
 
     // The agent's box: its collider's world bounds.
-    VirtualNodes::Bounds BoundsOf(const Entities::SceneObjectEntity& entity) const;
+    engine::Bounds BoundsOf(const Entities::SceneObjectEntity& entity) const;
 
     // One whole frame of the simulation with this game time and step.
     void Step(double time, float deltaTime);
@@ -85,8 +83,6 @@ private:
     void DropRemoved();
     void RefreshNodeActivity();
 
-    VirtualNodes::EverythingInView m_everything;
-    const VirtualNodes::InViewTest* m_view = &m_everything;
     std::vector<int> m_dropping;  // the batch being dropped (sorted)
 };
 

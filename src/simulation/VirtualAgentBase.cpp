@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/SceneObject.h"
+#include "engine/ViewCheck.h"
 #include "simulation/AgentManager.h"
 #include "simulation/Entities.h"
 #include "util/Maths.h"
@@ -70,11 +71,12 @@ void VirtualNode::VirtualAgentBase::CalculateDistance() {
 bool VirtualNode::VirtualAgentBase::ShouldWait(const VirtualAgentBase& agentAhead, float nextLen) const {
     const auto& queue = currentNode->m_CurrentTargetedAgents;
     if (!queue.empty() && queue.front()->m_Run) return false;
-    Bounds own = m_bounds;
-    Bounds ahead = agentAhead.m_bounds;
-    own.Expand(nextLen);
-    ahead.Expand(nextLen);
-    return own.Intersects(ahead);
+    // Both boxes grown by nextLen in every dimension (half on each side).
+    engine::Bounds own = m_bounds;
+    engine::Bounds ahead = agentAhead.m_bounds;
+    own.size += glm::vec3(nextLen);
+    ahead.size += glm::vec3(nextLen);
+    return own.intersects(ahead);
 }
 
 bool VirtualNode::VirtualAgentBase::realMoveToNext() {
@@ -106,7 +108,7 @@ void VirtualNode::VirtualAgentBase::Tick(const AgentTick& tick) {
     // 1-2
     m_position = t->position();
     m_bounds.center = m_position;
-    m_isInView = !tick.view || tick.view->IsInView(m_position, kInViewMargin);
+    m_isInView = !tick.view || tick.view->isInView(m_position, kInViewMargin);
     // 3-5
     if (m_startTimeMark == 0.0) {
         m_startTimeMark = tick.time;

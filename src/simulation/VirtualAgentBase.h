@@ -18,8 +18,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/Bounds.h"
 #include "simulation/AgentTick.h"
-#include "simulation/Bounds.h"
 #include "simulation/VirtualNode.h"
 
 namespace PassengerOrvellan::Entities {
@@ -48,7 +48,7 @@ public:
     bool m_handledDestinationReached = false;
     bool m_Run = false;
     Entities::SceneObjectEntity* entity;
-    Bounds m_bounds;
+    engine::Bounds m_bounds;
     glm::vec3 m_position{0.0f};
     bool m_isInView = true;
     int m_SlowFrameCoefficient = 1;

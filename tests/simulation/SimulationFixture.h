@@ -15,8 +15,10 @@
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
+#include "engine/ViewCheck.h"
 #include "simulation/AgentManager.h"
 #include "simulation/Agents.h"
+#include "simulation/AreaMeshCreator.h"
 #include "simulation/Node.h"
 #include "simulation/NodeSelectors.h"
 #include "simulation/VirtualAgent.h"
@@ -44,10 +46,10 @@ struct NodeSpec {
 };
 
 // Says "off screen" for points with x at or beyond a line.
-class ScreenEdge final : public PassengerOrvellan::VirtualNodes::InViewTest {
+class ScreenEdge final : public engine::ViewCheck {
 public:
     float edgeX = 1e9f;
-    bool IsInView(const glm::vec3& p, float) const override { return p.x < edgeX; }
+    bool isInView(const glm::vec3& p, float) const override { return p.x < edgeX; }
 };
 
 class SimulationTest : public ::testing::Test {
@@ -78,10 +80,10 @@ protected:
         n.agentCount = spec.agentCount;
         n.breakLine = spec.breakLine;
         switch (spec.selector) {
-            case Kind::Sink: break;
+            case Kind::Sink:
+                break;
             case Kind::Fixed:
-                object.addComponent<PassengerOrvellan::NodeSelectors::FixedNodeSelector>().timeToWait =
-                    spec.timeToWait;
+                object.addComponent<PassengerOrvellan::NodeSelectors::FixedNodeSelector>().timeToWait = spec.timeToWait;
                 break;
             case Kind::Random:
                 object.addComponent<PassengerOrvellan::NodeSelectors::RandomNodeSelector>().maxTimeToWait =
@@ -119,6 +121,15 @@ protected:
     }
     VirtualAgent& passengerAt(VirtualNode& start, float speed = 5.0f) {
         return passenger(start, start.position, speed);
+    }
+
+    // From now on points at x >= edgeX are off screen.
+    ScreenEdge& screenEdge(float edgeX) {
+        auto edge = std::make_unique<ScreenEdge>();
+        edge->edgeX = edgeX;
+        ScreenEdge& ref = *edge;
+        engine_->setViewCheck(std::move(edge));
+        return ref;
     }
 
     void frames(int n, float seconds = kStep) {
