@@ -1,0 +1,30 @@
+// Stacks the active children of its object in a column (or a row), in
+// order, with padding and spacing, each keeping its own height (width); the
+// cross axis is left to the children's own anchors. With fitContent the
+// object's own size follows the stack (a scroll area's content).
+#pragma once
+
+#include <string_view>
+
+#include "engine/Component.h"
+
+namespace engine {
+class SceneObject;
+}
+
+namespace ui {
+
+class LayoutGroup : public engine::Cloneable<LayoutGroup> {
+public:
+    bool vertical = true;
+    float spacing = 0.0f;
+    float paddingStart = 0.0f;  // top (or left)
+    float paddingEnd = 0.0f;    // bottom (or right)
+    bool fitContent = false;
+
+    // Places the children (the canvas calls it before laying them out).
+    void arrange(engine::SceneObject& object);
+    std::string_view typeName() const override { return "LayoutGroup"; }
+};
+
+}  // namespace ui
