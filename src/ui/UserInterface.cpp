@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Engine.h"
+#include "engine/Input.h"
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
 #include "ui/Canvas.h"
@@ -88,7 +89,7 @@ bool UserInterface::isOverInterface(Vec2 point) const { return hitTest(point) !=
 
 bool isOverInterface(Vec2 screenPoint) {
     const UserInterface* ui = UserInterface::instance();
-    return ui && ui->isOverInterface(screenPoint);
+    return ui && ui->isOverInterface(ui->fromScreenPoint(screenPoint));
 }
 
 PointerHandler* UserInterface::handlerFor(Graphic* hit, bool (PointerHandler::*takes)() const,
@@ -170,12 +171,56 @@ void UserInterface::pointerUp(int pointerId, Vec2 position) {
     done.press->pointerUp(e, under == done.press);
 }
 
+void UserInterface::pointerCancel(int pointerId) {
+    Pointer* p = pointer(pointerId);
+    if (!p) return;
+    const PointerEvent e{pointerId, p->last, p->start, Vec2{0.0f}};
+    Pointer done = *p;
+    std::erase_if(pointers_, [&](const Pointer& q) { return q.id == pointerId; });
+    if (done.dragging && done.drag && done.dragObject) done.drag->endDrag(e);
+    if (!done.dragging && done.press && done.pressObject) done.press->pointerUp(e, false);
+}
+
 void UserInterface::scroll(Vec2 position, Vec2 amount) {
     engine::ObjectRef object;
     if (PointerHandler* h = handlerFor(hitTest(position), &PointerHandler::takesScroll, &object)) h->scroll(amount);
 }
 
-void UserInterface::update() { tweens_.step(engine::Time::deltaTime(), engine::Time::unscaledDeltaTime()); }
+void UserInterface::readInput(const engine::InputState& input) {
+    screen_ = {static_cast<float>(input.screenWidth()), static_cast<float>(input.screenHeight())};
+    if (input.mousePresent()) {
+        const Vec2 at = fromScreenPoint(input.mousePosition());
+        if (input.mouseButtonPressed(0)) pointerDown(-1, at);
+        if (at != lastMouse_) pointerMove(-1, at);
+        if (input.mouseButtonReleased(0)) pointerUp(-1, at);
+        if (const Vec2 wheel = input.wheelNotches(); wheel != Vec2{0.0f}) scroll(at, wheel);
+        lastMouse_ = at;
+    }
+    for (const engine::Touch& t : input.touches()) {
+        const Vec2 at = fromScreenPoint(t.position);
+        switch (t.phase) {
+            case engine::TouchPhase::Began:
+                pointerDown(t.fingerId, at);
+                break;
+            case engine::TouchPhase::Moved:
+                pointerMove(t.fingerId, at);
+                break;
+            case engine::TouchPhase::Stationary:
+                break;
+            case engine::TouchPhase::Ended:
+                pointerUp(t.fingerId, at);
+                break;
+            case engine::TouchPhase::Canceled:
+                pointerCancel(t.fingerId);
+                break;
+        }
+    }
+}
+
+void UserInterface::update() {
+    if (readsInput_ && engine::Engine::exists()) readInput(engine::InputState::current());
+    tweens_.step(engine::Time::deltaTime(), engine::Time::unscaledDeltaTime());
+}
 
 void UserInterface::lateUpdate() { layout(); }
 

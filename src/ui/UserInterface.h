@@ -9,8 +9,13 @@
 //
 // Pointers: a press goes to the topmost widget that catches pointers under
 // it (see PointerHandler for who receives it). A press that began over the
-// interface must not reach the station: the input controller asks
-// isOverInterface(point) (or the free function of the same name).
+// interface must not reach the station: the input controller asks the free
+// function isOverInterface(screenPoint) with the engine's screen point.
+//
+// Interface pixels have their origin at the top-left, y down (what a renderer
+// draws in); the engine's screen points (engine/Input.h) count from the
+// bottom-left, y up. The members below take interface pixels; readInput and
+// the free isOverInterface take the engine's points and turn them over.
 #pragma once
 
 #include <memory>
@@ -26,6 +31,10 @@
 #include "ui/NavigationGraph.h"
 #include "ui/Tween.h"
 #include "ui/ViewRegistry.h"
+
+namespace engine {
+class InputState;
+}
 
 namespace ui {
 
@@ -78,10 +87,23 @@ public:
     bool pointerDown(int pointerId, Vec2 position);
     void pointerMove(int pointerId, Vec2 position);
     void pointerUp(int pointerId, Vec2 position);
+    // The platform took the pointer away (a cancelled touch): no click.
+    void pointerCancel(int pointerId);
     // The wheel over the point: +1 a notch up (content moves down).
     void scroll(Vec2 position, Vec2 amount);
     // A press moved this far (pixels) becomes a drag when something under it scrolls.
     float dragThreshold = 10.0f;
+
+    // The engine's screen point as interface pixels (y turned over).
+    Vec2 fromScreenPoint(Vec2 engineScreenPoint) const {
+        return {engineScreenPoint.x, screen_.y - engineScreenPoint.y};
+    }
+    // Feeds this frame's mouse (left button: pointer -1), fingers (their
+    // ids) and wheel to the widgets, and takes the screen size from it.
+    void readInput(const engine::InputState& input);
+    // Reads the running engine's input at the start of every update (the
+    // desktop game); off by default, so tests and tools feed pointers themselves.
+    void setReadsEngineInput(bool on) { readsInput_ = on; }
 
     void onCreate() override;
     void onDestroy() override;
@@ -116,9 +138,12 @@ private:
     const Translator* translator_ = nullptr;
     Vec2 screen_{720.0f, 1280.0f};
     std::vector<Pointer> pointers_;
+    bool readsInput_ = false;
+    Vec2 lastMouse_{0.0f};
 };
 
-// UserInterface::instance()->isOverInterface(point); false without an interface.
+// Is the engine's screen point (bottom-left origin, y up) over the
+// interface? False without an interface. The input controller's question.
 bool isOverInterface(Vec2 screenPoint);
 
 }  // namespace ui

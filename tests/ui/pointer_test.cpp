@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "engine/Input.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/ScrollArea.h"
@@ -36,6 +37,32 @@ TEST_F(PointerTest, AButtonPressedAndReleasedOverItClicks) {
     frame();
     tap({150, 140});
     EXPECT_EQ(journal, (enginetest::Journal{"button down", "button up", "button click"}));
+}
+
+TEST_F(PointerTest, TheEnginesMouseAndFingersReachTheWidgets) {
+    makeButton();
+    ui->setReadsEngineInput(true);
+    auto& input = engine::InputState::current();
+    input.setScreen(720, 1280);
+    frame();
+    // As a front end does: start the input's frame, report, run the frame.
+    input.beginFrame();
+    input.setMousePosition({150, 1280 - 140});  // the engine counts y from the bottom
+    input.setMouseButton(engine::MouseButton::Left, true);
+    frame();
+    input.beginFrame();
+    input.setMouseButton(engine::MouseButton::Left, false);
+    frame();
+    EXPECT_EQ(journal, (enginetest::Journal{"button down", "button up", "button click"}));
+
+    journal.clear();
+    input.beginFrame();
+    input.touchBegan(3, {150, 1280 - 140});
+    frame();
+    input.beginFrame();
+    input.touchEnded(3, {150, 1280 - 140}, true);
+    frame();
+    EXPECT_EQ(journal, (enginetest::Journal{"button down", "button up"})) << "a cancelled touch is no click";
 }
 
 TEST_F(PointerTest, PressesThatDoNotEndOverTheButtonGiveNoClick) {
@@ -270,19 +297,21 @@ TEST_F(PointerTest, PressesOverTheInterfaceAreToldApartFromPressesOnTheStation) 
     frame();
 
     struct Case {
-        Vec2 at;
+        Vec2 at;  // interface pixels, y down
         bool over;
         const char* why;
     };
     for (const auto& c : {Case{{10, 50}, true, "on the panel"}, Case{{10, 350}, false, "texts let presses through"},
                           Case{{10, 650}, true, "on the popup"}, Case{{10, 1000}, false, "on the station"}}) {
-        EXPECT_EQ(ui::isOverInterface(c.at), c.over) << c.why;
+        EXPECT_EQ(ui->isOverInterface(c.at), c.over) << c.why;
         EXPECT_EQ(ui->pointerDown(0, c.at), c.over) << c.why;
         ui->pointerUp(0, c.at);
+        // The input controller asks in the engine's screen points: y counted up from the bottom.
+        EXPECT_EQ(ui::isOverInterface({c.at.x, 1280.0f - c.at.y}), c.over) << c.why << ", engine point";
     }
     view.hide();
     frame();
-    EXPECT_FALSE(ui::isOverInterface({10, 650})) << "a view on its way out takes no presses";
+    EXPECT_FALSE(ui->isOverInterface({10, 650})) << "a view on its way out takes no presses";
 }
 
 }  // namespace
