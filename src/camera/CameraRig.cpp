@@ -1,0 +1,205 @@
+#include "camera/CameraRig.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "engine/Log.h"
+#include "engine/Time.h"
+
+namespace PassengerOrvellan {
+
+namespace {
+constexpr glm::vec3 kUp{0.0f, 1.0f, 0.0f};
+
+// The shortest rotation that turns unit vector `from` into unit vector `to`.
+glm::quat fromToRotation(const glm::vec3& from, const glm::vec3& to) {
+    const float d = glm::dot(from, to);
+    if (d < -0.999999f) {
+        glm::vec3 axis = glm::cross(glm::vec3(1, 0, 0), from);
+        if (glm::length(axis) < 1e-6f) axis = glm::cross(glm::vec3(0, 0, 1), from);
+        return glm::angleAxis(std::numbers::pi_v<float>, glm::normalize(axis));
+    }
+    const glm::vec3 c = glm::cross(from, to);
+    return glm::normalize(glm::quat(1.0f + d, c.x, c.y, c.z));
+}
+
+float logBase(float value, float base) { return std::log(value) / std::log(base); }
+}  // namespace
+
+glm::vec3 SmoothDamp(const glm::vec3& current, const glm::vec3& target, glm::vec3& velocity, float smoothTime,
+                     float dt) {
+    const float t = std::max(0.0001f, smoothTime);
+    const float omega = 2.0f / t;
+    const float x = omega * dt;
+    const float k = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    const glm::vec3 change = current - target;
+    const glm::vec3 temp = (velocity + omega * change) * dt;
+    velocity = (velocity - omega * temp) * k;
+    glm::vec3 result = target + (change + temp) * k;
+    if (glm::dot(target - current, result - target) > 0.0f) {
+        result = target;
+        velocity = glm::vec3(0.0f);
+    }
+    return result;
+}
+
+void CameraRig::onCreate() { setUp(); }
+
+bool CameraRig::setUp() {
+    if (ready_) return true;
+    cachedCamera_ = sceneObject().getComponent<engine::Camera>();
+    if (!cachedCamera_) {
+        if (!missingCameraLogged_)
+            engine::Log::error("CameraRig on \"" + sceneObject().name() + "\" has no Camera beside it; it stays still");
+        missingCameraLogged_ = true;
+        return false;
+    }
+    m_FloorPlane = engine::Plane(kUp, glm::vec3(0.0f, floorY, 0.0f));
+
+    const engine::Transform& cam = sceneObject().transform();
+    float enter = 0.0f;
+    const engine::Ray forward(cam.position(), cam.forward());
+    lookPosition_ = currentLookPosition_ =
+        m_FloorPlane.raycast(forward, enter) ? forward.point(enter) : glm::vec3(0.0f);
+    cameraPosition_ = cam.position();
+
+    m_MinZoomRotation = fromToRotation(kUp, -cam.forward());
+    const engine::SceneObject* zoomed = zoomedCamAngle.get();
+    m_MaxZoomRotation = fromToRotation(kUp, -(zoomed ? zoomed->transform().forward() : cam.forward()));
+    zoomDist_ = rawZoomDist_ = glm::distance(currentLookPosition_, cameraPosition_);
+    ready_ = true;
+    return true;
+}
+
+void CameraRig::Prepare() {
+    if (setUp()) RecalculateBoundingRect();
+}
+
+void CameraRig::start() { Prepare(); }
+
+glm::vec3 CameraRig::GetToCamVector() const {
+    const float range = furthestZoom - nearestZoom;
+    const float t = range > 0.0f ? std::clamp((zoomDist_ - nearestZoom) / range, 0.0f, 1.0f) : 1.0f;
+    const float s = 1.0f - (1.0f - t) * (1.0f - t);
+    return glm::slerp(m_MaxZoomRotation, m_MinZoomRotation, s) * kUp;
+}
+
+float CameraRig::CalculateZoomRatio() const {
+    const float range = furthestZoom - nearestZoom;
+    return range > 0.0f ? std::clamp((zoomDist_ - nearestZoom) / range, 0.0f, 1.0f) : 1.0f;
+}
+
+bool CameraRig::FloorPointUnder(const glm::vec2& screen, glm::vec3& point) const {
+    const engine::Camera* camera = cachedCamera_.get();
+    if (!camera) return false;
+    const engine::Ray ray = camera->screenPointToRay(screen);
+    float enter = 0.0f;
+    if (!m_FloorPlane.raycast(ray, enter)) return false;
+    point = ray.point(enter);
+    return true;
+}
+
+glm::vec3 CameraRig::floorHitOrOrigin(const glm::vec2& screen) const {
+    glm::vec3 p(0.0f);
+    return FloorPointUnder(screen, p) ? p : glm::vec3(0.0f);
+}
+
+void CameraRig::RecalculateBoundingRect() {
+    engine::Camera* camera = cachedCamera_.get();
+    if (!camera) return;
+    if (camera->orthographic) {
+        lookBounds_ = mapSize;
+        return;
+    }
+    // Seen from where the rig is heading, not from where the eased camera is now.
+    engine::Transform& cam = sceneObject().transform();
+    const glm::vec3 realPosition = cam.position();
+    cam.setPosition(cameraPosition_);
+    cam.lookAt(lookPosition_, kUp);
+
+    const float w = static_cast<float>(camera->pixelWidth());
+    const float h = static_cast<float>(camera->pixelHeight());
+    const glm::vec3 bottom = floorHitOrOrigin({0.0f, 0.0f});
+    const glm::vec3 top = floorHitOrOrigin({0.0f, h});
+    const glm::vec3 centre = floorHitOrOrigin({w * 0.5f, h * 0.5f});
+    const glm::vec3 o = bottom - centre;
+    const float above = (top - centre).z;
+    lookBounds_ = FloorRect{mapSize.xMin() - o.x, mapSize.yMin() - o.z, std::max(2.0f * o.x + mapSize.width, 0.0f),
+                            std::max(o.z + mapSize.height - above, 0.0f)};
+
+    cam.setPosition(realPosition);
+    cam.lookAt(currentLookPosition_, kUp);
+}
+
+void CameraRig::PanTo(const glm::vec3& position) {
+    lookPosition_ = glm::vec3(lookBounds_.clampX(position.x), floorY, lookBounds_.clampY(position.z));
+    placeCamera();
+}
+
+void CameraRig::PanCamera(const glm::vec3& panDelta) {
+    const glm::vec3 l = lookPosition_ + panDelta;
+    lookPosition_ = glm::vec3(lookBounds_.clampX(l.x), l.y, lookBounds_.clampY(l.z));
+    placeCamera();
+}
+
+void CameraRig::SmoothTo(const glm::vec3& position, float speed) {
+    const float t = std::min(engine::Time::deltaTime() * speed, 1.0f);
+    lookPosition_ = glm::mix(lookPosition_, glm::vec3(position.x, floorY, position.z), t);
+    placeCamera();
+}
+
+void CameraRig::TrackObject(engine::SceneObject* objectToTrack) {
+    trackingObject_ = objectToTrack;
+    if (objectToTrack) PanTo(objectToTrack->transform().position());
+}
+
+void CameraRig::SetZoom(float newZoom) {
+    if (!std::isfinite(newZoom)) {
+        engine::Log::error("CameraRig: ignored zoom " + std::to_string(newZoom));
+        return;
+    }
+    if (!springyZoom) {
+        zoomDist_ = rawZoomDist_ = std::clamp(newZoom, nearestZoom, furthestZoom);
+    } else {
+        rawZoomDist_ = newZoom;
+        if (newZoom > furthestZoom)
+            zoomDist_ = furthestZoom + logBase(std::min(newZoom, maxZoom) - furthestZoom + 1.0f, zoomLogFactor);
+        else if (newZoom < nearestZoom)
+            zoomDist_ = nearestZoom - logBase(nearestZoom - newZoom + 1.0f, zoomLogFactor);
+        else
+            zoomDist_ = newZoom;
+    }
+    RecalculateBoundingRect();
+    PanCamera(glm::vec3(0.0f));
+}
+
+void CameraRig::ZoomDecay() {
+    if (!springyZoom) return;
+    const float dt = engine::Time::deltaTime();
+    if (rawZoomDist_ > furthestZoom)
+        SetZoom(std::max(furthestZoom, rawZoomDist_ - (rawZoomDist_ - furthestZoom) * zoomRecoverSpeed * dt));
+    else if (rawZoomDist_ < nearestZoom)
+        SetZoom(std::min(nearestZoom, rawZoomDist_ + (nearestZoom - rawZoomDist_) * zoomRecoverSpeed * dt));
+}
+
+void CameraRig::lateUpdate() {
+    if (!setUp()) return;
+    RecalculateBoundingRect();
+    if (engine::SceneObject* tracked = trackingObject_.get()) {
+        PanTo(tracked->transform().position());
+        if (!tracked->activeInHierarchy()) StopTracking();
+    } else if (trackingObject_ != engine::ObjectRef()) {
+        StopTracking();  // destroyed
+    }
+    const float dt = engine::Time::deltaTime();
+    engine::Transform& cam = sceneObject().transform();
+    currentLookPosition_ = SmoothDamp(currentLookPosition_, lookPosition_, m_CurrentLookVelocity, lookDampFactor, dt);
+    cam.setPosition(SmoothDamp(cam.position(), cameraPosition_, m_CurrentCamVelocity, movementDampFactor, dt));
+    cam.lookAt(currentLookPosition_, kUp);
+    if (engine::SceneObject* listener = sceneObject().findChild(kAudioListenerName))
+        listener->transform().setPosition(currentLookPosition_);
+}
+
+}  // namespace PassengerOrvellan
