@@ -45,8 +45,6 @@ glm::vec3 SmoothDamp(const glm::vec3& current, const glm::vec3& target, glm::vec
     return result;
 }
 
-void CameraRig::onCreate() { setUp(); }
-
 bool CameraRig::setUp() {
     if (ready_) return true;
     cachedCamera_ = sceneObject().getComponent<engine::Camera>();
@@ -171,6 +169,9 @@ void CameraRig::SetZoom(float newZoom) {
         else
             zoomDist_ = newZoom;
     }
+    // The bounds are those of the new distance and angle, so the camera's aim
+    // moves there before they are measured.
+    placeCamera();
     RecalculateBoundingRect();
     PanCamera(glm::vec3(0.0f));
 }

@@ -61,9 +61,9 @@ public:
     float CalculateZoomRatio() const;
     void RecalculateBoundingRect();
 
-    // Sets the rig up from its camera if that has not happened yet and
-    // computes the bounds: for components that use the rig on their own
-    // first frame, before the rig's.
+    // Sets the rig up from its camera and settings if that has not happened
+    // yet (the rig's first frame does it) and computes the bounds: for
+    // components that use the rig on their own first frame, before the rig's.
     void Prepare();
 
     const glm::vec3& lookPosition() const { return lookPosition_; }
@@ -80,7 +80,6 @@ public:
     bool FloorPointUnder(const glm::vec2& screen, glm::vec3& point) const;
 
     std::string_view typeName() const override { return "CameraRig"; }
-    void onCreate() override;
     void start() override;
     void lateUpdate() override;
 
