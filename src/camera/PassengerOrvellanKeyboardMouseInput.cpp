@@ -67,8 +67,17 @@ void PassengerOrvellanKeyboardMouseInput::OnDrag(const PointerActionInfo& pointe
 }
 
 void PassengerOrvellanKeyboardMouseInput::OnRelease(const PointerActionInfo& pointer) {
-    (void)pointer;
-    if (!std::holds_alternative<std::monostate>(m_Pointer)) m_Flick = true;
+    if (std::holds_alternative<std::monostate>(m_Pointer)) return;
+    // The controller sets a drag's flick velocity after telling of the drag: the
+    // released record has the last one.
+    auto* mouse = dynamic_cast<const MouseButtonInfo*>(&pointer);
+    auto* touch = dynamic_cast<const TouchInfo*>(&pointer);
+    if (auto* kept = std::get_if<MouseButtonInfo>(&m_Pointer);
+        kept && mouse && mouse->mouseButtonId == kept->mouseButtonId)
+        *kept = *mouse;
+    if (auto* kept = std::get_if<TouchInfo>(&m_Pointer); kept && touch && touch->touchId == kept->touchId)
+        *kept = *touch;
+    m_Flick = true;
 }
 
 void PassengerOrvellanKeyboardMouseInput::ZoomOrthographic(float newSize) {
