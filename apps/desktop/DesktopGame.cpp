@@ -59,7 +59,7 @@ struct DesktopGame::Impl {
     bool minimised = false;
     bool imguiReady = false;
 
-    explicit Impl(const DesktopOptions& o) : options(o) {}
+    explicit Impl(const DesktopOptions& o) : options(o), overlay(o.overlay) {}
 
     ~Impl() {
         if (imguiReady) {
@@ -153,7 +153,10 @@ struct DesktopGame::Impl {
         engine::Screen::setSize(w, h);
         SDL_SetRenderDrawColor(r, 0xE4, 0xDF, 0xD3, 0xFF);
         SDL_RenderClear(r);
-        painter.draw(r, engine::Camera::main(), w, h);
+        const engine::Camera* camera = engine::Camera::main();
+        painter.draw(r, camera, w, h);
+        figures.shapes = painter.figures().shapes;
+        figures.triangles = painter.figures().triangles;
 
         ImGui_ImplSDLRenderer_NewFrame();
         ImGui_ImplSDL2_NewFrame();
@@ -173,11 +176,24 @@ struct DesktopGame::Impl {
         values.money = Global::serializeNumber(progress.GetMoney());
         values.incomePerSec = "+ " + Global::serializeNumber(progress.GetTotalEarnTotalPerS()) + " / Sec";
         values.diamonds = std::to_string(progress.GetDiamond());
+        if (overlay && camera)
+            drawLogicGraph(*ImGui::GetBackgroundDrawList(), *camera, static_cast<float>(w), static_cast<float>(h));
         drawTopBar(*ImGui::GetBackgroundDrawList(), fonts, values, static_cast<float>(w), static_cast<float>(h));
         if (overlay) drawDevOverlay(figures);
 
         ImGui::Render();
         ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+    }
+
+    // One game frame and, when shown, its picture; both timed for the overlay.
+    void playFrame(float seconds, bool shown) {
+        const auto gameStart = Clock::now();
+        session->frame(seconds);
+        smooth(figures.gameMs, msSince(gameStart));
+        if (!shown) return;
+        const auto drawStart = Clock::now();
+        draw();
+        smooth(figures.drawMs, msSince(drawStart));
     }
 
     int playWindow() {
@@ -186,11 +202,7 @@ struct DesktopGame::Impl {
             const auto frameStart = Clock::now();
             const float real = std::chrono::duration<float>(frameStart - last).count();
             last = frameStart;
-            session->frame(real);
-            smooth(figures.gameMs, msSince(frameStart));
-            const auto drawStart = Clock::now();
-            if (!minimised) draw();
-            smooth(figures.drawMs, msSince(drawStart));
+            playFrame(real, !minimised);
             SDL_RenderPresent(window->renderer());
             smooth(figures.frameMs, msSince(frameStart));
             if (minimised) SDL_Delay(50);
@@ -200,11 +212,15 @@ struct DesktopGame::Impl {
     }
 
     int playScreenshot() {
+        // Every frame is drawn, as in the window (the overlay's window, for
+        // one, takes a frame to find its size); the last one is kept.
         for (int i = 0; i < options.frames; ++i) {
+            const auto frameStart = Clock::now();
             handleEvents();
-            session->frame(options.fixedStep);
+            playFrame(options.fixedStep, true);
+            if (i + 1 < options.frames) SDL_RenderPresent(window->renderer());
+            smooth(figures.frameMs, msSince(frameStart));
         }
-        draw();
         std::string error;
         const bool ok = window->writePng(options.screenshot, error);
         session->quit();

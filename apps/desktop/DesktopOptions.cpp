@@ -8,7 +8,7 @@
 namespace desktop {
 
 const char* const kDesktopUsage =
-    "usage: station-desktop [--data DIR] [--assets DIR] [--lang CODE] [--seed N] [--size WxH]\n"
+    "usage: station-desktop [--data DIR] [--assets DIR] [--lang CODE] [--seed N] [--size WxH] [--overlay]\n"
     "                       [--screenshot FILE [--frames N]]\n"
     "  --lang CODE   a string table: en, es, ru, ko, pt-rBR, cn, zh-rTW (default: the device's language)\n";
 
@@ -51,6 +51,8 @@ std::optional<DesktopOptions> parseDesktopOptions(const std::vector<std::string>
             if (!value(o.dataFolder)) return std::nullopt;
         } else if (a == "--assets") {
             if (!value(o.assetsRoot)) return std::nullopt;
+        } else if (a == "--overlay") {
+            o.overlay = true;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return std::nullopt;
         } else if (a == "--lang") {

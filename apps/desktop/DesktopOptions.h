@@ -1,6 +1,6 @@
 // The desktop game's command line:
 //   station-desktop [--data DIR] [--assets DIR] [--lang CODE] [--seed N]
-//                   [--size WxH] [--screenshot FILE --frames N]
+//                   [--size WxH] [--overlay] [--screenshot FILE --frames N]
 // --screenshot renders N frames at a fixed step and writes the last one as a
 // PNG, with or without a display (without one, SDL's offscreen driver).
 #pragma once
@@ -22,6 +22,7 @@ struct DesktopOptions {
     int height = 720;
     std::string screenshot;  // empty: play in a window
     int frames = 120;
+    bool overlay = false;  // start with the developer overlay (F1) shown
     float fixedStep = 1.0f / 30.0f;
 };
 

@@ -1,7 +1,14 @@
 // The developer overlay, toggled with F1: frame time, game time and time
-// scale, the scene's size, the session's figures. ImGui's own widgets: this
-// window is for developers, not players.
+// scale, the scene's size, the traffic's figures, and the logic graph drawn
+// over the station (nodes as dots, terminals larger, links as lines towards
+// the node they lead to). ImGui's own widgets: this is for developers, not players.
 #pragma once
+
+struct ImDrawList;
+
+namespace engine {
+class Camera;
+}
 
 namespace desktop {
 
@@ -12,8 +19,12 @@ struct DevFigures {
     int pixelWidth = 0;
     int pixelHeight = 0;
     int glyphs = 0;
+    int shapes = 0;
+    int triangles = 0;
 };
 
 void drawDevOverlay(const DevFigures& figures);
+// The logic graph of the running station through the camera, into list.
+void drawLogicGraph(ImDrawList& list, const engine::Camera& camera, float pixelWidth, float pixelHeight);
 
 }  // namespace desktop
