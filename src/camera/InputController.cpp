@@ -8,6 +8,7 @@
 
 #include "engine/Input.h"
 #include "engine/Time.h"
+#include "ui/UserInterface.h"
 
 namespace PassengerOrvellan {
 
@@ -33,7 +34,7 @@ void InputController::update() {
 }
 
 bool InputController::overUI(int pointerId, glm::vec2 position) const {
-    return isPointerOverUI && isPointerOverUI(pointerId, position);
+    return isPointerOverUI ? isPointerOverUI(pointerId, position) : ui::isOverInterface(position);
 }
 
 void InputController::accumulateFlick(PointerActionInfo& pointer, bool fast) {

@@ -8,11 +8,13 @@
 // Timing uses real time since start-up, never the scaled game time, so taps
 // and holds work the same at any time scale.
 //
-// Whether a press began over the interface comes from the interface: the game
-// sets isPointerOverUI (pointer id −1, −2, −3 for the mouse buttons, the
-// finger id for touches). Without it nothing is over the interface.
+// Whether a press began over the interface comes from the interface
+// (ui::isOverInterface at the press's screen point). isPointerOverUI replaces
+// that question when set; it gets the pointer id (-1, -2, -3 for the mouse
+// buttons, the finger id for touches) and the screen point.
 //
-// Depends on the engine (input state, time) and util (singleton, handler list).
+// Depends on the engine (input state, time), ui (the interface's hit test)
+// and util (singleton, handler list).
 #pragma once
 
 #include <functional>

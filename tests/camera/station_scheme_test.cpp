@@ -11,6 +11,10 @@
 #include "camera/PassengerOrvellanKeyboardMouseInput.h"
 #include "engine/BoxCollider.h"
 #include "engine/Log.h"
+#include "ui/Canvas.h"
+#include "ui/Image.h"
+#include "ui/RectTransform.h"
+#include "ui/UserInterface.h"
 
 namespace {
 
@@ -338,6 +342,56 @@ TEST_F(SchemeTest, KeysPanFasterWhenZoomedOut) {
         step([&](InputState& in) {
             for (KeyCode k : c.keys) in.setKey(k, false);
         });
+    }
+}
+
+TEST_F(SchemeTest, APressOnTheInterfaceNeverMovesTheCamera) {
+    // A top bar 150 pixels high across the 1080 x 1920 screen (a 720-wide design, scaled).
+    ui::UserInterface& interface = ui::UserInterface::get();
+    interface.setScreenSize({1080.0f, 1920.0f});
+    auto& canvas = engine::createObject("MasterCanvas").addComponent<ui::Canvas>();
+    auto& bar = engine::createObject("TopBar", &canvas.sceneObject());
+    auto& rect = bar.addComponent<ui::RectTransform>();
+    rect.setAnchor({0, 0});
+    rect.pivot = {0, 0};
+    rect.anchoredPosition = {0, 0};
+    rect.sizeDelta = {720, 100};
+    bar.addComponent<ui::Image>();
+    step();
+
+    struct Case {
+        const char* why;
+        glm::vec2 press;
+        bool moves;
+    };
+    const std::vector<Case> cases{
+        {"pressed on the bar, dragged over the station", {540, 1850}, false},
+        {"pressed on the station, dragged under the bar", {540, 1500}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const glm::vec3 before = rig->lookPosition();
+        glm::vec2 at = c.press;
+        auto finger = [&](int phase) {
+            return [&, phase](InputState& in) {
+                if (phase == 0)
+                    in.touchBegan(0, at);
+                else if (phase == 1)
+                    in.touchMoved(0, at);
+                else
+                    in.touchEnded(0, at);
+            };
+        };
+        step(finger(0));
+        for (float dy : {-200.0f, -200.0f, +500.0f}) {
+            at.y += dy;
+            step(finger(1));
+        }
+        step(finger(2));
+        idle(40);
+        EXPECT_EQ(glm::distance(rig->lookPosition(), before) > 0.01f, c.moves);
+        rig->PanTo({0, 0, 0});
+        step();
     }
 }
 
