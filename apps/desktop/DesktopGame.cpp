@@ -208,6 +208,11 @@ struct DesktopGame::Impl {
             if (minimised) SDL_Delay(50);
         }
         session->quit();  // quitting saves, as the game does
+        const auto& saves = PassengerOrvellan::GameDataManager::instance().Saves();
+        if (saves.lastFailed) {
+            std::cerr << "station-desktop: the progress could not be saved on quit: " << saves.lastError << "\n";
+            return 1;
+        }
         return 0;
     }
 

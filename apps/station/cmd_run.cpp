@@ -21,7 +21,9 @@
 #include "engine/Time.h"
 #include "flow/GameManager.h"
 #include "flow/GameSession.h"
+#include "platform/DataFolder.h"
 #include "progress/GameDataManager.h"
+#include "progress/save/SaveLoadManager.h"
 #include "services/NetworkUtil.h"
 
 namespace station {
@@ -100,6 +102,14 @@ int runRun(const Args& argsIn) {
 
         auto& progress = GameDataManager::instance();
         const auto moneyAtStart = progress.GetMoney();
+        int failuresShown = 0;
+        // A failed save is said plainly, --verbose or not, once per new failure.
+        auto reportFailedSaves = [&] {
+            const auto& saves = progress.Saves();
+            if (saves.failures == failuresShown) return;
+            failuresShown = saves.failures;
+            std::cerr << "station: the progress could not be saved: " << saves.lastError << std::endl;
+        };
         long frames = 0;
         double nextStatus = 0;
         bool absenceShown = false;
@@ -107,6 +117,7 @@ int runRun(const Args& argsIn) {
         while (!g_interrupted && (!bounded || engine::Time::time() < seconds)) {
             session.frame(static_cast<float>(step));
             ++frames;
+            reportFailedSaves();
             if (!absenceShown && session.gameManager().isApplicationPause) {
                 absenceShown = true;
                 std::cout << "absence since the last pause or quit: " << progress.OfflineInterval << " s" << std::endl;
@@ -126,16 +137,25 @@ int runRun(const Args& argsIn) {
         }
         if (tty) std::cout << "\n";
         session.quit();
+        reportFailedSaves();
+        const bool savedOnQuit = !progress.Saves().lastFailed;
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         std::cout << (g_interrupted ? "interrupted: " : "done: ") << frames << " frames, " << engine::Time::time()
                   << " s of game time in " << wall << " s\n"
                   << "money " << moneyAtStart.ToString() << " -> " << progress.GetMoney().ToString() << "\n"
                   << "game-data reports " << NetworkUtil::Instance().gameReportsPosted() << ", start reports "
                   << NetworkUtil::Instance().startReportsPosted() << "\n"
-                  << "saved on quit to " << engine::Device::persistentDataPath() << "\n";
-        return 0;
+                  << (savedOnQuit ? "saved on quit to " : "NOT saved on quit to ")
+                  << engine::Device::persistentDataPath() << "\n";
+        return savedOnQuit ? 0 : 1;
     } catch (const ContentError& e) {
         std::cerr << "station: the game's content is damaged: " << e.what() << "\n";
+        return 1;
+    } catch (const platform::DataFolderError& e) {
+        std::cerr << "station: " << e.what() << "\n";
+        return 1;
+    } catch (const Core::Utilities::SaveAccessError& e) {
+        std::cerr << "station: " << e.what() << "\n";
         return 1;
     }
 }

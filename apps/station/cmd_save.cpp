@@ -11,6 +11,7 @@
 #include "Command.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "platform/RegularFile.h"
 #include "progress/GameDataDomain.h"
 #include "progress/save/NrbfCodec.h"
 #include "progress/save/SaveLoadManager.h"
@@ -190,16 +191,10 @@ SavedGameData fromJson(const json& j) {
 
 // --- the command -------------------------------------------------------------------
 
-bool readAll(const std::string& path, std::vector<std::uint8_t>& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
-
 int write(const SavedGameData& d, const std::string& out) {
-    if (!Core::Utilities::SaveLoadManager::SaveToPath(d, out)) {
-        std::cerr << "station save: cannot write " << out << "\n";
+    std::string why;
+    if (!Core::Utilities::SaveLoadManager::SaveToPath(d, out, &why)) {
+        std::cerr << "station save: cannot write " << out << ": " << why << "\n";
         return 1;
     }
     return 0;
@@ -218,12 +213,14 @@ int runSave(const Args& argsIn) {
     }
     if (sub == "dump") {
         if (args.size() != 2) return usageError("save", "save dump takes one FILE");
-        std::vector<std::uint8_t> bytes;
-        if (!readAll(args[1], bytes)) {
-            std::cerr << "station save: cannot read " << args[1] << "\n";
+        // The kind of file first, then at most what a save can hold: a folder
+        // or /dev/zero is refused before anything is read.
+        const auto file = platform::RegularFile::read(args[1], Core::Utilities::SaveLoadManager::kMaxFileBytes);
+        if (!file.read()) {
+            std::cerr << "station save: cannot read " << args[1] << ": " << file.error << "\n";
             return 1;
         }
-        const auto result = Core::Utilities::Nrbf::decode(bytes);
+        const auto result = Core::Utilities::Nrbf::decode(file.bytes);
         if (!result.ok()) {
             std::cerr << "station save: " << args[1] << " is not a readable save: " << result.error << "\n";
             return 1;

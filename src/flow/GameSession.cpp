@@ -10,6 +10,7 @@
 #include "flow/DeviceSettings.h"
 #include "flow/GameManager.h"
 #include "flow/TimeManager.h"
+#include "platform/DataFolder.h"
 #include "platform/DesktopNative.h"
 #include "platform/NativeCallbacks.h"
 #include "platform/Settings.h"
@@ -22,8 +23,11 @@ namespace PassengerOrvellan {
 GameSession::GameSession(const SessionOptions& options) {
     // The settings decide the device profile, so they are read before the engine starts.
     const std::string assets = options.assetsRoot.empty() ? std::string(STATION_DEFAULT_ASSETS) : options.assetsRoot;
-    const std::string data =
-        options.dataFolder.empty() ? engine::Device::defaultDataFolder("station") : options.dataFolder;
+    // The data folder is resolved and locked before anything reads or writes
+    // in it; a folder in use or unusable stops the start (DataFolderError).
+    dataFolder_ = std::make_unique<platform::DataFolder>(
+        options.dataFolder.empty() ? engine::Device::defaultDataFolder("station") : options.dataFolder);
+    const std::string data = dataFolder_->path();
     auto settingsFile = platform::Settings::load((std::filesystem::path(assets) / "settings.json").string(),
                                                  (std::filesystem::path(data) / "settings.json").string());
 

@@ -1,4 +1,5 @@
-// One run of the game: the engine with its data folder and assets, the content
+// One run of the game: the engine with its data folder (resolved once and held
+// by this run alone, platform/DataFolder) and assets, the content
 // loaded (a damaged table stops the start with a ContentError naming the file),
 // and the station scene's managers. Both front ends drive a session frame by
 // frame; the headless runner with a fixed step, the desktop with real time.
@@ -14,6 +15,9 @@
 
 namespace engine {
 class Engine;
+}
+namespace platform {
+class DataFolder;
 }
 
 namespace PassengerOrvellan {
@@ -47,6 +51,7 @@ public:
     bool quitted() const { return quitted_; }
 
 private:
+    std::unique_ptr<platform::DataFolder> dataFolder_;  // outlives the engine: the last save is written under its lock
     SessionProgressHost progressHost_;
     std::unique_ptr<engine::Engine> engine_;
     GameManager* gameManager_ = nullptr;

@@ -3,61 +3,112 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <system_error>
 
 namespace platform {
 
 namespace {
-bool failed(std::string* error, const std::string& what) {
-    if (error) *error = what + ": " + std::strerror(errno);
-    return false;
+
+std::string folderOf(const std::string& path) {
+    const std::filesystem::path p(path);
+    return p.has_parent_path() ? p.parent_path().string() : std::string(".");
 }
+
+std::string uniqueSuffix() {
+    static std::atomic<unsigned> counter{0};
+    return std::to_string(::getpid()) + "-" + std::to_string(counter++);
+}
+
 }  // namespace
 
-bool writeFileAtomically(const std::string& path, std::string_view contents, std::string* error) {
-    namespace fs = std::filesystem;
-    const fs::path target(path);
-    std::error_code ec;
-    if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-    const std::string temp = path + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return failed(error, "cannot create " + temp);
-    const char* p = contents.data();
-    std::size_t left = contents.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
+std::string AtomicFile::temporaryPrefix(const std::string& target) { return target + ".tmp-"; }
+
+AtomicFile::AtomicFile(std::string target) : target_(std::move(target)) {
+    // A name left by a process that died with our pid is taken as it comes:
+    // O_EXCL refuses it and the next number is tried.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp_ = temporaryPrefix(target_) + uniqueSuffix();
+        fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd_ >= 0 || errno != EEXIST) break;
+    }
+    if (fd_ < 0) fail("cannot create " + temp_);
+}
+
+AtomicFile::~AtomicFile() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!committed_ && !temp_.empty()) ::unlink(temp_.c_str());
+}
+
+bool AtomicFile::fail(const std::string& what) {
+    error_ = what + ": " + std::strerror(errno);
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    return false;
+}
+
+bool AtomicFile::write(std::span<const std::uint8_t> bytes) {
+    if (fd_ < 0) return false;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
-            bool r = failed(error, "cannot write " + temp);
-            ::close(fd);
-            ::unlink(temp.c_str());
-            return r;
+            return fail("cannot write " + temp_);
         }
-        p += n;
-        left -= static_cast<std::size_t>(n);
+        done += static_cast<std::size_t>(n);
     }
-    const bool synced = ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!synced || !closed) {
-        bool r = failed(error, "cannot flush " + temp);
-        ::unlink(temp.c_str());
-        return r;
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        bool r = failed(error, "cannot replace " + path);
-        ::unlink(temp.c_str());
-        return r;
-    }
-    // Make the rename itself durable.
-    const std::string dir = target.has_parent_path() ? target.parent_path().string() : std::string(".");
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
+    if (::fsync(fd_) != 0) return fail("cannot flush " + temp_);
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) return fail("cannot close " + temp_);
+    written_ = true;
     return true;
+}
+
+bool AtomicFile::write(std::string_view text) {
+    return write(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+bool AtomicFile::commit() {
+    if (!written_ || committed_) return committed_;
+    if (::rename(temp_.c_str(), target_.c_str()) != 0) return fail("cannot move " + temp_ + " into place");
+    committed_ = true;
+    syncFolder(folderOf(target_));
+    return true;
+}
+
+bool writeFileAtomically(const std::string& path, std::string_view contents, std::string* error) {
+    std::error_code ec;
+    std::filesystem::create_directories(folderOf(path), ec);
+    if (ec) {
+        if (error) *error = "cannot create the folder " + folderOf(path) + ": " + ec.message();
+        return false;
+    }
+    AtomicFile file(path);
+    if (file.ok() && file.write(contents) && file.commit()) return true;
+    if (error) *error = file.error();
+    return false;
+}
+
+void syncFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+std::string collapseSeparators(std::string_view path) {
+    std::string out;
+    out.reserve(path.size());
+    for (char c : path)
+        if (c != '/' || out.empty() || out.back() != '/') out += c;
+    return out;
 }
 
 }  // namespace platform

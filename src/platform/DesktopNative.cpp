@@ -1,12 +1,12 @@
 #include "platform/DesktopNative.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -15,6 +15,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/JavaInterop.h"
 #include "platform/NativeCallbacks.h"
+#include "platform/RegularFile.h"
 #include "platform/Settings.h"
 
 namespace platform {
@@ -88,20 +89,17 @@ void appendAnalytics(std::string_view kind, std::string_view name, ordered param
 
 struct History {
     ordered purchases = ordered::array();
-    bool damaged = false;
+    bool damaged = false;   // not a history: kept aside before a new one is written
+    bool unusable = false;  // a folder, or unreadable: left alone, nothing is recorded
 };
 
-History readHistory() {
+constexpr std::size_t kMaxHistoryBytes = 4u << 20;
+
+History parseHistory(std::string_view text, const std::string& origin) {
     History h;
-    const std::string path = DesktopNative::purchaseHistoryFile();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return h;  // nothing bought yet
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    const std::string text = ss.str();
-    ordered doc = ordered::parse(text, nullptr, false);
+    ordered doc = ordered::parse(text.begin(), text.end(), nullptr, false);
     if (doc.is_discarded() || !doc.is_object() || !doc.contains("purchases") || !doc["purchases"].is_array()) {
-        engine::Log::error("==Tallowen==, the purchase history " + path + " cannot be read; it is kept aside");
+        engine::Log::error("==Tallowen==, the purchase history " + origin + " cannot be read; it is kept aside");
         h.damaged = true;
         return h;
     }
@@ -114,9 +112,51 @@ History readHistory() {
     return h;
 }
 
+History readHistory() {
+    const std::string path = DesktopNative::purchaseHistoryFile();
+    const RegularFile file = RegularFile::read(path, kMaxHistoryBytes);
+    switch (file.status) {
+        case RegularFile::Status::Missing:
+            return {};  // nothing bought yet
+        case RegularFile::Status::Read:
+            return parseHistory(std::string_view(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size()),
+                                path);
+        case RegularFile::Status::TooLarge: {
+            engine::Log::error("==Tallowen==, the purchase history " + path + " cannot be read (" + file.error +
+                               "); it is kept aside");
+            History h;
+            h.damaged = true;
+            return h;
+        }
+        default: {
+            engine::Log::error("==Tallowen==, the purchase history " + path + " cannot be read (" + file.error +
+                               "); it is left as it is");
+            History h;
+            h.unusable = true;
+            return h;
+        }
+    }
+}
+
+// The bought indexes, each once, in the order first bought.
+std::vector<int> indexesOf(const History& h) {
+    std::vector<int> out;
+    for (const auto& p : h.purchases) {
+        const auto v = p["index"].get<std::int64_t>();
+        if (v < INT32_MIN || v > INT32_MAX) continue;
+        const int index = static_cast<int>(v);
+        if (std::find(out.begin(), out.end(), index) == out.end()) out.push_back(index);
+    }
+    return out;
+}
+
 bool addToHistory(int index) {
     History h = readHistory();
     const std::string path = DesktopNative::purchaseHistoryFile();
+    if (h.unusable) {
+        engine::Log::error("==Tallowen==, product " + std::to_string(index) + " is not recorded in the history");
+        return false;
+    }
     if (h.damaged) {
         std::string aside = path + ".damaged";
         for (int n = 1; fs::exists(aside); ++n) aside = path + ".damaged." + std::to_string(n);
@@ -322,17 +362,12 @@ std::string DesktopNative::purchaseHistoryFile() {
     return (fs::path(engine::Device::persistentDataPath()) / kHistoryFile).string();
 }
 
-std::vector<int> DesktopNative::purchaseHistory() {
-    std::vector<int> out;
-    for (const auto& p : readHistory().purchases) {
-        const auto v = p["index"].get<std::int64_t>();
-        if (v < INT32_MIN || v > INT32_MAX) continue;
-        const int index = static_cast<int>(v);
-        bool seen = false;
-        for (int o : out) seen = seen || o == index;
-        if (!seen) out.push_back(index);
-    }
-    return out;
+std::vector<int> DesktopNative::purchaseHistory() { return indexesOf(readHistory()); }
+
+std::optional<std::vector<int>> DesktopNative::parsePurchaseHistory(std::string_view json) {
+    const History h = parseHistory(json, "text");
+    if (h.damaged) return std::nullopt;
+    return indexesOf(h);
 }
 
 bool DesktopNative::sendAdMessage(int code) {

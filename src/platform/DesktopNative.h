@@ -31,11 +31,14 @@
 // PurchaseNativeToGame; "purchaseHistory" answers PurchaseRestore with the
 // bought indexes, each once, in the order first bought, joined by ",". A
 // cancelled payment calls nothing back. A history file that cannot be read is
-// kept aside as "purchases.json.damaged" before a new one is written.
+// kept aside as "purchases.json.damaged" before a new one is written; one that
+// is a folder or cannot be read for lack of permission is left alone, and a
+// purchase is then not recorded (the game still hears of it).
 #pragma once
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,6 +72,8 @@ public:
     static std::string purchaseHistoryFile();
     // The bought indexes, each once, in the order first bought.
     static std::vector<int> purchaseHistory();
+    // The same from a history's text; nullopt when the text is not a history.
+    static std::optional<std::vector<int>> parsePurchaseHistory(std::string_view json);
 
     // Sends the game an ad message ("0" to "10") through NativeToGame, as the
     // Android part does for its interstitials; other codes are refused.

@@ -1,15 +1,14 @@
 #include "platform/Settings.h"
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/Device.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "platform/RegularFile.h"
 
 namespace platform {
 
@@ -58,12 +57,17 @@ void mergeInto(json& base, const json& over, const std::string& prefix, std::str
     }
 }
 
+// A settings file is a few kilobytes; anything past this is not one.
+constexpr std::size_t kMaxSettingsBytes = 4u << 20;
+
 std::optional<std::string> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    const RegularFile file = RegularFile::read(path, kMaxSettingsBytes);
+    if (!file.read()) {
+        if (file.status != RegularFile::Status::Missing)
+            engine::Log::error("Settings: " + path + " cannot be read: " + file.error);
+        return std::nullopt;
+    }
+    return std::string(file.bytes.begin(), file.bytes.end());
 }
 
 std::optional<Settings>& currentSlot() {

@@ -66,8 +66,13 @@ void GameDataManager::Init() {
 void GameDataManager::SetHost(ProgressHost* host) { host_ = host ? host : &noHost_; }
 
 void GameDataManager::SaveData() {
-    if (!SaveLoadManager::Save(_domain, _saveFileName, _saveFolderName))
-        engine::Log::error("GameDataManager: the progress could not be saved; the previous save is kept");
+    ++saves_.attempts;
+    std::string why;
+    saves_.lastFailed = !SaveLoadManager::Save(_domain, _saveFileName, _saveFolderName, &why);
+    if (!saves_.lastFailed) return;
+    ++saves_.failures;
+    saves_.lastError = std::move(why);
+    engine::Log::error("GameDataManager: the progress could not be saved; the previous save is kept");
 }
 
 // --- Money and diamonds -------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -114,7 +115,15 @@ public:
     int preTimeLimitedId = 0;
 
     // --- Life cycle --------------------------------------------------------------------
+    // Saves the record; a failure is logged and kept for the front end to report.
     void SaveData();
+    struct SaveOutcome {
+        int attempts = 0;
+        int failures = 0;
+        bool lastFailed = false;
+        std::string lastError;  // why the last failed save failed
+    };
+    const SaveOutcome& Saves() const { return saves_; }
     void Tick();
     void OnPauseChanged(bool paused);
     void OnQuit();
@@ -152,6 +161,7 @@ private:
     float _timer = 0.0f;
     float _savetimer = 0.0f;
     float _timeLimitedTimer = 0.0f;
+    SaveOutcome saves_;
 };
 
 }  // namespace PassengerOrvellan

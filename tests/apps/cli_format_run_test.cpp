@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <vector>
 
 #include <chrono>
@@ -16,6 +17,8 @@
 #include <string>
 #include <thread>
 
+#include "platform/DataFolder.h"
+#include "support/SaveFixtures.h"
 #include "support/StationTool.h"
 
 namespace {
@@ -85,6 +88,72 @@ TEST(StationTool, SecondRunMeasuresTheAbsenceSinceTheFirstRunsQuit) {
     EXPECT_GE(seconds, 2);
     EXPECT_LE(seconds, 30);
     std::filesystem::remove_all(data);
+}
+
+// The data folder of a run: one instance at a time, resolved as the file
+// system does, and a run that cannot use it stops at once and says why.
+TEST(StationTool, RunHoldsItsDataFolderAloneOrStopsSayingWhy) {
+    namespace fs = std::filesystem;
+    savetest::TempFolder dir;
+    const fs::path base = fs::canonical(dir.path());
+    const fs::path data = base / "data";
+    const fs::path saves = data / "MyData" / "InGameDataManager";
+    fs::create_directories(saves);
+    std::ofstream(base / "plain") << "not a folder";
+    const fs::path othersTemporary = saves / "InGameData.settings.binary.tmp-1-0";
+
+    struct Case {
+        const char* name;
+        std::string data;
+        std::function<void()> before;
+        const char* says;
+    } cases[] = {
+        {"another instance holds the folder", data.string(), [] {}, "is in use by another instance of the game"},
+        {"the folder is a plain file", (base / "plain").string(), [] {}, "cannot create the data folder"},
+        {"the save's place is a folder", (base / "other").string(),
+         [&] {
+             fs::create_directories(base / "other" / "MyData" / "InGameDataManager" / "InGameData.settings.binary");
+         },
+         "it is a folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::DataFolder held(data.string());  // the first instance
+        std::ofstream(othersTemporary) << "the first instance's save in progress";
+        c.before();
+        const auto r = runStationTool("run --seconds 1 --data " + c.data, ToolStderr::Merge);
+        EXPECT_EQ(r.exitCode, 1) << r.out;
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("saved on quit"), std::string::npos) << r.out;
+        EXPECT_TRUE(fs::exists(othersTemporary)) << "the first instance's files are untouched";
+    }
+    EXPECT_TRUE(fs::is_directory(base / "other" / "MyData" / "InGameDataManager" / "InGameData.settings.binary"));
+
+    // "link/.." is what the kernel makes of it, for the save and the stored settings alike.
+    fs::create_directories(base / "real" / "inner");
+    fs::create_directory_symlink(base / "real" / "inner", base / "link");
+    const auto linked = runStationTool("run --seconds 1 --data " + (base / "link" / ".." / "data").string());
+    ASSERT_EQ(linked.exitCode, 0) << linked.out;
+    EXPECT_TRUE(fs::exists(base / "real" / "data" / "MyData" / "InGameDataManager" / "InGameData.settings.binary"));
+    EXPECT_TRUE(fs::exists(base / "real" / "data" / "prefs.sqlite"));
+    EXPECT_NE(linked.out.find("data folder: " + (base / "real" / "data").string()), std::string::npos) << linked.out;
+}
+
+// A save that fails is said plainly, without --verbose, and the run exits 1.
+TEST(StationTool, AFailedSaveIsReportedAndTheRunExitsNonZero) {
+    savetest::TempFolder dir;
+    // Files may not grow at all: every save fails with "File too large".
+    const auto r = runCommand("trap '' XFSZ; ulimit -f 0; " + std::string(STATION_CLI) + " run --seconds 12 --data " +
+                                  (dir.path() / "data").string(),
+                              ToolStderr::Merge);
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    EXPECT_NE(r.out.find("station: the progress could not be saved: "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("File too large"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("NOT saved on quit to"), std::string::npos) << r.out;
+
+    const auto ok = runStationTool("run --seconds 1 --data " + (dir.path() / "data").string(), ToolStderr::Merge);
+    EXPECT_EQ(ok.exitCode, 0) << ok.out;
+    EXPECT_EQ(ok.out.find("could not be saved"), std::string::npos) << ok.out;
 }
 
 TEST(StationTool, RunRejectsBadOptions) {

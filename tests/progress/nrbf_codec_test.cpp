@@ -200,4 +200,44 @@ TEST(NrbfReader, SharedReferencesCannotInflateTheRecord) {
     EXPECT_NE(result.error.find("more data than its size"), std::string::npos) << result.error;
 }
 
+// An array whose run of nulls claims millions of entries costs five bytes on
+// the wire for any count; padding after the end record makes the file look
+// large enough to hold them. The reader refuses it before it allocates the
+// entries (their memory is charged against what the bytes can hold).
+TEST(NrbfReader, ARunOfNullsCannotClaimMoreThanTheStreamHolds) {
+    SavedGameData d;
+    d.facilities = std::vector<std::optional<FacilityDomain>>(2);  // written as a run of two nulls
+    const auto plain = Nrbf::encode(d);
+    const std::string name = "Core.Utilities.FacilityDomain";
+    std::vector<std::uint8_t> needle{4, static_cast<std::uint8_t>(name.size())};
+    needle.insert(needle.end(), name.begin(), name.end());
+    needle.insert(needle.end(), {2, 0, 0, 0, 13, 2});  // library 2, then ObjectNullMultiple256 of 2
+    struct Case {
+        std::int32_t claimed;
+        std::size_t padding;
+        const char* error;
+    } cases[] = {
+        {8'000'000, 0, "more data than its size"},
+        {std::numeric_limits<std::int32_t>::max(), 0, "more data than its size"},
+        {8'000'000, 16u << 20, "more data than its size"},
+        {1'000'000, 16u << 20, "bytes follow the end"},  // within what 16 MB may hold: refused at the end
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.claimed) + " nulls, " + std::to_string(c.padding) + " bytes after the end");
+        auto bytes = plain;
+        auto it = std::search(bytes.begin(), bytes.end(), needle.begin(), needle.end());
+        ASSERT_NE(it, bytes.end());
+        std::memcpy(&*(it - 4), &c.claimed, 4);  // the array's length
+        const auto runAt = it + static_cast<long>(needle.size()) - 2;
+        std::vector<std::uint8_t> run{14, 0, 0, 0, 0};  // ObjectNullMultiple with a 32-bit count
+        std::memcpy(run.data() + 1, &c.claimed, 4);
+        bytes.erase(runAt, runAt + 2);
+        bytes.insert(bytes.begin() + (runAt - bytes.begin()), run.begin(), run.end());
+        bytes.resize(bytes.size() + c.padding, 0);
+        const auto result = Nrbf::decode(bytes);
+        EXPECT_FALSE(result.ok());
+        EXPECT_NE(result.error.find(c.error), std::string::npos) << result.error;
+    }
+}
+
 }  // namespace

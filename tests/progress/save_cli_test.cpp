@@ -78,6 +78,21 @@ TEST(SaveCommand, BadInputIsRefusedWithAReason) {
     }
     EXPECT_EQ(station("save dump " + (savetest::savesDir() / "bad" / "cycle.binary").string()).code, 1);
     EXPECT_EQ(station("save dump").code, 2);
+    // What is no save file is refused by its kind before anything is read, and
+    // never more than a save can hold is read.
+    struct Dump {
+        std::string path;
+        const char* message;
+    } dumps[] = {
+        {dir.path().string(), "it is a folder"},
+        {"/dev/zero", "not a regular file"},
+        {(dir.path() / "none.binary").string(), "cannot read"},
+    };
+    for (const auto& d : dumps) {
+        const CliRun r = station("save dump " + d.path);
+        EXPECT_EQ(r.code, 1) << d.path;
+        EXPECT_NE(r.out.find(d.message), std::string::npos) << r.out;
+    }
     EXPECT_EQ(station("save frobnicate x").code, 2);
 }
 

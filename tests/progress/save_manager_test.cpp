@@ -7,7 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
+#include <functional>
 #include <random>
 #include <thread>
 
@@ -203,6 +206,124 @@ TEST_F(SaveFiles, AFolderThatCannotBeMadeFailsTheSaveWithALogLine) {
     EXPECT_FALSE(save(savetest::playedRecord()));
     EXPECT_TRUE(log.containsError("cannot create the folder"));
     EXPECT_EQ(readFile(dir_.path() / "MyData"), std::vector<std::uint8_t>{1});
+}
+
+// A save killed after its backup step, before its rename: the backup is the
+// main file itself (one inode) and the new file lies complete under its
+// temporary name. The next load takes the save in place, and the next save
+// leaves no litter and a backup one generation old.
+TEST_F(SaveFiles, ASaveCutShortAfterItsBackupLeavesNoLitterAndAnHonestBackup) {
+    ASSERT_TRUE(save(withMoney("1")));
+    ASSERT_TRUE(save(withMoney("2")));
+    fs::remove(bak());
+    fs::create_hard_link(file(), bak());
+    writeFile(file().string() + ".tmp-999-0", Nrbf::encode(withMoney("3")));
+    EXPECT_EQ(load(), withMoney("2"));
+    ASSERT_TRUE(save(withMoney("4")));
+    EXPECT_EQ(readFile(bak()), Nrbf::encode(withMoney("2")));
+    ASSERT_TRUE(save(withMoney("5")));
+    EXPECT_EQ(readFile(bak()), Nrbf::encode(withMoney("4")));
+    EXPECT_EQ(load(), withMoney("5"));
+    EXPECT_EQ(entries(), 2u) << "only the save and its backup are left";
+}
+
+// A save killed after the damaged main file was set aside (or before it was),
+// before the new file's rename: the newest complete temporary save is the
+// player's latest progress and is recovered, not the older backup.
+TEST_F(SaveFiles, TheNewestCompleteTemporarySaveIsRecoveredWhenTheMainFileIsGone) {
+    const auto full = Nrbf::encode(withMoney("3"));
+    const auto cut = std::vector<std::uint8_t>(full.begin(), full.begin() + static_cast<long>(full.size() / 2));
+    struct Case {
+        const char* name;
+        bool mainDamaged;                                                    // else the main file was already set aside
+        std::vector<std::pair<std::vector<std::uint8_t>, int>> temporaries;  // bytes, age in seconds
+        std::optional<SavedGameData> expected;
+    } cases[] = {
+        {"the damaged file set aside, the new save complete", false, {{full, 0}}, withMoney("3")},
+        {"killed before the damaged file was set aside", true, {{full, 0}}, withMoney("3")},
+        {"an older complete save and a newer cut one", false, {{full, 20}, {cut, 0}}, withMoney("3")},
+        {"only a cut one: the backup", false, {{cut, 0}}, withMoney("1")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_.path() / "MyData");
+        ASSERT_TRUE(save(withMoney("1")));
+        ASSERT_TRUE(save(withMoney("2")));  // the backup holds 1
+        if (c.mainDamaged)
+            writeFile(file(), {1, 2, 3});
+        else
+            fs::remove(file());
+        int n = 0;
+        for (const auto& [bytes, age] : c.temporaries) {
+            const fs::path t = file().string() + ".tmp-4242-" + std::to_string(n++);
+            writeFile(t, bytes);
+            fs::last_write_time(t, fs::file_time_type::clock::now() - std::chrono::seconds(age));
+        }
+        engine::Log::Capture log;
+        EXPECT_EQ(load(), c.expected);
+        if (c.expected == withMoney("3")) {
+            EXPECT_TRUE(log.containsError("recovered the save written last"));
+            EXPECT_EQ(readFile(file()), full) << "the recovered save is the main file";
+        }
+        EXPECT_EQ(readFile(bak()), Nrbf::encode(withMoney("1")));
+        for (const auto& e : fs::directory_iterator(file().parent_path()))
+            EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
+    }
+}
+
+// What stands at the save's place but is no file of ours to judge is not
+// damage: the load refuses with a message, the save too, and neither moves it.
+TEST_F(SaveFiles, ASavePathThatIsNoReadableFileIsRefusedAndLeftAlone) {
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        std::function<bool()> stillThere;
+        const char* because;
+    } cases[] = {
+        {"a folder at the save's place", [&] { fs::create_directories(file() / "inside"); },
+         [&] { return fs::is_directory(file() / "inside"); }, "it is a folder"},
+        {"a pipe at the save's place",
+         [&] {
+             fs::create_directories(file().parent_path());
+             ASSERT_EQ(::mkfifo(file().c_str(), 0644), 0);
+         },
+         [&] { return fs::is_fifo(file()); }, "not a regular file"},
+        {"a folder at the backup's place with no save",
+         [&] {
+             fs::create_directories(bak());
+             writeFile(bak() / "x", {7});
+         },
+         [&] { return readFile(bak() / "x") == std::vector<std::uint8_t>{7}; }, "it is a folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_.path() / "MyData");
+        c.make();
+        engine::Log::Capture log;
+        try {
+            load();
+            ADD_FAILURE() << "the load went on";
+        } catch (const SaveAccessError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.because), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("left as it is"), std::string::npos) << e.what();
+        }
+        if (fs::exists(file()) || fs::is_fifo(file())) {
+            EXPECT_FALSE(save(withMoney("1")));
+            EXPECT_TRUE(log.containsError("cannot be replaced"));
+        }
+        EXPECT_TRUE(c.stillThere());
+        EXPECT_TRUE(damaged().empty());
+    }
+}
+
+TEST_F(SaveFiles, ASaveThatCannotBeReadForLackOfPermissionIsNotDamage) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+    ASSERT_TRUE(save(withMoney("1")));
+    fs::permissions(file(), fs::perms::none);
+    EXPECT_THROW(load(), SaveAccessError);
+    EXPECT_FALSE(save(withMoney("2")));
+    fs::permissions(file(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(load(), withMoney("1"));
 }
 
 TEST_F(SaveFiles, KillingASaverAtRandomMomentsNeverLeavesThePlayerWithoutASave) {

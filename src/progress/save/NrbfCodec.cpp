@@ -490,7 +490,12 @@ bool validUtf8(const std::uint8_t* s, std::size_t n) {
 
 class Reader {
 public:
-    explicit Reader(std::span<const std::uint8_t> b) : b_(b), budget_(2 * b.size() + 4096) {}
+    // What the reader may keep, in bytes: a small multiple of the input, so a
+    // record that claims more than its bytes can hold (a run of nulls costs
+    // five bytes for any count) is refused before it is allocated.
+    static constexpr std::size_t kBudgetPerInputByte = 3;
+    static constexpr std::size_t kBudgetFloor = 64u << 10;
+    explicit Reader(std::span<const std::uint8_t> b) : b_(b), budget_(kBudgetPerInputByte * b.size() + kBudgetFloor) {}
 
     SavedGameData run() {
         if (b_.empty()) fail("the stream is empty");
@@ -506,7 +511,7 @@ public:
         dense_.assign(std::min<std::size_t>(b_.size() / 4 + 64, 1u << 16), kNoObject);
         ids_.reserve(128);
         objs_.reserve(128);
-        values_.reserve(b_.size() / 8);
+        values_.reserve(256);
         records();
         return build();
     }
@@ -564,6 +569,7 @@ private:
     // Ids are looked up in a flat table when small (as every formatter writes
     // them: one per record), in a map otherwise.
     static constexpr std::uint32_t kNoObject = 0xFFFFFFFFu;
+    static constexpr std::size_t kMapEntryBytes = 64;  // what a node of sparse_ costs, about
     std::uint32_t* slot(std::int32_t id) {
         if (static_cast<std::size_t>(id) < dense_.size()) return &dense_[static_cast<std::size_t>(id)];
         auto it = sparse_.find(id);
@@ -586,7 +592,7 @@ private:
             fresh = sparse_.emplace(id, index).second;
         }
         if (!fresh) failAt(o.offset, "object id " + std::to_string(id) + " is used twice");
-        spend(1);
+        spend(sizeof(Obj) + sizeof(std::int32_t) + (static_cast<std::size_t>(id) < dense_.size() ? 0 : kMapEntryBytes));
         objs_.push_back(o);
         ids_.push_back(id);
         return index;
@@ -633,6 +639,7 @@ private:
                     if (n > left() / 4)
                         failAt(at, "array " + std::to_string(id) + " of " + std::to_string(n) +
                                        " integers runs past the end of the stream");
+                    spend(n * sizeof(std::int32_t));
                     const auto first = static_cast<std::uint32_t>(ints_.size());
                     ints_.resize(ints_.size() + n);
                     for (std::size_t k = 0; k < n; ++k) ints_[first + k] = i32();
@@ -735,7 +742,7 @@ private:
     void values(std::size_t at, std::int32_t id, Cls cls) {
         const ClassDef& cd = def(cls);
         const auto first = static_cast<std::uint32_t>(values_.size());
-        spend(cd.members.size());
+        spend(cd.members.size() * sizeof(Value));
         for (const auto& m : cd.members) {
             Value v{VT::Int, 0, 0.0f};
             switch (m.type) {
@@ -803,9 +810,8 @@ private:
                            "\", which is not part of the record");
         library(at, i32());
         const auto n = static_cast<std::size_t>(length);
-        spend(n);
+        spend(n * sizeof(Value));
         const auto first = static_cast<std::uint32_t>(values_.size());
-        values_.reserve(values_.size() + n);
         std::size_t filled = 0;
         while (filled < n) {
             const std::size_t eat = pos_;
@@ -869,7 +875,7 @@ private:
         if (size < 0 || static_cast<std::uint32_t>(size) > arr.count)
             failAt(list.offset, "a list's size " + std::to_string(size) + " does not fit its " +
                                     std::to_string(arr.count) + " items");
-        spend(static_cast<std::size_t>(size));
+        spend(static_cast<std::size_t>(size) * sizeof(int));
         return std::vector<int>(ints_.begin() + arr.first, ints_.begin() + arr.first + size);
     }
 
@@ -882,7 +888,7 @@ private:
         if (a.kind != Kind::Array || a.cls != c)
             failAt(a.offset, "object " + std::to_string(v.i) + " is not an array of " + std::string(def(c).name));
         a.state = 1;
-        spend(a.count);
+        spend(a.count * sizeof(std::optional<T>));
         std::vector<std::optional<T>> out;
         out.reserve(a.count);
         for (std::uint32_t k = 0; k < a.count; ++k) {
@@ -944,6 +950,7 @@ private:
                 Obj& s = lookup(m.i, o.offset);
                 if (s.kind != Kind::String) failAt(o.offset, "money is not a string");
                 s.state = 2;
+                spend(s.count);
                 c.money = std::string(view({s.first, s.count}));
             }
             c.diamond = asInt(at(o, 1));

@@ -9,8 +9,12 @@
 // The reader is strict and bounded: it knows only these classes with exactly
 // their members and member types, refuses any other record, bad or repeated
 // ids, dangling references, cycles, lengths beyond the bytes left, invalid
-// UTF-8 and trailing bytes, and never allocates more than a small multiple of
-// the input's size. Every refusal is a DecodeResult with a message.
+// UTF-8 and trailing bytes. What it keeps while decoding is charged to a
+// budget of three bytes per input byte plus 64 KiB, so a record that claims
+// more entries than its bytes could hold (a run of nulls is five bytes for any
+// count) is refused before anything is allocated for it; with the vectors'
+// growth, the decoder's peak stays under about seven times the input (measured:
+// docs/reliability.md). Every refusal is a DecodeResult with a message.
 #pragma once
 
 #include <cstddef>

@@ -1,17 +1,20 @@
 // Writing and reading the save file.
 //
 // A save never writes over the file it replaces: the stream goes to a uniquely
-// named file in the same folder, is flushed to the disk, the current file (when
-// it still decodes) becomes the backup through a hard link (or a flushed copy),
-// the new file is renamed over the old one and the folder is flushed. A process
-// killed at any moment thus leaves the old or the new save in place, complete.
+// named file in the same folder and is flushed to the disk; the current file
+// (when it still decodes) becomes the backup through a hard link (or a flushed
+// copy) unless the backup already is that file; the new file is renamed over
+// the old one and the folder is flushed. A process killed at any moment thus
+// leaves the old or the new save in place, complete, or (between setting a
+// damaged file aside and the rename) the new one complete under its temporary
+// name, which the next load recovers. The data folder is held by one instance
+// (platform/DataFolder), so every temporary file found at a load is a leftover.
 #include "progress/save/SaveLoadManager.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -21,11 +24,14 @@
 
 #include "engine/Device.h"
 #include "engine/Log.h"
+#include "platform/AtomicFile.h"
+#include "platform/RegularFile.h"
 #include "progress/save/NrbfCodec.h"
 
 namespace Core::Utilities {
 
 namespace fs = std::filesystem;
+using platform::RegularFile;
 
 namespace {
 
@@ -33,50 +39,18 @@ std::string lastError() { return std::strerror(errno); }
 
 void logError(const std::string& text) { engine::Log::error("SaveLoadManager: " + text); }
 
-std::string uniqueSuffix() {
-    static std::atomic<unsigned> counter{0};
-    return std::to_string(::getpid()) + "-" + std::to_string(counter++);
+bool failed(std::string* error, const std::string& why) {
+    logError(why);
+    if (error) *error = why;
+    return false;
 }
 
-// Writes all bytes to a new file and flushes it to the disk.
-bool writeNewFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        logError("cannot create " + path + ": " + lastError());
-        return false;
-    }
-    std::size_t done = 0;
-    bool ok = true;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            logError("cannot write " + path + ": " + lastError());
-            ok = false;
-            break;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (ok && ::fsync(fd) != 0) {
-        logError("cannot flush " + path + ": " + lastError());
-        ok = false;
-    }
-    if (::close(fd) != 0 && ok) {
-        logError("cannot close " + path + ": " + lastError());
-        ok = false;
-    }
-    if (!ok) ::unlink(path.c_str());
-    return ok;
-}
-
-void syncFolder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-enum class Found { Missing, Good, Bad };
+enum class Found {
+    Missing,
+    Good,
+    Bad,       // there, but not a save of ours: kept aside, never deleted
+    Unusable,  // there, but not ours to judge (a folder, no permission): left alone
+};
 
 struct Attempt {
     Found found = Found::Missing;
@@ -87,45 +61,37 @@ struct Attempt {
 
 Attempt readSave(const std::string& path) {
     Attempt a;
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return a;
-        a.found = Found::Bad;
-        a.why = lastError();
-        return a;
+    RegularFile file = RegularFile::read(path, SaveLoadManager::kMaxFileBytes);
+    switch (file.status) {
+        case RegularFile::Status::Missing:
+            return a;
+        case RegularFile::Status::NotRegular:
+        case RegularFile::Status::Unreadable:
+            a.found = Found::Unusable;
+            a.why = file.error;
+            return a;
+        case RegularFile::Status::TooLarge:
+            a.found = Found::Bad;
+            a.why = file.error;
+            return a;
+        case RegularFile::Status::Read:
+            break;
     }
-    a.found = Found::Bad;
-    if (!S_ISREG(st.st_mode)) {
-        a.why = "it is not a regular file";
-        return a;
-    }
-    if (static_cast<std::size_t>(st.st_size) > SaveLoadManager::kMaxFileBytes) {
-        a.why = "it holds " + std::to_string(st.st_size) + " bytes, more than a save can";
-        return a;
-    }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        a.why = lastError();
-        return a;
-    }
-    a.bytes.resize(static_cast<std::size_t>(st.st_size));
-    std::size_t done = 0;
-    while (done < a.bytes.size()) {
-        const ssize_t n = ::read(fd, a.bytes.data() + done, a.bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    a.bytes.resize(done);
+    a.bytes = std::move(file.bytes);
     auto result = Nrbf::decode(a.bytes);
     if (!result.ok()) {
+        a.found = Found::Bad;
         a.why = result.error;
         return a;
     }
     a.found = Found::Good;
     a.record = std::move(result.record);
     return a;
+}
+
+std::string folderOf(const std::string& path) {
+    const std::string folder = fs::path(path).parent_path().string();
+    return folder.empty() ? std::string(".") : folder;  // a bare file name lives in the working folder
 }
 
 // Moves a file that cannot be read aside under a new name; it is never deleted.
@@ -144,32 +110,88 @@ void keepAside(const std::string& path) {
         logError("the damaged file is kept as " + target);
 }
 
-// Points "<path>.bak" at the current file: a hard link, or else a flushed copy.
-bool keepBackup(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    const std::string bak = path + ".bak";
-    const std::string tmp = bak + ".tmp-" + uniqueSuffix();
-    if (::link(path.c_str(), tmp.c_str()) != 0 && !writeNewFile(tmp, bytes)) return false;
-    if (::rename(tmp.c_str(), bak.c_str()) != 0) {
-        logError("cannot keep the backup " + bak + ": " + lastError());
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    return true;
+bool sameFile(const std::string& a, const std::string& b) {
+    struct stat sa {
+    }, sb{};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
 }
 
-// Leftovers of saves that were cut short.
-void removeStaleTemporaries(const std::string& path) {
-    const fs::path p(path);
-    const std::string name = p.filename().string();
+// Makes "<path>.bak" the current file: a hard link, or else a flushed copy.
+// When a save was cut short after this step, the backup already is the current
+// file: it stays, so the backup is never the same generation as the next save.
+bool keepBackup(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    const std::string bak = path + ".bak";
+    if (sameFile(path, bak)) return true;
+    const std::string link = platform::AtomicFile::temporaryPrefix(bak) + std::to_string(::getpid()) + "-link";
+    ::unlink(link.c_str());
+    if (::link(path.c_str(), link.c_str()) == 0) {
+        const bool moved = ::rename(link.c_str(), bak.c_str()) == 0;
+        if (!moved) logError("cannot keep the backup " + bak + ": " + lastError());
+        ::unlink(link.c_str());  // a rename between two names of one file leaves both
+        return moved;
+    }
+    platform::AtomicFile copy(bak);
+    if (copy.ok() && copy.write(bytes) && copy.commit()) return true;
+    logError("cannot keep the backup " + bak + ": " + copy.error());
+    return false;
+}
+
+// The temporary files of path's saves (and of its backup's copies) in its folder.
+std::vector<fs::path> temporaries(const std::string& path, bool backupsToo) {
+    const std::string prefix = fs::path(platform::AtomicFile::temporaryPrefix(path)).filename().string();
+    const std::string bakPrefix = fs::path(platform::AtomicFile::temporaryPrefix(path + ".bak")).filename().string();
+    std::vector<fs::path> out;
     std::error_code ec;
-    fs::directory_iterator it(p.has_parent_path() ? p.parent_path() : fs::path("."), ec), end;
+    fs::directory_iterator it(folderOf(path), ec), end;
     for (; !ec && it != end; it.increment(ec)) {
         const std::string f = it->path().filename().string();
-        if (f.rfind(name + ".tmp-", 0) == 0 || f.rfind(name + ".bak.tmp-", 0) == 0) {
-            std::error_code rm;
-            fs::remove(it->path(), rm);
-        }
+        if (f.starts_with(prefix) || (backupsToo && f.starts_with(bakPrefix))) out.push_back(it->path());
     }
+    return out;
+}
+
+void removeTemporaries(const std::string& path) {
+    for (const auto& t : temporaries(path, true)) {
+        std::error_code ec;
+        fs::remove(t, ec);
+    }
+}
+
+// The newest temporary save that decodes whole, moved into place as path.
+std::optional<SavedGameData> recoverTemporary(const std::string& path) {
+    struct Candidate {
+        fs::file_time_type time;
+        fs::path file;
+    };
+    std::vector<Candidate> found;
+    for (const auto& t : temporaries(path, false)) {
+        std::error_code ec;
+        const auto time = fs::last_write_time(t, ec);
+        if (!ec) found.push_back({time, t});
+    }
+    std::sort(found.begin(), found.end(), [](const Candidate& a, const Candidate& b) {
+        return a.time != b.time ? a.time > b.time : a.file.filename() > b.file.filename();
+    });
+    for (const auto& c : found) {
+        Attempt a = readSave(c.file.string());
+        if (a.found != Found::Good) continue;
+        if (::rename(c.file.c_str(), path.c_str()) != 0) {
+            logError("cannot move the complete save " + c.file.string() + " into place: " + lastError());
+            return std::nullopt;
+        }
+        platform::syncFolder(folderOf(path));
+        logError("recovered the save written last, which was cut short before it was moved into place");
+        return std::move(a.record);
+    }
+    return std::nullopt;
+}
+
+[[noreturn]] void refuse(const std::string& path, const std::string& why) {
+    const std::string text = "the save " + path + " cannot be used (" + why +
+                             "); it is left as it is: make it a readable file or choose another data folder";
+    logError(text);
+    throw SaveAccessError(text);
 }
 
 }  // namespace
@@ -182,12 +204,14 @@ std::string SaveLoadManager::DetermineSaveFileName(std::string_view fileName) {
     return std::string(fileName) + ".binary";
 }
 
-bool SaveLoadManager::Save(const SavedGameData& saveObject, std::string_view fileName, std::string_view foldername) {
-    return SaveToPath(saveObject, DetermineSavePath(foldername) + DetermineSaveFileName(fileName));
+bool SaveLoadManager::Save(const SavedGameData& saveObject, std::string_view fileName, std::string_view foldername,
+                           std::string* error) {
+    return SaveToPath(saveObject, DetermineSavePath(foldername) + DetermineSaveFileName(fileName), error);
 }
 
-bool SaveLoadManager::Save(const GameDataDomain& saveObject, std::string_view fileName, std::string_view foldername) {
-    return Save(SavedGameData::from(saveObject), fileName, foldername);
+bool SaveLoadManager::Save(const GameDataDomain& saveObject, std::string_view fileName, std::string_view foldername,
+                           std::string* error) {
+    return Save(SavedGameData::from(saveObject), fileName, foldername, error);
 }
 
 std::optional<SavedGameData> SaveLoadManager::Load(std::string_view fileName, std::string_view foldername,
@@ -195,52 +219,52 @@ std::optional<SavedGameData> SaveLoadManager::Load(std::string_view fileName, st
     return LoadFromPath(DetermineSavePath(foldername) + DetermineSaveFileName(fileName), std::move(defaultObject));
 }
 
-bool SaveLoadManager::SaveToPath(const SavedGameData& saveObject, const std::string& pathIn) {
-    // The doubled separator of the game's path is one to the file system; keep
-    // the names derived from it clean all the same.
-    const std::string path = fs::path(pathIn).lexically_normal().string();
-    std::string folder = fs::path(path).parent_path().string();
-    if (folder.empty()) folder = ".";  // a bare file name lives in the working folder
+bool SaveLoadManager::SaveToPath(const SavedGameData& saveObject, const std::string& pathIn, std::string* error) {
+    // The doubled separator of the game's path is one to the file system; the
+    // names derived from it stay clean all the same. "..": left to the kernel.
+    const std::string path = platform::collapseSeparators(pathIn);
+    const std::string folder = folderOf(path);
     std::error_code ec;
     fs::create_directories(folder, ec);
-    if (ec) {
-        logError("cannot create the folder " + folder + ": " + ec.message() + "; the save is not written");
-        return false;
-    }
-    const std::vector<std::uint8_t> bytes = Nrbf::encode(saveObject);
-    const std::string tmp = path + ".tmp-" + uniqueSuffix();
-    if (!writeNewFile(tmp, bytes)) {
-        logError("the save is not written; " + path + " is left as it was");
-        return false;
-    }
+    if (ec) return failed(error, "cannot create the folder " + folder + ": " + ec.message() + "; nothing is saved");
     Attempt current = readSave(path);
+    if (current.found == Found::Unusable)
+        return failed(error, "the save " + path + " cannot be replaced (" + current.why + "); it is left as it is");
+
+    const std::vector<std::uint8_t> bytes = Nrbf::encode(saveObject);
+    platform::AtomicFile file(path);
+    if (!file.ok() || !file.write(bytes))
+        return failed(error, file.error() + "; the save is not written, " + path + " is left as it was");
     if (current.found == Found::Good) {
         keepBackup(path, current.bytes);
     } else if (current.found == Found::Bad) {
         logError(path + " cannot be decoded (" + current.why + ")");
         keepAside(path);
     }
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        logError("cannot move the new save into place at " + path + ": " + lastError());
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    syncFolder(folder);
+    if (!file.commit()) return failed(error, "cannot move the new save into place at " + path + ": " + file.error());
     return true;
 }
 
 std::optional<SavedGameData> SaveLoadManager::LoadFromPath(const std::string& pathIn,
                                                            std::optional<SavedGameData> defaultObject) {
-    const std::string path = fs::path(pathIn).lexically_normal().string();
-    removeStaleTemporaries(path);
+    const std::string path = platform::collapseSeparators(pathIn);
     Attempt main = readSave(path);
-    if (main.found == Found::Good) return std::move(main.record);
+    if (main.found == Found::Unusable) refuse(path, main.why);
+    if (main.found == Found::Good) {
+        removeTemporaries(path);  // saves cut short before the one in place
+        return std::move(main.record);
+    }
     if (main.found == Found::Bad) {
         logError(path + " cannot be decoded (" + main.why + ")");
         keepAside(path);
     }
+    auto recovered = recoverTemporary(path);
+    removeTemporaries(path);
+    if (recovered) return recovered;
+
     const std::string bak = path + ".bak";
     Attempt backup = readSave(bak);
+    if (backup.found == Found::Unusable) refuse(bak, backup.why);
     if (backup.found == Found::Good) {
         engine::Log::info("SaveLoadManager: loaded the backup " + bak);
         return std::move(backup.record);

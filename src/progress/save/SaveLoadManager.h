@@ -1,19 +1,32 @@
 // The save file on disk: where it lives, and writing and reading it so that
 // the player never loses the last good save.
 //
-// Save writes a new file beside the old one, flushes it, keeps the old good file
-// as "<file>.bak", and only then moves the new one into place. Load keeps a file
-// it cannot decode aside as "<file>.damaged-<time>" (never deleting it), tries
-// the backup, and only then gives the default.
+// Save writes the new record through the durable writer (platform/AtomicFile:
+// a uniquely named temporary file, flushed), keeps the current good file as
+// "<file>.bak" (one generation old), and only then moves the new one into
+// place. Load keeps a file it cannot decode aside as "<file>.damaged-<time>"
+// (never deleting it), recovers the newest complete temporary save when the
+// main file is gone or damaged (a save cut short between the two steps), then
+// tries the backup, and only then gives the default.
+//
+// A save path that is not a file (a folder) or a file that cannot be read for
+// lack of permission is not damage: Load throws SaveAccessError and Save
+// refuses, and neither touches it.
 #pragma once
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "progress/save/SavedGameData.h"
 
 namespace Core::Utilities {
+
+class SaveAccessError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 class SaveLoadManager {
 public:
@@ -22,15 +35,19 @@ public:
     // fileName + ".binary"
     static std::string DetermineSaveFileName(std::string_view fileName);
 
-    // True when the record is safely on disk; on failure the previous file is intact.
-    static bool Save(const SavedGameData& saveObject, std::string_view fileName, std::string_view foldername);
-    static bool Save(const GameDataDomain& saveObject, std::string_view fileName, std::string_view foldername);
+    // True when the record is safely on disk; on failure the previous file is
+    // intact and error (when given) says why.
+    static bool Save(const SavedGameData& saveObject, std::string_view fileName, std::string_view foldername,
+                     std::string* error = nullptr);
+    static bool Save(const GameDataDomain& saveObject, std::string_view fileName, std::string_view foldername,
+                     std::string* error = nullptr);
 
+    // Throws SaveAccessError for a save that exists but cannot be used.
     static std::optional<SavedGameData> Load(std::string_view fileName, std::string_view foldername,
                                              std::optional<SavedGameData> defaultObject = std::nullopt);
 
     // The same on a full file path (the folder is created as needed).
-    static bool SaveToPath(const SavedGameData& saveObject, const std::string& path);
+    static bool SaveToPath(const SavedGameData& saveObject, const std::string& path, std::string* error = nullptr);
     static std::optional<SavedGameData> LoadFromPath(const std::string& path,
                                                      std::optional<SavedGameData> defaultObject = std::nullopt);
 
