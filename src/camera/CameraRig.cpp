@@ -199,6 +199,8 @@ void CameraRig::lateUpdate() {
     currentLookPosition_ = SmoothDamp(currentLookPosition_, lookPosition_, m_CurrentLookVelocity, lookDampFactor, dt);
     cam.setPosition(SmoothDamp(cam.position(), cameraPosition_, m_CurrentCamVelocity, movementDampFactor, dt));
     cam.lookAt(currentLookPosition_, kUp);
+    if (engine::Camera* ui = UICamera.get(); ui && cachedCamera_->orthographic)
+        ui->orthographicSize = cachedCamera_->orthographicSize;  // world-space interface at the same scale
     if (engine::SceneObject* listener = sceneObject().findChild(kAudioListenerName))
         listener->transform().setPosition(currentLookPosition_);
 }

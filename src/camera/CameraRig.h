@@ -42,7 +42,7 @@ public:
     engine::ObjectRef zoomedCamAngle;  // none: the initial direction at every zoom
     FloorRect mapSize{-10.0f, -10.0f, 20.0f, 20.0f};
     bool springyZoom = true;
-    engine::ComponentRef<engine::Camera> UICamera;
+    engine::ComponentRef<engine::Camera> UICamera;  // with an orthographic camera, always the same size
 
     // Looks at a floor point at once (the camera still eases there), inside the bounds.
     void PanTo(const glm::vec3& position);

@@ -46,7 +46,7 @@ void InputController::accumulateFlick(PointerActionInfo& pointer, bool fast) {
 void InputController::checkHold(PointerActionInfo& pointer, float now) {
     if (!pointer.isHold && !pointer.isDrag && now - pointer.startTime >= holdTime) {
         pointer.isHold = true;
-        startedHold(pointer);
+        startedHold.emit(pointer);
     }
 }
 
@@ -59,7 +59,7 @@ void InputController::UpdateMouse(float now) {
     basicMouseInfo.delta = basicMouseInfo.currentPosition - basicMouseInfo.previousPosition;
     mouseButtonPressedThisFrame_ = false;
     mouseMovedOnThisFrame_ = lengthSquared(basicMouseInfo.delta) >= kSmallestFloat;
-    if (glm::length(basicMouseInfo.delta) > kSmallestFloat) mouseMoved(basicMouseInfo);
+    if (glm::length(basicMouseInfo.delta) > kSmallestFloat) mouseMoved.emit(basicMouseInfo);
 
     const auto tracked = static_cast<std::size_t>(std::clamp(trackMouseButtons, 0, engine::kMouseButtonCount));
     if (m_MouseInfo.size() != tracked) {
@@ -83,7 +83,7 @@ void InputController::UpdateMouse(float now) {
             button.totalMovement = 0.0f;
             button.isDrag = button.isHold = button.wasHold = false;
             button.flickVelocity = glm::vec2(0.0f);
-            pressed(button);
+            pressed.emit(button);
         } else if (down) {
             button.totalMovement += glm::length(button.delta);
             if (button.totalMovement > dragThresholdMouse) {
@@ -93,21 +93,21 @@ void InputController::UpdateMouse(float now) {
                     button.isHold = false;
                     button.wasHold = true;
                 }
-                if (!wasDrag) startedDrag(button);
-                dragged(button);
+                if (!wasDrag) startedDrag.emit(button);
+                dragged.emit(button);
                 accumulateFlick(button, glm::length(button.delta) > flickThreshold);
             } else {
                 checkHold(button, now);
             }
         } else if (button.isDown) {
             button.isDown = false;
-            if (!button.isDrag && now - button.startTime < tapTime) tapped(button);
-            released(button);
+            if (!button.isDrag && now - button.startTime < tapTime) tapped.emit(button);
+            released.emit(button);
         }
     }
 
     const float axis = input.scrollAxis();
-    if (std::abs(axis) > kSmallestFloat) spunWheel(WheelInfo{axis * mouseWheelSensitivity});
+    if (std::abs(axis) > kSmallestFloat) spunWheel.emit(WheelInfo{axis * mouseWheelSensitivity});
 }
 
 void InputController::moveFinger(TouchInfo& record, glm::vec2 position, glm::vec2 delta) {
@@ -136,7 +136,7 @@ void InputController::UpdateTouches(float now) {
         switch (touch.phase) {
             case engine::TouchPhase::Began:
                 touchPressedThisFrame_ = true;
-                pressed(record);
+                pressed.emit(record);
                 break;
             case engine::TouchPhase::Moved: {
                 const bool wasDrag = record.isDrag;
@@ -147,8 +147,8 @@ void InputController::UpdateTouches(float now) {
                         record.isHold = false;
                         record.wasHold = true;
                     }
-                    if (!wasDrag) startedDrag(record);
-                    dragged(record);
+                    if (!wasDrag) startedDrag.emit(record);
+                    dragged.emit(record);
                     accumulateFlick(record, lengthSquared(record.delta) > flickThreshold * flickThreshold);
                 } else {
                     checkHold(record, now);
@@ -163,14 +163,14 @@ void InputController::UpdateTouches(float now) {
             case engine::TouchPhase::Ended:
             case engine::TouchPhase::Canceled:
                 moveFinger(record, touch.position, touch.deltaPosition);
-                if (!record.isDrag && now - record.startTime < tapTime) tapped(record);
-                released(record);
+                if (!record.isDrag && now - record.startTime < tapTime) tapped.emit(record);
+                released.emit(record);
                 m_Touches.erase(it);
                 break;
         }
     }
     if (activeTouchCount() > 1 && (m_Touches[0].isDrag || m_Touches[1].isDrag))
-        pinched(PinchInfo{m_Touches[0], m_Touches[1]});
+        pinched.emit(PinchInfo{m_Touches[0], m_Touches[1]});
 }
 
 }  // namespace PassengerOrvellan

@@ -13,8 +13,8 @@
 // that question when set; it gets the pointer id (-1, -2, -3 for the mouse
 // buttons, the finger id for touches) and the screen point.
 //
-// Depends on the engine (input state, time), ui (the interface's hit test)
-// and util (singleton, handler list).
+// Depends on the engine (input state, time), ui (the interface's hit test,
+// signals) and util (singleton).
 #pragma once
 
 #include <functional>
@@ -24,7 +24,7 @@
 #include <glm/vec2.hpp>
 
 #include "camera/PointerInfo.h"
-#include "util/HandlerList.h"
+#include "ui/Signal.h"
 #include "util/Singleton.h"
 
 namespace PassengerOrvellan {
@@ -43,15 +43,15 @@ public:
 
     std::function<bool(int pointerId, glm::vec2 screenPosition)> isPointerOverUI;
 
-    Core::Utilities::HandlerList<const PointerActionInfo&> pressed;
-    Core::Utilities::HandlerList<const PointerActionInfo&> released;
-    Core::Utilities::HandlerList<const PointerActionInfo&> tapped;
-    Core::Utilities::HandlerList<const PointerActionInfo&> startedDrag;
-    Core::Utilities::HandlerList<const PointerActionInfo&> dragged;
-    Core::Utilities::HandlerList<const PointerActionInfo&> startedHold;
-    Core::Utilities::HandlerList<const WheelInfo&> spunWheel;
-    Core::Utilities::HandlerList<const PinchInfo&> pinched;
-    Core::Utilities::HandlerList<const PointerInfo&> mouseMoved;
+    ui::Signal<const PointerActionInfo&> pressed;
+    ui::Signal<const PointerActionInfo&> released;
+    ui::Signal<const PointerActionInfo&> tapped;
+    ui::Signal<const PointerActionInfo&> startedDrag;
+    ui::Signal<const PointerActionInfo&> dragged;
+    ui::Signal<const PointerActionInfo&> startedHold;
+    ui::Signal<const WheelInfo&> spunWheel;
+    ui::Signal<const PinchInfo&> pinched;
+    ui::Signal<const PointerInfo&> mouseMoved;
 
     // The fingers down, in the order they first appeared.
     const std::vector<TouchInfo>& touches() const { return m_Touches; }

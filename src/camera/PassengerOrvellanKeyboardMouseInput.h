@@ -18,7 +18,7 @@
 #include "camera/KeyboardMouseInput.h"
 #include "camera/PointerInfo.h"
 #include "engine/SceneObject.h"
-#include "util/HandlerList.h"
+#include "ui/Signal.h"
 
 namespace PassengerOrvellan {
 
@@ -61,9 +61,7 @@ private:
     RememberedPointer m_Pointer;
     engine::ComponentRef<InputController> controller_;  // the one subscribed to
     bool m_Flick = false;
-    Core::Utilities::HandlerList<const WheelInfo&>::Token wheelToken_ = 0;
-    Core::Utilities::HandlerList<const PointerActionInfo&>::Token dragToken_ = 0, releaseToken_ = 0;
-    Core::Utilities::HandlerList<const PinchInfo&>::Token pinchToken_ = 0;
+    ui::Connection wheelToken_ = 0, dragToken_ = 0, releaseToken_ = 0, pinchToken_ = 0;
 };
 
 }  // namespace PassengerOrvellan

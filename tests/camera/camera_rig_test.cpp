@@ -139,10 +139,15 @@ TEST_F(RigTest, AMapSmallerThanTheViewHoldsTheLookPointStill) {
 
 TEST_F(RigTest, AnOrthographicCameraKeepsTheLookPointOnTheMap) {
     camera->orthographic = true;
+    auto& uiCamera = engine::createObject("UICamera").addComponent<engine::Camera>();
+    rig->UICamera = &uiCamera;
     step();
     EXPECT_EQ(rig->lookBounds(), rig->mapSize);
     rig->PanTo({500, 3, -500});
     EXPECT_EQ(rig->lookPosition(), glm::vec3(200, 0, -200));
+    camera->orthographicSize = 33;
+    step();
+    EXPECT_EQ(uiCamera.orthographicSize, 33) << "the interface camera keeps the same size";
 }
 
 TEST_F(RigTest, PansStopAtTheBoundsAndGlidesDoNot) {

@@ -399,7 +399,7 @@ TEST_F(SchemeTest, APressOnTheInterfaceNeverMovesTheCamera) {
 // the interface and casts a ray from the main camera through the tap.
 struct TapTarget : engine::Component {
     std::vector<std::string> tapped;
-    Core::Utilities::HandlerList<const PointerActionInfo&>::Token token = 0;
+    ui::Connection token = 0;
     void onEnable() override {
         if (InputController::instanceExists())
             token = InputController::instance()->tapped.add([this](const PointerActionInfo& p) { OnTapped(p); });
