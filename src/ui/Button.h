@@ -15,10 +15,9 @@
 #include "ui/ChildRef.h"
 #include "ui/Selectable.h"
 #include "ui/Signal.h"
+#include "ui/Text.h"
 
 namespace ui {
-
-class Text;
 
 class Button : public engine::Cloneable<Button, Selectable> {
 public:

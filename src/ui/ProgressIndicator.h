@@ -8,10 +8,9 @@
 
 #include "ui/ChildRef.h"
 #include "ui/Graphic.h"
+#include "ui/Text.h"
 
 namespace ui {
-
-class Text;
 
 class ProgressIndicator : public engine::Cloneable<ProgressIndicator, Graphic> {
 public:

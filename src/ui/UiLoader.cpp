@@ -1,0 +1,285 @@
+#include "ui/UiLoader.h"
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Log.h"
+#include "engine/SceneObject.h"
+#include "ui/Canvas.h"
+#include "ui/FieldReader.h"
+#include "ui/LoadContext.h"
+#include "ui/RectTransform.h"
+#include "ui/UserInterface.h"
+#include "ui/View.h"
+
+namespace ui {
+
+using json = nlohmann::json;
+
+namespace {
+
+// One file as it is being built.
+struct Built {
+    std::unique_ptr<LoadContext> context;
+    std::unique_ptr<json> document;
+    engine::SceneObject* root = nullptr;  // the canvas made, or the holder of widgets for another canvas
+    std::string canvasName;               // the canvas made
+    std::string parentCanvas;             // the canvas the widgets go to
+    std::vector<std::string> exclusive;
+};
+
+struct GraphData {
+    std::string file;
+    std::string path;
+    std::string name;
+    std::vector<NavigationNode> nodes;
+    std::vector<std::pair<std::string, NavigationTransition>> transitions;  // path, transition
+    std::vector<std::pair<std::string, ViewId>> viewRefs;                   // path, view
+};
+
+engine::SceneObject* buildWidget(LoadContext& ctx, const WidgetKinds& kinds, FieldReader& w,
+                                 engine::SceneObject* parent, int& count) {
+    const std::string name = w.requireText("name");
+    auto& o = engine::createObject(name.empty() ? std::string("(unnamed)") : name, parent);
+    ++count;
+    w.setOwner(&o);
+    auto& rt = o.addComponent<RectTransform>();
+    if (!w.child("rect", [&](FieldReader& r) {
+            if (r.has("stretch")) {
+                // Fills the parent less these margins: left, top, right, bottom.
+                const std::vector<float> m = r.numbers("stretch", 4);
+                if (m.size() == 4) rt.stretch(m[0], m[1], m[2], m[3]);
+                return;
+            }
+            if (r.has("anchor")) {
+                rt.setAnchor(r.vec2("anchor", Vec2{0.5f}));
+            } else {
+                rt.anchorMin = r.vec2("anchorMin", rt.anchorMin);
+                rt.anchorMax = r.vec2("anchorMax", rt.anchorMax);
+            }
+            rt.pivot = r.vec2("pivot", rt.pivot);
+            rt.anchoredPosition = r.vec2("position", rt.anchoredPosition);
+            rt.sizeDelta = r.requireVec2("size");
+        }))
+        w.fieldError("rect", "missing");
+    const Vec2 scale = w.vec2("scale", Vec2{1.0f});
+    o.transform().localScale = {scale.x, scale.y, 1.0f};
+    o.setActive(w.flag("active", true));
+    w.each("components", [&](FieldReader& c) {
+        const std::string kind = c.requireText("kind");
+        if (kind.empty()) return;
+        const WidgetKinds::Build* build = kinds.find(kind);
+        if (!build) {
+            c.fieldError("kind", "unknown widget kind \"" + kind + "\"");
+            return;
+        }
+        (*build)(c, o);
+    });
+    w.each("children", [&](FieldReader& child) { buildWidget(ctx, kinds, child, &o, count); });
+    return &o;
+}
+
+bool parseViewId(const std::string& text, ViewId& out) {
+    const auto cut = text.find('/');
+    if (cut == std::string::npos || cut == 0 || cut + 1 >= text.size()) return false;
+    out = {text.substr(0, cut), text.substr(cut + 1)};
+    return true;
+}
+
+void readGraph(FieldReader& g, GraphData& data) {
+    data.path = g.path();
+    data.name = g.requireText("name");
+    auto views = [&](FieldReader& n, const char* field, std::vector<ViewId>& into) {
+        int i = 0;
+        for (const auto& t : n.texts(field)) {
+            ViewId id;
+            const std::string at = n.path() + "/" + field + "/" + std::to_string(i++);
+            if (!parseViewId(t, id)) {
+                n.fieldError(field, "a view is \"Category/Name\", not \"" + t + "\"");
+                continue;
+            }
+            into.push_back(id);
+            data.viewRefs.emplace_back(at, id);
+        }
+    };
+    g.each("nodes", [&](FieldReader& n) {
+        NavigationNode node;
+        node.name = n.requireText("name");
+        views(n, "show", node.show);
+        views(n, "hide", node.hide);
+        data.nodes.push_back(std::move(node));
+    });
+    g.each("transitions", [&](FieldReader& t) {
+        NavigationTransition tr;
+        tr.from = t.text("from");
+        tr.event = t.requireText("event");
+        tr.back = t.flag("back", false);
+        if (!tr.back) tr.to = t.requireText("to");
+        if (tr.back && t.has("to")) t.fieldError("to", "a transition goes back or to a node, not both");
+        data.transitions.emplace_back(t.path(), std::move(tr));
+    });
+    if (data.nodes.empty()) g.fieldError("nodes", "missing");
+}
+
+}  // namespace
+
+UiLoadResult UiLoader::loadDirectory(const std::filesystem::path& folder) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) {
+        UiLoadResult r;
+        r.errors.push_back(folder.string() + ": no such folder of interface files");
+        engine::Log::error("UI: " + r.errors.back());
+        return r;
+    }
+    std::vector<std::filesystem::path> files;
+    for (const auto& e : std::filesystem::directory_iterator(folder, ec))
+        if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    std::vector<Source> sources;
+    for (const auto& f : files) {
+        std::ifstream in(f, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        sources.push_back({f.string(), text.str()});
+    }
+    return load(sources);
+}
+
+UiLoadResult UiLoader::load(const std::vector<Source>& sources) {
+    UiLoadResult result;
+    auto& ui = UserInterface::get();
+    std::vector<Built> built;
+    std::vector<GraphData> graphs;
+
+    // Read and build every file, hidden.
+    for (const auto& src : sources) {
+        Built b;
+        b.context = std::make_unique<LoadContext>(src.name, result.errors);
+        auto doc = json::parse(src.text, nullptr, false);
+        if (doc.is_discarded()) {
+            b.context->error("/", "not a JSON text");
+            continue;
+        }
+        b.document = std::make_unique<json>(std::move(doc));
+        LoadContext& ctx = *b.context;
+        FieldReader top(ctx, b.document.get(), "", nullptr);
+        const bool ownCanvas = top.has("canvas");
+        if (ownCanvas && top.has("parent")) top.fieldError("parent", "a file makes a canvas or adds to one, not both");
+        if (ownCanvas) {
+            top.child("canvas", [&](FieldReader& c) {
+                b.canvasName = c.requireText("name");
+                b.root = &engine::createObject(b.canvasName.empty() ? "(canvas)" : b.canvasName);
+                b.root->setActive(false);
+                auto& canvas = b.root->addComponent<Canvas>();
+                canvas.referenceSize = c.vec2("referenceSize", canvas.referenceSize);
+                canvas.match = c.number("match", canvas.match);
+                canvas.sortOrder = c.integer("sortOrder", 0);
+            });
+        } else if (top.has("parent")) {
+            b.parentCanvas = top.text("parent");
+            b.root = &engine::createObject("(loading " + src.name + ")");
+            b.root->setActive(false);
+        } else if (top.has("widgets")) {
+            top.fieldError("widgets", "widgets need a \"canvas\" to make or a \"parent\" canvas to go to");
+        }
+        b.exclusive = top.texts("exclusive");
+        int count = 0;
+        top.each("widgets", [&](FieldReader& w) {
+            if (!b.root) return;
+            ctx.roots.push_back(buildWidget(ctx, kinds_, w, b.root, count));
+        });
+        result.widgets += count;
+        top.each("graphs", [&](FieldReader& g) {
+            GraphData data;
+            data.file = src.name;
+            readGraph(g, data);
+            graphs.push_back(std::move(data));
+        });
+        top.finish();
+        ctx.resolveReferences();
+        built.push_back(std::move(b));
+    }
+
+    // Canvases named as parents must exist, made here or before.
+    auto madeCanvas = [&](const std::string& name) -> engine::SceneObject* {
+        for (auto& b : built)
+            if (!b.canvasName.empty() && b.canvasName == name) return b.root;
+        if (Canvas* c = ui.findCanvas(name)) return &c->sceneObject();
+        return nullptr;
+    };
+    for (auto& b : built) {
+        if (!b.canvasName.empty() && ui.findCanvas(b.canvasName))
+            b.context->error("/canvas/name", "canvas \"" + b.canvasName + "\" is already on screen");
+        if (!b.parentCanvas.empty() && !madeCanvas(b.parentCanvas))
+            b.context->error("/parent", "broken reference: no canvas \"" + b.parentCanvas + "\"");
+    }
+    for (std::size_t i = 0; i < built.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (!built[i].canvasName.empty() && built[i].canvasName == built[j].canvasName)
+                built[i].context->error("/canvas/name", "canvas \"" + built[i].canvasName + "\" is made twice");
+
+    // The graphs: nodes, transitions and the views they show must all exist.
+    auto viewExists = [&](const ViewId& id) {
+        if (ui.views().find(id.category, id.name)) return true;
+        return false;
+    };
+    for (std::size_t i = 0; i < graphs.size(); ++i) {
+        GraphData& g = graphs[i];
+        auto err = [&](const std::string& at, const std::string& msg) {
+            result.errors.push_back(g.file + ": " + at + ": " + msg);
+        };
+        if (ui.findGraph(g.name)) err(g.path + "/name", "graph \"" + g.name + "\" is already loaded");
+        for (std::size_t j = 0; j < i; ++j)
+            if (graphs[j].name == g.name) err(g.path + "/name", "graph \"" + g.name + "\" is made twice");
+        auto hasNode = [&](const std::string& n) {
+            return std::any_of(g.nodes.begin(), g.nodes.end(), [&](const NavigationNode& x) { return x.name == n; });
+        };
+        for (const auto& [at, t] : g.transitions) {
+            if (!t.from.empty() && !hasNode(t.from)) err(at + "/from", "broken reference: no node \"" + t.from + "\"");
+            if (!t.back && !t.to.empty() && !hasNode(t.to))
+                err(at + "/to", "broken reference: no node \"" + t.to + "\"");
+        }
+        for (const auto& [at, id] : g.viewRefs)
+            if (!viewExists(id))
+                err(at, "broken reference: no view \"" + id.name + "\" in category \"" + id.category + "\"");
+    }
+
+    if (!result.ok()) {
+        for (auto& b : built)
+            if (b.root) engine::destroy(b.root);
+        for (const auto& e : result.errors) engine::Log::error("UI: " + e);
+        engine::Log::error("UI: the interface files were refused (" + std::to_string(result.errors.size()) +
+                           " faults); nothing of them was built");
+        result.widgets = 0;
+        return result;
+    }
+
+    // Sound: the screens appear and the graphs join the interface.
+    for (auto& b : built) {
+        for (const auto& c : b.exclusive) ui.views().setExclusive(c);
+        if (!b.canvasName.empty()) {
+            b.root->setActive(true);
+            ++result.canvases;
+        }
+    }
+    for (auto& b : built) {
+        if (b.parentCanvas.empty() || !b.root) continue;
+        engine::SceneObject* canvas = madeCanvas(b.parentCanvas);
+        const std::vector<engine::SceneObject*> widgets = b.root->children();
+        for (auto* w : widgets) w->setParent(canvas, false);
+        engine::destroy(b.root);
+    }
+    for (auto& g : graphs) {
+        NavigationGraph& graph = ui.graph(g.name);
+        for (auto& n : g.nodes) graph.addNode(std::move(n));
+        for (auto& [at, t] : g.transitions) graph.addTransition(std::move(t));
+        ++result.graphs;
+    }
+    return result;
+}
+
+}  // namespace ui

@@ -1,0 +1,256 @@
+// Screens from their files: the example of docs/ui.md and the shipped files
+// load and work; broken files are refused whole, with a message naming the
+// file and the place in it; templates copied keep their parts.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/Log.h"
+#include "ui/Button.h"
+#include "ui/PopupQueue.h"
+#include "ui/Text.h"
+#include "ui/Translator.h"
+#include "ui/UiFixture.h"
+#include "ui/UiLoader.h"
+#include "ui/View.h"
+
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The first ```json block of the document.
+std::string firstJsonBlock(const std::string& markdown) {
+    const auto start = markdown.find("```json\n");
+    if (start == std::string::npos) return {};
+    const auto end = markdown.find("```", start + 8);
+    return markdown.substr(start + 8, end - start - 8);
+}
+
+struct TableTranslator : ui::Translator {
+    std::string translate(std::string_view text) const override {
+        return text == "text_703" ? "Open end" : std::string(text);
+    }
+};
+
+class LoaderTest : public enginetest::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        ui::PopupQueue::resetAll();
+        ui = &ui::UserInterface::get();
+        ui->setScreenSize({720, 1280});
+    }
+    void TearDown() override {
+        ui::PopupQueue::resetAll();
+        EngineTest::TearDown();
+    }
+    ui::UiLoadResult load(const std::string& name, const std::string& text) {
+        ui::UiLoader loader(kinds);
+        return loader.load({{name, text}});
+    }
+    void tap(ui::Vec2 at) {
+        ui->layout();
+        ui->pointerDown(-1, at);
+        ui->pointerUp(-1, at);
+    }
+    ui::WidgetKinds kinds;
+    ui::UserInterface* ui = nullptr;
+};
+
+TEST_F(LoaderTest, TheDocumentedExampleLoadsAndWorks) {
+    TableTranslator translator;
+    ui->setTranslator(&translator);
+    const std::string example = firstJsonBlock(readFile(STATION_SOURCE_DIR "/docs/ui.md"));
+    ASSERT_FALSE(example.empty());
+    const auto result = load("docs/ui.md", example);
+    ASSERT_TRUE(result.ok()) << result.errors.front();
+    EXPECT_EQ(result.canvases, 1);
+    EXPECT_EQ(result.widgets, 5);
+    EXPECT_EQ(result.graphs, 1);
+
+    ui::View* popup = ui->views().find("Popup", "Popup_Info");
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->isHidden());
+    EXPECT_EQ(popup->sceneObject().findChild("Title")->getComponent<ui::Text>()->text(), "Open end");
+
+    ui->events().send("GoTo Info");
+    EXPECT_EQ(ui->graph("TransportGraphController").current(), "Info");
+    engine().frame(0.3f);  // the show animation: 0.25 s
+    engine().frame(0.02f);
+    EXPECT_EQ(popup->state(), ui::View::State::Visible);
+
+    // The popup is 600 x 400 in the middle: 60..660 across, 440..840 down. "Go" sits at its bottom.
+    std::vector<std::string> heard;
+    auto sub = ui->events().listenAll([&](const ui::GameEvent& e) {
+        heard.push_back(std::string(e.name) + (e.source ? " from " + e.source->name() : ""));
+    });
+    tap({360, 780});
+    EXPECT_EQ(heard, (std::vector<std::string>{"GoTo Facility from Go"}));
+
+    ui::PopupQueue::canvas("MasterCanvas").Show("Popup_Info");
+    EXPECT_TRUE(ui::PopupQueue::canvas("MasterCanvas").isAnyPopupVisible());
+    tap({620, 480});  // the close button, top-right
+    EXPECT_FALSE(ui::PopupQueue::canvas("MasterCanvas").isAnyPopupVisible());
+    EXPECT_EQ(popup->state(), ui::View::State::Hiding);
+    ui->setTranslator(nullptr);
+}
+
+TEST_F(LoaderTest, TheShippedScreensAndTheirGraphLoad) {
+    ui::UiLoader loader(kinds);
+    const auto result = loader.loadDirectory(STATION_TEST_ASSETS "/ui");
+    ASSERT_TRUE(result.ok()) << result.errors.front();
+    auto& graph = ui->graph("TransportGraphController");
+    graph.goTo("MainMenu");
+    engine().frame(0.02f);
+
+    struct Step {
+        const char* event;
+        const char* node;
+        const char* shown;
+    };
+    const Step steps[] = {
+        {"GoTo LvUpFacility", "LvUpFacility", "LvUp Facility"},
+        {"Back", "MainMenu", "MainMenu"},
+        {"GoTo Facility", "Management", "Management"},
+        {"GoTo LvUpBuilding", "LvUpBuilding", "LvUp Building"},  // a building tapped over the management screen
+        {"Back", "Management", "Management"},
+        {"Back", "MainMenu", "MainMenu"},
+        {"GoTo Park", "Park", "Park"},
+        {"GoTo MainMenu", "MainMenu", "MainMenu"},
+    };
+    for (const auto& s : steps) {
+        ui->events().send(s.event);
+        EXPECT_EQ(graph.current(), s.node) << s.event;
+        const auto visible = ui->views().visibleViews("Transport");
+        ASSERT_EQ(visible.size(), 1u) << s.event;
+        EXPECT_EQ(visible[0]->name(), s.shown) << s.event;
+        engine().frame(0.5f);
+    }
+}
+
+TEST_F(LoaderTest, BrokenFilesAreRefusedWholeNamingTheFileAndThePlace) {
+    // A sound widget to put broken parts beside: it must not survive its file's refusal.
+    const std::string sound = R"({"name": "Keep", "rect": {"anchor": [0, 0], "size": [10, 10]},
+                                  "components": [{"kind": "View", "category": "Transport"}]})";
+    auto file = [&](const std::string& widget) {
+        return R"({"canvas": {"name": "Screens"}, "widgets": [)" + sound + "," + widget + "]}";
+    };
+    struct Case {
+        const char* why;
+        std::string text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"not JSON", "{\"canvas\": ", "broken.json: /: not a JSON text"},
+        {"unknown widget kind",
+         file(R"({"name": "A", "rect": {"anchor": [0, 0], "size": [1, 1]}, "components": [{"kind": "Slider"}]})"),
+         "broken.json: /widgets/1/components/0/kind: unknown widget kind \"Slider\""},
+        {"a widget without its rectangle", file(R"({"name": "A"})"), "broken.json: /widgets/1/rect: missing"},
+        {"a rectangle without its size", file(R"({"name": "A", "rect": {"anchor": [0, 0]}})"),
+         "broken.json: /widgets/1/rect/size: missing"},
+        {"a view without its category",
+         file(R"({"name": "A", "rect": {"stretch": [0, 0, 0, 0]}, "components": [{"kind": "View"}]})"),
+         "broken.json: /widgets/1/components/0/category: missing"},
+        {"a misspelt field",
+         file(
+             R"({"name": "A", "rect": {"anchor": [0, 0], "size": [1, 1]}, "components": [{"kind": "Text", "text": "x", "fontsize": 3}]})"),
+         "broken.json: /widgets/1/components/0/fontsize: unknown field"},
+        {"a value of the wrong type",
+         file(
+             R"({"name": "A", "rect": {"anchor": [0, 0], "size": [1, 1]}, "components": [{"kind": "Text", "text": 42}]})"),
+         "broken.json: /widgets/1/components/0/text: expected a text, found a number"},
+        {"a colour that is no colour",
+         file(
+             R"({"name": "A", "rect": {"anchor": [0, 0], "size": [1, 1]}, "components": [{"kind": "Image", "color": "red"}]})"),
+         "broken.json: /widgets/1/components/0/color: expected a colour"},
+        {"a button label that leads nowhere",
+         file(
+             R"({"name": "A", "rect": {"anchor": [0, 0], "size": [1, 1]}, "components": [{"kind": "Button", "label": "Caption"}]})"),
+         "broken.json: /widgets/1/components/0/label: broken reference: \"Caption\" leads to no object"},
+        {"a toggle group on an object without one",
+         file(
+             R"({"name": "A", "rect": {"anchor": [0, 0], "size": [1, 1]}, "components": [{"kind": "Toggle", "group": "/Keep"}]})"),
+         "broken.json: /widgets/1/components/0/group: broken reference: \"/Keep\" has no component of the kind wanted"},
+        {"widgets for a canvas that does not exist",
+         R"({"parent": "Nowhere", "widgets": [{"name": "A", "rect": {"anchor": [0, 0], "size": [1, 1]}}]})",
+         "broken.json: /parent: broken reference: no canvas \"Nowhere\""},
+        {"a graph going to a node it does not have",
+         R"({"graphs": [{"name": "G", "nodes": [{"name": "A"}], "transitions": [{"event": "e", "to": "B"}]}]})",
+         "broken.json: /graphs/0/transitions/0/to: broken reference: no node \"B\""},
+        {"a graph showing a view no file makes",
+         R"({"graphs": [{"name": "G", "nodes": [{"name": "A", "show": ["Transport/Nowhere"]}]}]})",
+         "broken.json: /graphs/0/nodes/0/show/0: broken reference: no view \"Nowhere\" in category \"Transport\""},
+        {"an unknown field at the top", R"({"graphz": []})", "broken.json: /graphz: unknown field"},
+    };
+    for (const auto& c : cases) {
+        engine::Log::Capture log;
+        const auto result = load("broken.json", c.text);
+        ASSERT_FALSE(result.ok()) << c.why;
+        bool found = false;
+        for (const auto& e : result.errors) found = found || e.find(c.message) != std::string::npos;
+        EXPECT_TRUE(found) << c.why << ": got " << result.errors.front();
+        EXPECT_TRUE(log.containsError("nothing of them was built")) << c.why;
+        engine().frame(0.02f);
+        EXPECT_EQ(ui->findCanvas("Screens"), nullptr) << c.why;
+        EXPECT_EQ(ui->views().find("Transport", "Keep"), nullptr) << c.why << ": the sound part went too";
+        EXPECT_EQ(ui->findGraph("G"), nullptr) << c.why;
+    }
+}
+
+TEST_F(LoaderTest, OneBrokenFileRefusesTheOthersToo) {
+    ui::UiLoader loader(kinds);
+    const auto result = loader.load({
+        {"good.json", R"({"canvas": {"name": "Screens"}, "widgets": [{"name": "A", "rect": {"stretch": [0, 0, 0, 0]},
+                          "components": [{"kind": "View", "category": "Transport"}]}]})"},
+        {"bad.json", R"({"parent": "Screens", "widgets": [{"name": "B", "rect": {"anchor": [0, 0], "size": "big"}}]})"},
+    });
+    ASSERT_EQ(result.errors.size(), 1u);
+    EXPECT_EQ(result.errors[0], "bad.json: /widgets/0/rect/size: expected two numbers [x, y]");
+    engine().frame(0.02f);
+    EXPECT_EQ(ui->findCanvas("Screens"), nullptr);
+}
+
+TEST_F(LoaderTest, WidgetsAddedToACanvasOfAnotherFileJoinIt) {
+    ui::UiLoader loader(kinds);
+    const auto result = loader.load({
+        {"b_popups.json", R"({"parent": "MasterCanvas", "widgets": [{"name": "Popup_Praise",
+                             "rect": {"anchor": [0.5, 0.5], "size": [100, 100]},
+                             "components": [{"kind": "View", "category": "Popup", "hidden": true}]}]})"},
+        {"a_master.json", R"({"canvas": {"name": "MasterCanvas"}})"},
+    });
+    ASSERT_TRUE(result.ok()) << result.errors.front();
+    engine().frame(0.02f);
+    ui::Canvas* canvas = ui->findCanvas("MasterCanvas");
+    ASSERT_NE(canvas, nullptr);
+    ASSERT_NE(canvas->sceneObject().findChild("Popup_Praise"), nullptr);
+    ui::PopupQueue::canvas("MasterCanvas").Show("Popup_Praise");
+    EXPECT_TRUE(ui->views().find("Popup", "Popup_Praise")->isVisible());
+}
+
+TEST_F(LoaderTest, CopiesOfATemplateRowDriveTheirOwnParts) {
+    const auto result = load("rows.json", R"({"canvas": {"name": "Screens"}, "widgets": [
+        {"name": "Row", "rect": {"anchor": [0, 0], "pivot": [0, 0], "size": [200, 80]},
+         "components": [{"kind": "Button", "label": "Price/Text"}],
+         "children": [{"name": "Price", "rect": {"stretch": [0, 0, 0, 0]},
+                       "children": [{"name": "Text", "rect": {"stretch": [0, 0, 0, 0]},
+                                     "components": [{"kind": "Text", "text": "0"}]}]}]}]})");
+    ASSERT_TRUE(result.ok()) << result.errors.front();
+    engine().frame(0.02f);
+    engine::SceneObject& canvas = ui->findCanvas("Screens")->sceneObject();
+    engine::SceneObject& original = *canvas.findChild("Row");
+    engine::SceneObject& copy = engine::instantiate(original, &canvas);
+    copy.getComponent<ui::Button>()->setLabel("1.5K");
+    original.getComponent<ui::Button>()->setLabel("10");
+    EXPECT_EQ(copy.findChild("Price/Text")->getComponent<ui::Text>()->text(), "1.5K");
+    EXPECT_EQ(original.findChild("Price/Text")->getComponent<ui::Text>()->text(), "10");
+}
+
+}  // namespace
