@@ -19,15 +19,24 @@ constexpr float kInViewMargin = 0.2f;
 constexpr int kOffScreenTickDivider = 4;
 // Step length of the arrival test for an agent that does not move.
 constexpr float kStandingStep = 0.1f;
+// Turning stops within this of the wanted direction (about 0.08 degrees).
+constexpr float kFacingCosine = 0.999999f;
 
 void eraseAgent(std::vector<VirtualNode::VirtualAgentBase*>& list, const VirtualNode::VirtualAgentBase* agent) {
     auto it = std::find(list.begin(), list.end(), agent);
     if (it != list.end()) list.erase(it);
 }
 
-int indexOf(const std::vector<VirtualNode::VirtualAgentBase*>& list, const VirtualNode::VirtualAgentBase* agent) {
-    for (std::size_t i = 0; i < list.size(); ++i)
-        if (list[i] == agent) return static_cast<int>(i);
+// The agent's place in its node's queue. The node's tick wrote it down; agents
+// that left the node since then move it forward by one each, so look there
+// and just before it first.
+int indexOf(const std::vector<VirtualNode::VirtualAgentBase*>& list, const VirtualNode::VirtualAgentBase* agent,
+            int hint) {
+    const int size = static_cast<int>(list.size());
+    for (int i = std::min(hint, size - 1); i >= 0 && i >= hint - 2; --i)
+        if (list[static_cast<std::size_t>(i)] == agent) return i;
+    for (int i = 0; i < size; ++i)
+        if (list[static_cast<std::size_t>(i)] == agent) return i;
     return -1;
 }
 }  // namespace
@@ -54,18 +63,19 @@ void VirtualNode::VirtualAgentBase::MoveToNode(VirtualNode* nextNode) {
     m_handledDestinationReached = false;
     m_DestinationPoint = nextNode->GetRandomPointInNodeArea();
     m_DestinationPoint.y = nextNode->position.y;
+    const glm::vec3 leg = nextNode->position - m_InitPosition;
+    m_legLength = glm::length(leg);
+    m_legDirection = m_legLength > 0.0f ? leg / m_legLength : glm::vec3(0.0f);
     auto& agents = nextNode->m_CurrentTargetedAgents;
     if (std::find(agents.begin(), agents.end(), this) == agents.end()) agents.push_back(this);
     CalculateDistance();
 }
 
 void VirtualNode::VirtualAgentBase::CalculateDistance() {
-    if (const auto* t = transform()) m_position = t->position();
-    const glm::vec3 leg = currentNode->position - m_InitPosition;
-    const float length = glm::length(leg);
-    float travelled = 0.0f;
-    if (length > 0.0f) travelled = std::abs(glm::dot(m_position - m_InitPosition, leg / length));
-    m_distanceToCurrentNode = Core::Utilities::Maths::RoundToDecimal(length - travelled, 2);
+    // m_position is where the agent's own tick left its object: only the
+    // logic agent moves it.
+    const float travelled = std::abs(glm::dot(m_position - m_InitPosition, m_legDirection));
+    m_distanceToCurrentNode = Core::Utilities::Maths::RoundToDecimal(m_legLength - travelled, 2);
 }
 
 bool VirtualNode::VirtualAgentBase::ShouldWait(const VirtualAgentBase& agentAhead, float nextLen) const {
@@ -126,7 +136,7 @@ void VirtualNode::VirtualAgentBase::Tick(const AgentTick& tick) {
         isMoveOnDue = false;
     }
     // 7
-    const int index = indexOf(currentNode->m_CurrentTargetedAgents, this);
+    const int index = indexOf(currentNode->m_CurrentTargetedAgents, this, m_queueIndex);
     if (index > 0 &&
         ShouldWait(*currentNode->m_CurrentTargetedAgents[static_cast<std::size_t>(index - 1)], speed * m_deltaTime)) {
         m_startTimeMark = 0.0;
@@ -166,7 +176,8 @@ void VirtualNode::VirtualAgentBase::Tick(const AgentTick& tick) {
 }
 
 void VirtualNode::VirtualAgentBase::Turn(const glm::vec3& direction, float delayTime) {
-    engine::Transform* t = transform();
+    // Called from the tick, which has checked that the object is there.
+    engine::Transform* t = m_transform;
     if (!t) return;
     glm::vec3 target = currentNode && currentNode->inverseAgentForward ? -direction : direction;
     const float targetLength = glm::length(target);
@@ -174,15 +185,23 @@ void VirtualNode::VirtualAgentBase::Turn(const glm::vec3& direction, float delay
     target /= targetLength;
     const glm::quat rotation = t->rotation();
     const glm::vec3 forward = glm::normalize(rotation * glm::vec3(0.0f, 0.0f, 1.0f));
-    const float angle = std::acos(std::clamp(glm::dot(forward, target), -1.0f, 1.0f));
-    const float maxAngle = glm::radians(turnSpeed * delayTime);
-    glm::vec3 look = target;
-    if (angle > maxAngle) {
-        glm::vec3 axis = glm::cross(forward, target);
-        if (glm::length(axis) < 1e-6f) axis = rotation * glm::vec3(0.0f, 1.0f, 0.0f);  // opposite: turn about up
-        look = glm::angleAxis(maxAngle, glm::normalize(axis)) * forward;
+    const float cosine = glm::dot(forward, target);
+    if (cosine >= kFacingCosine) return;  // already looking along it: most ticks of a walk
+    // The largest turn of this step, as a cosine and sine (cached: the step
+    // rarely changes between ticks).
+    if (delayTime != m_turnStep.delay || turnSpeed != m_turnStep.speed) {
+        const float maxAngle = std::min(glm::radians(std::abs(turnSpeed) * delayTime), glm::pi<float>());
+        m_turnStep = {delayTime, turnSpeed, std::cos(maxAngle), std::sin(maxAngle)};
     }
-    if (angle == 0.0f) return;
+    glm::vec3 look = target;
+    if (cosine < m_turnStep.cosine) {  // further than one step away: turn by the step about forward x target
+        glm::vec3 axis = glm::cross(forward, target);
+        const float axisLength = glm::length(axis);
+        axis = axisLength < 1e-6f ? rotation * glm::vec3(0.0f, 1.0f, 0.0f)  // opposite: turn about up
+                                  : axis / axisLength;
+        const float c = m_turnStep.cosine, s = m_turnStep.sine;
+        look = forward * c + glm::cross(axis, forward) * s + axis * glm::dot(axis, forward) * (1.0f - c);
+    }
     // Looking straight up or down keeps the current roll axis.
     glm::vec3 up(0.0f, 1.0f, 0.0f);
     if (std::abs(glm::dot(look, up)) > 0.9999f) up = rotation * glm::vec3(0.0f, 0.0f, -1.0f);

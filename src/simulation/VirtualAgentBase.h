@@ -57,6 +57,9 @@ public:
     float preFrameDistance = 0.0f;
     bool isMoveOnDue = false;
 
+    // The node's tick writes down where the agent stands in its queue.
+    void SetQueueIndexHint(int index) { m_queueIndex = index; }
+
     // Takes the agent out of the graph, drops its entry at the next tick and
     // gives its scene object back to its pool.
     virtual void Remove();
@@ -82,6 +85,12 @@ public:
 protected:
     engine::Transform* transform() const;
     float m_distanceToCurrentNode = 0.0f;
+    int m_queueIndex = 0;            // place in the current node's queue at its last tick (a hint)
+    glm::vec3 m_legDirection{0.0f};  // unit vector from m_InitPosition to the current node
+    float m_legLength = 0.0f;
+    struct TurnStep {
+        float delay = -1.0f, speed = 0.0f, cosine = 1.0f, sine = 0.0f;
+    } m_turnStep;
     bool m_removed = false;
     engine::Transform* m_transform = nullptr;
 };

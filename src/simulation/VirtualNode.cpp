@@ -12,7 +12,8 @@ namespace PassengerOrvellan::VirtualNodes {
 
 namespace {
 constexpr int kTerminalSearchLimit = 1000;
-}
+constexpr std::size_t kAgentListCapacity = 32;
+}  // namespace
 
 VirtualNode::VirtualNode(Entities::NodeEntity* entity, const glm::vec3& position, engine::SceneObject* parent)
     : position(position), parentGo(parent), m_Entity(entity) {}
@@ -63,6 +64,9 @@ void VirtualNode::Init() {
         }
     }
     m_NodeSelector = virtualNodeSelectorBase.get();
+    // Room for a busy queue, so that warm ticks do not grow the lists.
+    m_CurrentTargetedAgents.reserve(kAgentListCapacity);
+    if (IsTerminal()) m_TargetedAgents.reserve(kAgentListCapacity);
 }
 
 void VirtualNode::Tick() {
@@ -78,6 +82,7 @@ void VirtualNode::Tick() {
         for (; j > 0 && q[j - 1]->distanceToCurrentNode() > d; --j) q[j] = q[j - 1];
         q[j] = agent;
     }
+    for (std::size_t i = 0; i < q.size(); ++i) q[i]->SetQueueIndexHint(static_cast<int>(i));
 }
 
 }  // namespace PassengerOrvellan::VirtualNodes

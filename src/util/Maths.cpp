@@ -9,13 +9,6 @@
 
 namespace Core::Utilities {
 
-float Maths::RoundToDecimal(float value, int n) {
-    // std::nearbyint rounds halves to even in the default rounding mode.
-    if (n == 0) return std::nearbyint(value);
-    const float factor = 10.0f * static_cast<float>(n);
-    return std::nearbyint(value * factor) / factor;
-}
-
 bool Maths::Chance(int percent) { return percent >= engine::Random::shared().range(0, 100); }
 
 float Maths::Approach(float current, float target, float maxDelta) {

@@ -2,6 +2,7 @@
 // (agents' remaining distances); the rest are general conveniences.
 #pragma once
 
+#include <cmath>
 #include <glm/fwd.hpp>
 
 namespace Core::Utilities {
@@ -11,7 +12,13 @@ public:
     // The integer nearest to value x 10 x n (halves to the even neighbour),
     // divided by 10 x n: n = 2 gives the nearest multiple of 0.05. n = 0 would
     // divide by zero and gives the nearest integer instead.
-    static float RoundToDecimal(float value, int n);
+    // Inline: every agent asks it on every logic tick.
+    static float RoundToDecimal(float value, int n) {
+        // std::nearbyint rounds halves to even in the default rounding mode.
+        if (n == 0) return std::nearbyint(value);
+        const float factor = 10.0f * static_cast<float>(n);
+        return std::nearbyint(value * factor) / factor;
+    }
 
     // True when percent >= a uniform integer from 0 to 99 (engine's shared source).
     static bool Chance(int percent);
