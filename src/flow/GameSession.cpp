@@ -2,8 +2,10 @@
 
 #include <filesystem>
 
+#include "content/ContentError.h"
 #include "content/GameConfigManager.h"
 #include "content/TextManager.h"
+#include "content/TextTableTranslator.h"
 #include "engine/AudioSource.h"
 #include "engine/Engine.h"
 #include "engine/SceneObject.h"
@@ -16,6 +18,9 @@
 #include "platform/Settings.h"
 #include "progress/GameDataManager.h"
 #include "services/AdManager.h"
+#include "ui/UiLoader.h"
+#include "ui/UserInterface.h"
+#include "ui/WidgetKinds.h"
 #include "util/IListExtensions.h"
 
 namespace PassengerOrvellan {
@@ -47,6 +52,19 @@ GameSession::GameSession(const SessionOptions& options) {
     // object exists.
     TextManager::instance();
     GameConfigManager::instance();
+    // The screens and popups, all or nothing. A content set without an
+    // interface folder (a tool's trimmed tables) runs without screens.
+    translator_ = std::make_unique<TextTableTranslator>();
+    ui::UserInterface::get().setTranslator(translator_.get());
+    if (const auto screens = std::filesystem::path(assets) / "ui"; std::filesystem::is_directory(screens)) {
+        const ui::WidgetKinds kinds;
+        const ui::UiLoadResult built = ui::UiLoader(kinds).loadDirectory(screens);
+        if (!built.ok()) {
+            std::string problems;
+            for (const auto& e : built.errors) problems += "\n  " + e;
+            throw ContentError(screens.string(), "the interface files were refused:" + problems);
+        }
+    }
     // Then the progress record, which reaches the ads and popups through the session.
     GameDataManager::instance().SetHost(&progressHost_);
 

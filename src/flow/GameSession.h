@@ -1,8 +1,9 @@
 // One run of the game: the engine with its data folder (resolved once and held
 // by this run alone, platform/DataFolder) and assets, the content
 // loaded (a damaged table stops the start with a ContentError naming the file),
-// and the station scene's managers. Both front ends drive a session frame by
-// frame; the headless runner with a fixed step, the desktop with real time.
+// the screens built from assets/ui (a broken interface file stops it the
+// same way: the game never starts half-built), and the station scene's managers. Both front ends drive a session frame
+// by frame; the headless runner with a fixed step, the desktop with real time.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +24,7 @@ class DataFolder;
 namespace PassengerOrvellan {
 
 class GameManager;
+class TextTableTranslator;
 
 struct SessionOptions {
     std::string dataFolder;  // empty: the desktop convention ($XDG_DATA_HOME/station)
@@ -53,6 +55,7 @@ public:
 private:
     std::unique_ptr<platform::DataFolder> dataFolder_;  // outlives the engine: the last save is written under its lock
     SessionProgressHost progressHost_;
+    std::unique_ptr<TextTableTranslator> translator_;  // the screens' texts; outlives the engine's scene
     std::unique_ptr<engine::Engine> engine_;
     GameManager* gameManager_ = nullptr;
     bool quitted_ = false;

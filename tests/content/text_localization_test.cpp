@@ -5,6 +5,7 @@
 
 #include "content/LocalizationCom.h"
 #include "content/TextManager.h"
+#include "content/TextTableTranslator.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
@@ -118,6 +119,17 @@ TEST_F(LocalizationComTest, WithoutATextItLogsAndLeavesTheObjectAlone) {
     engine::Log::Capture log;
     engine().frame(0.02f);
     EXPECT_TRUE(log.containsError("\"Empty\" has no text")) << "the object's name is in the line";
+}
+
+TEST_F(LocalizationComTest, TheInterfacesTextsGivenAsKeysShowTheTableAndFollowItsLanguage) {
+    PassengerOrvellan::TextTableTranslator translator;
+    engine::SceneObject& o = engine().scene().create("Title");
+    auto& t = o.addComponent<ui::Text>();
+    t.setTextKey("text_1 text_7", &translator);
+    EXPECT_EQ(t.text(), "Park Radio spot");
+    EXPECT_EQ(t.textKey(), "text_1 text_7") << "the key stays for another language";
+    t.retranslate(nullptr);
+    EXPECT_EQ(t.text(), "text_1 text_7") << "without a translator the key shows as it is";
 }
 
 }  // namespace
