@@ -16,6 +16,7 @@
 #include "SdlInput.h"
 #include "StationPainter.h"
 #include "TopBar.h"
+#include "UiPainter.h"
 #include "content/TextManager.h"
 #include "economy/Global.h"
 #include "engine/Camera.h"
@@ -25,6 +26,7 @@
 #include "engine/Screen.h"
 #include "flow/GameSession.h"
 #include "progress/GameDataManager.h"
+#include "ui/UserInterface.h"
 
 namespace desktop {
 
@@ -54,6 +56,7 @@ struct DesktopGame::Impl {
     FontSet fonts;
     DevFigures figures;
     StationPainter painter;
+    std::unique_ptr<UiPainter> uiPainter;
     SdlInput sdlInput;
     bool overlay = false;
     bool minimised = false;
@@ -92,6 +95,10 @@ struct DesktopGame::Impl {
         ImGui_ImplSDLRenderer_Init(window->renderer());
         imguiReady = true;
         rebuildFonts();
+        uiPainter = std::make_unique<UiPainter>(fonts);
+        uiPainter->attach();
+        auto& interface = ui::UserInterface::get();
+        interface.setReadsEngineInput(true);
     }
 
     float pictureScale() const {
@@ -179,6 +186,7 @@ struct DesktopGame::Impl {
         if (overlay && camera)
             drawLogicGraph(*ImGui::GetBackgroundDrawList(), *camera, static_cast<float>(w), static_cast<float>(h));
         drawTopBar(*ImGui::GetBackgroundDrawList(), fonts, values, static_cast<float>(w), static_cast<float>(h));
+        uiPainter->draw(*ImGui::GetBackgroundDrawList(), static_cast<float>(w), static_cast<float>(h));
         if (overlay) drawDevOverlay(figures);
 
         ImGui::Render();
