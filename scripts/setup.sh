@@ -2,6 +2,7 @@
 # Installs whatever a fresh Debian 12 machine lacks to build and test the game.
 # (Mono's compiler and runtime serve the save-file tests: the system library's
 # own binary formatter reads what the game writes, and the game reads its files.)
+# (clang and its runtime libraries build the loaders' fuzz targets, scripts/fuzz.sh.)
 # Idempotent: quiet and quick when everything is already there.
 set -euo pipefail
 
@@ -11,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libstb-dev
   clang-format
+  clang libclang-rt-14-dev
   mono-mcs mono-runtime
   libsdl2-dev libimgui-dev fonts-noto-cjk fonts-font-awesome xvfb xauth
 )
