@@ -41,8 +41,9 @@ void Text::setResizeTextForBestFit(bool fit) {
 }
 
 void Text::fit(Vec2 box) {
-    if (box == fitFor_) return;
+    if (box == fitFor_ && fitMeasurer_ == textMeasurerGeneration()) return;
     fitFor_ = box;
+    fitMeasurer_ = textMeasurerGeneration();
     const TextMeasurer& m = textMeasurer();
     const float wrapWidth = wrap ? box.x : 0.0f;
     auto fits = [&](float size) {

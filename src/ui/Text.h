@@ -65,7 +65,8 @@ private:
     bool resizeTextForBestFit_ = false;
     float fitted_ = 22.0f;
     bool overflows_ = false;
-    Vec2 fitFor_{-1.0f};  // the box of the last fit; negative: fit again
+    Vec2 fitFor_{-1.0f};        // the box of the last fit; negative: fit again
+    unsigned fitMeasurer_ = 0;  // the measurer of the last fit (textMeasurerGeneration)
 };
 
 }  // namespace ui

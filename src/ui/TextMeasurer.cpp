@@ -7,6 +7,7 @@ namespace ui {
 namespace {
 
 const TextMeasurer* gMeasurer = nullptr;
+unsigned gGeneration = 0;
 
 // The next code point of UTF-8 text; malformed bytes count as one character each.
 std::uint32_t nextCodePoint(std::string_view text, std::size_t& i) {
@@ -81,6 +82,11 @@ const TextMeasurer& textMeasurer() {
     return gMeasurer ? *gMeasurer : estimate;
 }
 
-void setTextMeasurer(const TextMeasurer* measurer) { gMeasurer = measurer; }
+void setTextMeasurer(const TextMeasurer* measurer) {
+    gMeasurer = measurer;
+    ++gGeneration;
+}
+
+unsigned textMeasurerGeneration() { return gGeneration; }
 
 }  // namespace ui

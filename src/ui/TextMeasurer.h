@@ -26,7 +26,10 @@ public:
 
 // The measurer in use: the one set, or the estimate.
 const TextMeasurer& textMeasurer();
-// Set by the renderer; null returns to the estimate.
+// Set by the renderer; null returns to the estimate. Every text is fitted
+// again at the next layout.
 void setTextMeasurer(const TextMeasurer* measurer);
+// Counts the changes of measurer (texts compare it with their last fit's).
+unsigned textMeasurerGeneration();
 
 }  // namespace ui

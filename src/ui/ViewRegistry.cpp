@@ -8,9 +8,14 @@
 
 namespace ui {
 
+namespace {
+// A view whose object is on its way out (destroyed this frame, freed at its end) is no longer found.
+bool gone(const View* v) { return v->sceneObject().destroyed(); }
+}  // namespace
+
 View* ViewRegistry::find(std::string_view category, std::string_view name) const {
     for (View* v : views_)
-        if (v->category == category && v->name() == name) return v;
+        if (!gone(v) && v->category == category && v->name() == name) return v;
     return nullptr;
 }
 
@@ -37,13 +42,13 @@ bool ViewRegistry::hideView(std::string_view category, std::string_view name) {
 void ViewRegistry::hideCategory(std::string_view category) {
     // By index: hiding runs listeners, which may make or drop views.
     for (std::size_t i = 0; i < views_.size(); ++i)
-        if (views_[i]->category == category) views_[i]->hide();
+        if (!gone(views_[i]) && views_[i]->category == category) views_[i]->hide();
 }
 
 std::vector<View*> ViewRegistry::visibleViews(std::string_view category) const {
     std::vector<View*> out;
     for (View* v : views_)
-        if (v->category == category && v->isVisible()) out.push_back(v);
+        if (!gone(v) && v->category == category && v->isVisible()) out.push_back(v);
     return out;
 }
 
@@ -66,7 +71,7 @@ void ViewRegistry::remove(View& view) { std::erase(views_, &view); }
 void ViewRegistry::showing(View& view) {
     if (view.category.empty() || !isExclusive(view.category)) return;
     for (std::size_t i = 0; i < views_.size(); ++i)
-        if (views_[i] != &view && views_[i]->category == view.category) views_[i]->hide();
+        if (views_[i] != &view && !gone(views_[i]) && views_[i]->category == view.category) views_[i]->hide();
 }
 
 }  // namespace ui

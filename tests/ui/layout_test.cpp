@@ -170,4 +170,25 @@ TEST_F(LayoutTest, WideCharactersTakeAWholeEmAndWrappedTextBreaksAtSpaces) {
     EXPECT_FLOAT_EQ(wrapped.y, 24.0f) << "two lines";
 }
 
+TEST_F(LayoutTest, TextsAreFittedAgainWhenTheRendererBringsItsOwnFonts) {
+    // A renderer whose font is twice as wide as the estimate.
+    struct WideFont : ui::TextMeasurer {
+        ui::Vec2 measure(std::string_view text, float size, float wrap) const override {
+            const ui::Vec2 e = ui::EstimatedTextMeasurer().measure(text, size, wrap);
+            return {e.x * 2.0f, e.y};
+        }
+    } wide;
+    auto& o = widget("price", nullptr, {0, 0}, {0, 0}, {0, 0}, {200, 40});
+    auto& t = o.addComponent<ui::Text>("ABCDEFGHIJ");  // 5 em
+    t.setResizeTextForBestFit(true);
+    ui->layout();
+    EXPECT_EQ(t.fittedFontSize(), 22.0f);
+    ui::setTextMeasurer(&wide);
+    ui->layout();
+    EXPECT_EQ(t.fittedFontSize(), 20.0f) << "10 em in 200 units";
+    ui::setTextMeasurer(nullptr);
+    ui->layout();
+    EXPECT_EQ(t.fittedFontSize(), 22.0f);
+}
+
 }  // namespace

@@ -100,6 +100,7 @@ TEST_F(ViewTest, ViewsAreFoundByCategoryAndTheirNameAsItIsNow) {
     EXPECT_TRUE(log.containsError("no view \"missing\" in category \"Transport\""));
 
     engine::destroy(&page.sceneObject());
+    EXPECT_EQ(find("Transport", "facility_child_view_3"), nullptr) << "on its way out: no longer found";
     frame();
     EXPECT_EQ(find("Transport", "facility_child_view_3"), nullptr) << "gone with its object";
 }
