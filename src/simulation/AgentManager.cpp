@@ -229,9 +229,12 @@ void AgentManager::DropRemoved() {
     std::sort(m_dropping.begin(), m_dropping.end());
     m_dropping.erase(std::unique(m_dropping.begin(), m_dropping.end()), m_dropping.end());
     for (int id : m_dropping) {
+        // An entry dropped by id alone must not leave its agent in the nodes' lists.
         if (auto* p = passagerEntities.Find(id)) {
+            if (!p->agent->removed()) p->agent->LeaveGraph();
             if (p->passenger) p->passenger->OnRemoved();
         } else if (auto* t = transportEntities.Find(id)) {
+            if (!t->agent->removed()) t->agent->LeaveGraph();
             if (t->transport) t->transport->OnRemoved();
         } else if (nodeEntities.Contains(id)) {
             engine::Log::info("删除了node？？？");

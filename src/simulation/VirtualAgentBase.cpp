@@ -212,13 +212,16 @@ void VirtualNode::VirtualAgentBase::HandleDestinationReached() { currentNode->ag
 
 void VirtualNode::VirtualAgentBase::HandleLeft() { currentNode->agentLeft.Raise(*this); }
 
+void VirtualNode::VirtualAgentBase::LeaveGraph() {
+    m_removed = true;
+    if (!currentNode) return;
+    if (currentNode->m_TerminalNode) eraseAgent(currentNode->m_TerminalNode->m_TargetedAgents, this);
+    eraseAgent(currentNode->m_CurrentTargetedAgents, this);
+}
+
 void VirtualNode::VirtualAgentBase::Remove() {
     if (m_removed) return;
-    m_removed = true;
-    if (currentNode) {
-        if (currentNode->m_TerminalNode) eraseAgent(currentNode->m_TerminalNode->m_TargetedAgents, this);
-        eraseAgent(currentNode->m_CurrentTargetedAgents, this);
-    }
+    LeaveGraph();
     entity->manager.RemoveEntityById(entity->id);
     if (engine::SceneObject* object = entity->sceneObject.get()) Core::Utilities::Poolable::TryPool(object);
 }

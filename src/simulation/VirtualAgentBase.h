@@ -77,6 +77,9 @@ public:
     bool realMoveToNext();
     bool ShouldWait(const VirtualAgentBase& agentAhead, float nextLen) const;
 
+    // Out of its node's and its line's lists, never ticked again; the object
+    // stays where it is. Remove() does this first.
+    void LeaveGraph();
     // Removed: never ticked again (its entry goes at the next tick).
     bool removed() const { return m_removed; }
     // Edge of the box an object without a collider gets.

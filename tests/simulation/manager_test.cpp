@@ -185,3 +185,17 @@ TEST_F(Manager, RemovalIsDeferredToTheNextTickAndANodeIdIsOnlyLogged) {
     EXPECT_TRUE(log.contains("删除了node？？？"));
     EXPECT_TRUE(manager->_removeIDs.empty());
 }
+
+TEST_F(Manager, AnEntryDroppedByIdAloneTakesItsAgentOutOfTheQueues) {
+    Node& spot = node("Spot", {.breakLine = true});
+    build();
+    logic(spot).virtualNodeSelectorBase->setEnabled(false);
+    VirtualAgent& a = passengerAt(logic(spot));
+    passengerAt(logic(spot));
+    frames(1);
+    manager->RemoveEntityById(a.entity->id);  // not through the agent's own Remove()
+    frames(1);
+    ASSERT_EQ(logic(spot).m_CurrentTargetedAgents.size(), 1u);
+    frames(5);  // the one left ticks on among the queue's survivors only
+    EXPECT_EQ(logic(spot).m_CurrentTargetedAgents.size(), 1u);
+}
