@@ -69,12 +69,20 @@ protected:
         settings.seed = 20261224;
         engine_ = std::make_unique<engine::Engine>(settings);
         Core::Extensions::IListExtensions::SeedSharedRandom(20261224);
-        environment = &engine::createObject("Environment");
-        hall = &engine::createObject("Hall", environment);
+        environment = hall = nullptr;
+    }
+
+    // "Environment" and its "Hall", made for the first node authored in code.
+    engine::SceneObject& hallObject() {
+        if (!hall) {
+            environment = &engine::createObject("Environment");
+            hall = &engine::createObject("Hall", environment);
+        }
+        return *hall;
     }
 
     Node& node(const std::string& name, const NodeSpec& spec, engine::SceneObject* parent = nullptr) {
-        auto& object = engine::createObject(name, parent ? parent : hall);
+        auto& object = engine::createObject(name, parent ? parent : &hallObject());
         object.transform().localPosition = spec.position;
         auto& n = object.addComponent<Node>();
         n.agentCount = spec.agentCount;
@@ -101,7 +109,9 @@ protected:
 
     // Builds the graph from what has been authored.
     AgentManager& build() {
-        std::vector<Node*> authored = environment->getComponentsInChildren<Node>(true);
+        if (!environment) environment = engine::findObject("Environment");
+        std::vector<Node*> authored;
+        if (environment) authored = environment->getComponentsInChildren<Node>(true);
         manager = &engine::createObject("AgentManager").addComponent<AgentManager>();
         for (Node* n : authored) logic_[n] = manager->GetVirtualNode(*n);
         return *manager;

@@ -27,7 +27,7 @@ bool insideL(const glm::vec3& p) {
 class Areas : public SimulationTest {
 protected:
     AreaMeshCreator& area(const std::vector<glm::vec2>& outline, const glm::vec3& at) {
-        auto& object = engine::createObject("Area", hall);
+        auto& object = engine::createObject("Area", &hallObject());
         object.transform().localPosition = at;
         auto& points = engine::createObject("Outline", &object);
         for (const auto& p : outline) engine::createObject("P", &points).transform().localPosition = {p.x, 0, p.y};

@@ -117,7 +117,7 @@ TEST_F(Manager, BuildingCopiesTheAuthoredNodesAndRemovesTheirObjects) {
 
 TEST_F(Manager, HiddenNodesJoinTheGraphAfterUpdateNodeOnceTheirObjectIsShown) {
     Node& entry = node("Entry", {.breakLine = true});
-    auto& shop = engine::createObject("Shop", environment);
+    auto& shop = engine::createObject("Shop", hallObject().parent());
     Node& aisle = node("Aisle", {.position = {0, 0, 2}}, &shop);
     Node& till = node("Till", {.position = {0, 0, 4}, .breakLine = true}, &shop);
     auto& spawn = till.sceneObject().addComponent<Client>(NodeGraphClient::Role::SpawnPoint);
