@@ -51,6 +51,8 @@ void VirtualNode::VirtualAgentBase::Initialize() {
     engine::SceneObject* object = entity->sceneObject.get();
     m_transform = object ? &object->transform() : nullptr;
     m_position = m_transform ? m_transform->position() : glm::vec3(0.0f);
+    m_facing = m_transform ? glm::normalize(m_transform->rotation() * glm::vec3(0.0f, 0.0f, 1.0f))
+                           : glm::vec3(0.0f, 0.0f, 1.0f);
     m_bounds = entity->manager.BoundsOf(*entity);
     m_bounds.center = m_position;
     m_SlowFrameCoefficient = 1;
@@ -66,6 +68,10 @@ void VirtualNode::VirtualAgentBase::MoveToNode(VirtualNode* nextNode) {
     const glm::vec3 leg = nextNode->position - m_InitPosition;
     m_legLength = glm::length(leg);
     m_legDirection = m_legLength > 0.0f ? leg / m_legLength : glm::vec3(0.0f);
+    // The way to look while walking this leg (away from it into a reversing bay).
+    const glm::vec3 facing = (m_DestinationPoint - m_InitPosition) * (nextNode->inverseAgentForward ? -1.0f : 1.0f);
+    const float facingLength = glm::length(facing);
+    m_legFacing = facingLength > 0.0f ? facing / facingLength : glm::vec3(0.0f);
     auto& agents = nextNode->m_CurrentTargetedAgents;
     if (std::find(agents.begin(), agents.end(), this) == agents.end()) agents.push_back(this);
     CalculateDistance();
@@ -170,21 +176,23 @@ void VirtualNode::VirtualAgentBase::Tick(const AgentTick& tick) {
         m_position += toDestination * (length / toDestinationLength);
         t->setPosition(m_position);
     }
-    Turn(m_DestinationPoint - m_InitPosition, m_deltaTime);
+    if (m_legFacing != glm::vec3(0.0f)) TurnToward(m_legFacing, m_deltaTime);
     OnMove();
     m_startTimeMark = 0.0;
 }
 
 void VirtualNode::VirtualAgentBase::Turn(const glm::vec3& direction, float delayTime) {
-    // Called from the tick, which has checked that the object is there.
-    engine::Transform* t = m_transform;
-    if (!t) return;
     glm::vec3 target = currentNode && currentNode->inverseAgentForward ? -direction : direction;
     const float targetLength = glm::length(target);
     if (!(targetLength > 0.0f)) return;
-    target /= targetLength;
-    const glm::quat rotation = t->rotation();
-    const glm::vec3 forward = glm::normalize(rotation * glm::vec3(0.0f, 0.0f, 1.0f));
+    TurnToward(target / targetLength, delayTime);
+}
+
+void VirtualNode::VirtualAgentBase::TurnToward(const glm::vec3& target, float delayTime) {
+    // Called from the tick, which has checked that the object is there.
+    engine::Transform* t = m_transform;
+    if (!t) return;
+    const glm::vec3 forward = m_facing;
     const float cosine = glm::dot(forward, target);
     if (cosine >= kFacingCosine) return;  // already looking along it: most ticks of a walk
     // The largest turn of this step, as a cosine and sine (cached: the step
@@ -197,15 +205,17 @@ void VirtualNode::VirtualAgentBase::Turn(const glm::vec3& direction, float delay
     if (cosine < m_turnStep.cosine) {  // further than one step away: turn by the step about forward x target
         glm::vec3 axis = glm::cross(forward, target);
         const float axisLength = glm::length(axis);
-        axis = axisLength < 1e-6f ? rotation * glm::vec3(0.0f, 1.0f, 0.0f)  // opposite: turn about up
+        axis = axisLength < 1e-6f ? t->rotation() * glm::vec3(0.0f, 1.0f, 0.0f)  // opposite: turn about up
                                   : axis / axisLength;
         const float c = m_turnStep.cosine, s = m_turnStep.sine;
         look = forward * c + glm::cross(axis, forward) * s + axis * glm::dot(axis, forward) * (1.0f - c);
     }
     // Looking straight up or down keeps the current roll axis.
     glm::vec3 up(0.0f, 1.0f, 0.0f);
-    if (std::abs(glm::dot(look, up)) > 0.9999f) up = rotation * glm::vec3(0.0f, 0.0f, -1.0f);
-    t->setRotation(glm::quatLookAtLH(look, up));
+    if (std::abs(glm::dot(look, up)) > 0.9999f) up = t->rotation() * glm::vec3(0.0f, 0.0f, -1.0f);
+    const glm::quat rotation = glm::quatLookAtLH(look, up);
+    t->setRotation(rotation);
+    m_facing = glm::normalize(rotation * glm::vec3(0.0f, 0.0f, 1.0f));
 }
 
 void VirtualNode::VirtualAgentBase::HandleDestinationReached() { currentNode->agentReached.Raise(*this); }

@@ -70,6 +70,8 @@ public:
     virtual void Tick(const AgentTick& tick);
     virtual void OnMove() = 0;
     virtual void Turn(const glm::vec3& direction, float delayTime);
+    // Turning toward a unit direction (already reversed for the node).
+    void TurnToward(const glm::vec3& target, float delayTime);
     virtual void HandleDestinationReached();
     virtual void HandleLeft();
 
@@ -88,8 +90,10 @@ public:
 protected:
     engine::Transform* transform() const;
     float m_distanceToCurrentNode = 0.0f;
-    int m_queueIndex = 0;            // place in the current node's queue at its last tick (a hint)
-    glm::vec3 m_legDirection{0.0f};  // unit vector from m_InitPosition to the current node
+    int m_queueIndex = 0;                  // place in the current node's queue at its last tick (a hint)
+    glm::vec3 m_legDirection{0.0f};        // unit vector from m_InitPosition to the current node
+    glm::vec3 m_legFacing{0.0f};           // unit vector the agent turns to on this leg
+    glm::vec3 m_facing{0.0f, 0.0f, 1.0f};  // its object's forward, as the agent last set it
     float m_legLength = 0.0f;
     struct TurnStep {
         float delay = -1.0f, speed = 0.0f, cosine = 1.0f, sine = 0.0f;
