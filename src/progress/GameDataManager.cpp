@@ -135,7 +135,10 @@ bool GameDataManager::IsLockFacilityById(int id) const {
 }
 
 void GameDataManager::UnlockFacilityById(int id) {
-    if (auto* f = GetFacilityById(id)) f->UnLock();
+    if (auto* f = GetFacilityById(id)) {
+        f->UnLock();
+        facilityChanged(id);
+    }
 }
 
 int GameDataManager::FacilityLevelCap(int id, int idx) { return FacilityDomain::LevelCap(id, idx); }
@@ -157,6 +160,7 @@ void GameDataManager::LvUpFacilityById(int id, int idx) {
             default:
                 break;
         }
+        facilityChanged(id);
     }
 }
 
@@ -214,10 +218,14 @@ void GameDataManager::LvUpBuildingById(int id, int childIdx) {
         return;
     }
     ++b->childrenlevels[static_cast<std::size_t>(childIdx)];
+    buildingChanged(id);
 }
 
 void GameDataManager::BuildNewBuildingById(int id) {
-    if (auto* b = GetBuildingDomainById(id)) b->UnLock();
+    if (auto* b = GetBuildingDomainById(id)) {
+        b->UnLock();
+        buildingChanged(id);
+    }
 }
 
 // --- Campaigns, flows, legendary upgrades ---------------------------------------------------

@@ -23,6 +23,7 @@
 #include "economy/EconomyTables.h"
 #include "progress/GameDataDomain.h"
 #include "progress/ProgressHost.h"
+#include "util/HandlerList.h"
 #include "util/SingletonBase.h"
 
 namespace PassengerOrvellan {
@@ -56,6 +57,10 @@ public:
     void AddDiamond(int diamondToAdd);
 
     // --- Facilities -----------------------------------------------------------------
+    // Called with the id after a facility was unlocked or raised, and after a
+    // building's machine was built or raised: the station shows it at once.
+    Core::Utilities::HandlerList<int> facilityChanged;
+    Core::Utilities::HandlerList<int> buildingChanged;
     // Null when the id is absent.
     Core::Utilities::FacilityDomain* GetFacilityById(int id);
     const Core::Utilities::FacilityDomain* GetFacilityById(int id) const;

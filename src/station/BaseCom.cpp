@@ -1,0 +1,48 @@
+#include "station/BaseCom.h"
+
+#include "camera/InputController.h"
+#include "economy/Global.h"
+#include "engine/BoxCollider.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Physics.h"
+#include "engine/Scene.h"
+#include "ui/PopupQueue.h"
+#include "ui/UserInterface.h"
+
+namespace PassengerOrvellan {
+
+bool BaseCom::GuideRunning() { return Global::isGuideRuning(true); }
+
+// The tutorial's camera flights are not part of this station yet: the camera
+// is still whenever the player is not dragging it, which a tap never is.
+bool BaseCom::CameraStandsStill() { return true; }
+
+bool BaseCom::AnyPopupVisible() { return ui::PopupQueue::canvas("MasterCanvas").isAnyPopupVisible(); }
+
+std::vector<engine::RaycastHit> BaseCom::TapHits(const glm::vec2& screenPosition) {
+    engine::Camera* camera = engine::Camera::main();
+    if (!camera) return {};
+    return engine::Engine::current().scene().physics().raycastAll(camera->screenPointToRay(screenPosition));
+}
+
+engine::SceneObject& BaseCom::HitObject(const engine::RaycastHit& hit) { return hit.collider->sceneObject(); }
+
+void BaseCom::Announce(std::string_view eventName, const engine::SceneObject& logged) {
+    engine::Log::info("点击了：：" + logged.name());
+    ui::UserInterface::get().events().send(eventName, &sceneObject());
+}
+
+void BaseCom::SubscribeTaps() {
+    if (tapToken_ != 0) return;
+    if (auto* input = InputController::instance())
+        tapToken_ = input->tapped.add([this](const PointerActionInfo& pointer) { OnTapped(pointer); });
+}
+
+void BaseCom::UnsubscribeTaps() {
+    if (auto* input = InputController::instance()) input->tapped.remove(tapToken_);
+    tapToken_ = 0;
+}
+
+}  // namespace PassengerOrvellan

@@ -1,0 +1,87 @@
+#include "station/BuildingCom.h"
+
+#include "economy/Global.h"
+#include "engine/Log.h"
+#include "progress/GameDataManager.h"
+#include "simulation/AgentManager.h"
+#include "station/Counter.h"
+#include "ui/UserInterface.h"
+
+namespace PassengerOrvellan {
+
+std::string BuildingCom::EventName() const { return "LvUpBuilding_" + std::to_string(ConfigID); }
+
+void BuildingCom::UpdateSelf() {
+    const auto* record = GameDataManager::instance().GetBuildingDomainById(ConfigID);
+    const std::size_t built = record ? record->childrenlevels.size() : 0;
+    for (std::size_t i = 0; i < CounterList.size(); ++i) {
+        engine::SceneObject* object = CounterList[i].get();
+        engine::SceneObject* placeholder = i < HideList.size() ? HideList[i].get() : nullptr;
+        if (i < built) {
+            const int lv = record->childrenlevels[i];
+            if (object) {
+                object->setActive(true);
+                if (auto* counter = object->getComponentInChildren<Objects::Counter>(true)) {
+                    counter->billTime = 60.0f / Global::BuildingServiceSpeed(lv);
+                    counter->earnMoney = Global::BuildingPrice(ConfigID);
+                    counter->maxNumber = Global::BuildingQueueNum(lv);
+                    counter->isFacility = false;
+                    counter->facilityOrBuildingId = ConfigID;
+                    counter->facilityOrBuildingChildIdx = static_cast<int>(i);
+                    counter->baseCom = this;
+                    if (counter->m_pNode) counter->m_pNode->agentCount = counter->maxNumber;
+                } else {
+                    engine::Log::error("BuildingCom " + sceneObject().name() + ": counter object " + object->name() +
+                                       " has no Counter");
+                }
+            }
+            if (placeholder) Global::SafeDestroyGo(placeholder);
+        } else {
+            if (object) object->setActive(false);
+            if (placeholder) placeholder->setActive(true);
+        }
+    }
+    if (AgentManager* manager = AgentManager::instance()) manager->isUpdateNode = true;
+}
+
+void BuildingCom::start() {
+    UpdateSelf();
+    SubscribeTaps();
+}
+
+void BuildingCom::onEnable() {
+    refresh_ = ui::UserInterface::get().events().listen(EventName(), [this](const ui::GameEvent& e) { OnMessage(e); });
+    progressToken_ = GameDataManager::instance().buildingChanged.add([this](int id) {
+        if (id == ConfigID) UpdateSelf();
+    });
+}
+
+void BuildingCom::onDisable() {
+    refresh_.reset();
+    if (GameDataManager::created()) GameDataManager::instance().buildingChanged.remove(progressToken_);
+    progressToken_ = 0;
+}
+
+void BuildingCom::onDestroy() { UnsubscribeTaps(); }
+
+void BuildingCom::OnTapped(const PointerActionInfo& pointer) {
+    if (pointer.startedOverUI || GuideRunning() || AnyPopupVisible()) return;
+    const int step = GameDataManager::instance().GuideStepId();
+    // Early in the tutorial the object being looked at counts even without a component.
+    const bool anyHit = step == 0 || step == 8;
+    engine::SceneObject* taken = nullptr;
+    for (const engine::RaycastHit& hit : TapHits(pointer.currentPosition)) {
+        engine::SceneObject& object = HitObject(hit);
+        if (object.getComponent<BaseCom>() || anyHit) {
+            taken = &object;
+            break;
+        }
+    }
+    if (!taken) return;
+    auto* building = taken->getComponent<BuildingCom>();
+    if (!building || building->ConfigID != ConfigID) return;
+    if (ConfigID == 2 && GameDataManager::instance().IsLockFacilityById(4)) return;
+    Announce("GoTo LvUpBuilding", sceneObject());
+}
+
+}  // namespace PassengerOrvellan

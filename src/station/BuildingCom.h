@@ -1,0 +1,43 @@
+// BuildingCom: one of the three halls whose machines the player builds (the
+// ticket hall, the security check, the ticket check). Counter object i serves
+// while machine i is built, at that machine's level's speed and queue length;
+// otherwise it is hidden and placeholder i of HideList stands in its place. A
+// refresh comes with "LvUpBuilding_<id>" and at once when the progress manager
+// builds or raises a machine of this building.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "engine/SceneObject.h"
+#include "station/BaseCom.h"
+#include "ui/GameEvents.h"
+
+namespace PassengerOrvellan {
+
+class BuildingCom : public BaseCom {
+public:
+    std::vector<engine::ObjectRef> CounterList;
+    std::vector<engine::ObjectRef> HideList;
+
+    std::string EventName() const;
+
+    void UpdateSelf();
+    void OnMessage(const ui::GameEvent& event) {
+        (void)event;
+        UpdateSelf();
+    }
+    void OnTapped(const PointerActionInfo& pointer) override;
+
+    void start() override;
+    void onEnable() override;
+    void onDisable() override;
+    void onDestroy() override;
+    std::string_view typeName() const override { return "BuildingCom"; }
+
+private:
+    ui::GameEvents::Subscription refresh_;
+    Core::Utilities::HandlerList<int>::Token progressToken_ = 0;
+};
+
+}  // namespace PassengerOrvellan

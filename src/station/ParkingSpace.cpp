@@ -1,0 +1,96 @@
+#include "station/ParkingSpace.h"
+
+#include "content/GameConfigManager.h"
+#include "economy/Global.h"
+#include "engine/Random.h"
+#include "flow/GameManager.h"
+#include "progress/GameDataManager.h"
+#include "simulation/AgentManager.h"
+#include "simulation/Node.h"
+#include "simulation/VirtualNodeSelectorBase.h"
+#include "station/InitialSpawnPoint.h"
+
+namespace PassengerOrvellan {
+
+namespace {
+
+VirtualNodes::VirtualNode* logicOf(AgentManager& manager, const engine::ComponentRef<Nodes::Node>& node) {
+    return node ? manager.GetVirtualNode(*node.get()) : nullptr;
+}
+
+void setSelector(VirtualNodes::VirtualNode* node, bool enabled) {
+    if (node && node->virtualNodeSelectorBase) node->virtualNodeSelectorBase->setEnabled(enabled);
+}
+
+}  // namespace
+
+void ParkingSpace::Init() {
+    AgentManager* manager = AgentManager::instance();
+    if (!manager) return;
+    m_onNode = logicOf(*manager, onNode);
+    m_stopNode = logicOf(*manager, stopNode);
+    m_offNode = logicOf(*manager, offNode);
+}
+
+int ParkingSpace::PassengersOut(int r) {
+    const int valueBase = GameConfigManager::instance().GetLegendaryDataById(3).valueBase;
+    const int t = 85 - valueBase * GameDataManager::instance().LegendaryLv(3);
+    if (r < t) return 1;
+    if (r < 90) return 2;
+    if (r < 95) return 3;
+    return 4;
+}
+
+void ParkingSpace::start() {
+    if (m_onNode) {
+        m_onNode->active = false;
+        m_onNode->agentReached.Add<&ParkingSpace::OnPassengerBack>(this);
+    }
+    if (m_stopNode) {
+        m_stopNode->agentReached.Add<&ParkingSpace::OnCarReached>(this);
+        m_stopNode->agentLeft.Add<&ParkingSpace::OnCarLeft>(this);
+    }
+    registered_ = true;
+}
+
+void ParkingSpace::onDestroy() {
+    if (!registered_ || !AgentManager::instance()) return;
+    if (m_onNode) m_onNode->agentReached.Remove<&ParkingSpace::OnPassengerBack>(this);
+    if (m_stopNode) {
+        m_stopNode->agentReached.Remove<&ParkingSpace::OnCarReached>(this);
+        m_stopNode->agentLeft.Remove<&ParkingSpace::OnCarLeft>(this);
+    }
+}
+
+void ParkingSpace::OnCarReached(VirtualAgentBase&) {
+    setSelector(m_stopNode, false);
+    if (m_onNode) m_onNode->active = true;
+    if (auto* spawn = sceneObject().getComponent<Objects::InitialSpawnPoint>()) {
+        auto& domain = GameDataManager::instance().Domain();
+        int out = 0;
+        if (domain.guideStepId == 1) {
+            out = 1;
+            domain.guideStepId = 2;
+        } else {
+            out = PassengersOut(engine::Random::shared().range(1, 100));
+        }
+        spawn->spawnMaxNum = out;
+        spawn->startVirtualNode = m_offNode;
+        spawn->isSpawning = true;
+    }
+    if (GameManager* gm = GameManager::instance(); gm && gm->CarParkCount < Global::ParkCout()) {
+        ++gm->CarParkCount;
+        --gm->CarReadyParkCount;
+    }
+}
+
+void ParkingSpace::OnPassengerBack(VirtualAgentBase&) {
+    if (m_onNode) m_onNode->active = false;
+    setSelector(m_stopNode, true);
+}
+
+void ParkingSpace::OnCarLeft(VirtualAgentBase&) {
+    if (GameManager* gm = GameManager::instance(); gm && gm->CarParkCount > 0) --gm->CarParkCount;
+}
+
+}  // namespace PassengerOrvellan
