@@ -35,9 +35,9 @@ VirtualNode* logicOf(AgentManager& manager, const engine::ComponentRef<Nodes::No
 
 GameManager* counters() { return GameManager::instance(); }
 
-// Passengers aboard a vehicle of facility `kind` on arrival: a fifth to a
-// quarter of the seats, 1 to 5; the big halls' vehicles arrive empty.
-int arrivingLoad(int kind, int seats) {
+}  // namespace
+
+int InitialSpawnPoint::ArrivingLoad(int kind, int seats) {
     if (kind == 11 || kind == 13 || kind == 19 || kind == 20) return 0;
     const int low = seats / 5;
     const int high = seats / 4;
@@ -45,9 +45,7 @@ int arrivingLoad(int kind, int seats) {
     return std::clamp(drawn, 1, 5);
 }
 
-// Passengers of a vehicle arriving full, from the park's person flow.
-int fullVehicleLoad() {
-    const float p = Global::PersonPerMinute();
+int InitialSpawnPoint::FullVehicleLoad(float p) {
     float n = 0.0f;
     if (p < 10.0f) {
         n = p * 3.0f;
@@ -58,8 +56,6 @@ int fullVehicleLoad() {
     }
     return static_cast<int>(n);
 }
-
-}  // namespace
 
 void InitialSpawnPoint::Init() {
     AgentManager* manager = AgentManager::instance();
@@ -174,9 +170,9 @@ void InitialSpawnPoint::Spawn() {
     auto* transport = static_cast<Transport*>(entry->transport.get());
     if (IsFacilityVehicle()) {
         transport->maxPassenger = Global::FacilitySeat(id);
-        transport->curPassenger = arrivingLoad(id, transport->maxPassenger);
+        transport->curPassenger = ArrivingLoad(id, transport->maxPassenger);
     } else if (id == kFullVehicle) {
-        transport->maxPassenger = transport->curPassenger = fullVehicleLoad();
+        transport->maxPassenger = transport->curPassenger = FullVehicleLoad(Global::PersonPerMinute());
     } else {
         return;
     }

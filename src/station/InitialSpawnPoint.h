@@ -78,6 +78,13 @@ public:
     // Whole seconds until the next spawn.
     int getNextSpawnCutDown() const;
 
+    // Passengers aboard a vehicle of facility `kind` with this many seats on
+    // arrival: a fifth to a quarter of the seats, 1 to 5 (the big halls'
+    // vehicles arrive empty).
+    static int ArrivingLoad(int kind, int seats);
+    // Passengers of a vehicle arriving full when the park brings this many a minute.
+    static int FullVehicleLoad(float personPerMinute);
+
     // Passengers or vehicles?
     bool SpawnsPassengers() const { return id == -1 || id == kWalkIn || id == kPassengers; }
     // A vehicle of facility `id` (0 to 99).
