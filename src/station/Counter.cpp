@@ -1,5 +1,7 @@
 #include "station/Counter.h"
 
+#include <algorithm>
+
 #include "economy/Global.h"
 #include "engine/Time.h"
 #include "flow/GameManager.h"
@@ -120,7 +122,7 @@ void Counter::ShowProgress(float fraction) {
     }
 }
 
-void Counter::WriteQueue() {
+void Counter::WriteQueue(int leaving) {
     if (!m_pNode) return;
     if (GameManager* gm = GameManager::instance()) {
         auto& lists = isFacility ? gm->facilityQueueDic : gm->buildQueueDic;
@@ -128,7 +130,7 @@ void Counter::WriteQueue() {
         if (facilityOrBuildingChildIdx >= 0) {
             const auto index = static_cast<std::size_t>(facilityOrBuildingChildIdx);
             if (list.size() <= index) list.resize(index + 1, 0);
-            list[index] = m_pNode->GetAgentsCount();
+            list[index] = std::max(m_pNode->GetAgentsCount() - leaving, 0);
         }
     }
     m_pNode->agentCount = maxNumber;
@@ -137,7 +139,7 @@ void Counter::WriteQueue() {
 void Counter::onAgentReached(VirtualAgentBase&) {
     ++_agentCount;
     if (guideStep() == 2) guideStep() = 3;
-    WriteQueue();
+    WriteQueue(0);
 }
 
 void Counter::onAgentLeft(VirtualAgentBase& agent) {
@@ -158,7 +160,8 @@ void Counter::onAgentLeft(VirtualAgentBase& agent) {
         if (guideStep() == 4 || guideStep() == 5) ++guideStep();
     }
     ++releases_;
-    WriteQueue();
+    // The node still lists the agent while its left event is raised: it is on its way out.
+    WriteQueue(1);
 }
 
 void Counter::onAgentAtTransportNodeReached(VirtualAgentBase& agent) {

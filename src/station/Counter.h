@@ -101,7 +101,8 @@ private:
     void RegisterServiceHandlers();
     void RemoveServiceHandlers();
     void SetSelector(bool enabled);
-    void WriteQueue();
+    // The service node's agents, less those leaving, into the game manager's queue map.
+    void WriteQueue(int leaving);
     void Release();
     void ShowProgress(float fraction);
     void CreateProgress();
