@@ -149,7 +149,8 @@ void Counter::onAgentLeft(VirtualAgentBase& agent) {
         const BigInteger credited = GameDataManager::instance().AddMoney(earnMoney, true);
         credited_ = credited_ + credited;
         MoneyBlast blast;
-        if (engine::SceneObject* object = agent.entity->sceneObject.get()) blast.position = object->transform().position();
+        if (engine::SceneObject* object = agent.entity->sceneObject.get())
+            blast.position = object->transform().position();
         blast.text = Global::serializeNumber(credited);
         ui::UserInterface::get().messages().send(blast);
         if (isFacility) {

@@ -148,7 +148,8 @@ void InitialSpawnPoint::Spawn() {
     if (SpawnsPassengers()) {
         CreatePassagerEntity();
         if (id == kWalkIn)
-            spawnInterval = isIgnoreInterval ? kIgnoredInterval : perMinute(GameDataManager::instance().GetRealPersonFlow());
+            spawnInterval =
+                isIgnoreInterval ? kIgnoredInterval : perMinute(GameDataManager::instance().GetRealPersonFlow());
         return;
     }
     Entities::TransportEntity* entry = CreateTransportEntity(id);
@@ -156,7 +157,8 @@ void InitialSpawnPoint::Spawn() {
         if (id == kRefuellingCar) ++gm->CarJiaYouCount;
         if (id == kParkingCar) ++gm->CarReadyParkCount;
     }
-    if (id == kRefuellingCar && !isIgnoreInterval) spawnInterval = perMinute(static_cast<float>(Global::FacilitySeat(15)));
+    if (id == kRefuellingCar && !isIgnoreInterval)
+        spawnInterval = perMinute(static_cast<float>(Global::FacilitySeat(15)));
     if (id == kParkingCar && !isIgnoreInterval) spawnInterval = perMinute(GameDataManager::instance().GetRealCarFlow());
     if (!entry) return;
 
@@ -239,7 +241,8 @@ Entities::TransportEntity* InitialSpawnPoint::CreateTransportEntity(int parentId
     auto* authoredVehicle = object->getComponent<Agents::TransportAgent>();
     if (vehicle && authoredVehicle) {
         authoredVehicle->Configure(*vehicle);
-        if (parentId >= 0 && parentId < 100) vehicle->stopTime = std::max(Global::FacilityInterval(parentId) - 10.0f, 5.0f);
+        if (parentId >= 0 && parentId < 100)
+            vehicle->stopTime = std::max(Global::FacilityInterval(parentId) - 10.0f, 5.0f);
         authoredVehicle->setEnabled(false);
     } else if (auto* authored = object->getComponent<Agents::Agent>()) {
         authored->Configure(*entry.agent);

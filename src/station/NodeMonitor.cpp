@@ -11,7 +11,8 @@ void NodeMonitor::start() {
     AgentManager* manager = AgentManager::instance();
     m_TargetNode = manager && TargetNode ? manager->GetVirtualNode(*TargetNode.get()) : nullptr;
     if (!m_TargetNode) {
-        engine::Log::error("NodeMonitor " + sceneObject().name() + ": no target node; refuelling cars are not counted out");
+        engine::Log::error("NodeMonitor " + sceneObject().name() +
+                           ": no target node; refuelling cars are not counted out");
         return;
     }
     m_TargetNode->agentReached.Add<&NodeMonitor::OnReached>(this);

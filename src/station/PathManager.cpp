@@ -30,7 +30,8 @@ void PathManager::start() {
         for (std::size_t y = 0; y < judge.Conditions.size(); ++y) {
             _vOneCondition condition;
             condition.facilityIds = judge.Conditions[y].facilityIds;
-            if (run.JudgeNode && y < run.JudgeNode->linkedNodes.size()) condition.AddNode = run.JudgeNode->linkedNodes[y];
+            if (run.JudgeNode && y < run.JudgeNode->linkedNodes.size())
+                condition.AddNode = run.JudgeNode->linkedNodes[y];
             run.Conditions.push_back(std::move(condition));
         }
         m_judgeConditions.push_back(std::move(run));
@@ -45,8 +46,8 @@ void PathManager::start() {
             branch->agentReached.Add<&Hook::OnReached>(&hook);
         }
         if (!judge.JudgeNode) continue;
-        auto& hook =
-            *hooks_.emplace_back(std::make_unique<Hook>(Hook{this, NodeType::Judge, static_cast<int>(x), 0, judge.JudgeNode}));
+        auto& hook = *hooks_.emplace_back(
+            std::make_unique<Hook>(Hook{this, NodeType::Judge, static_cast<int>(x), 0, judge.JudgeNode}));
         judge.JudgeNode->agentReached.Add<&Hook::OnReached>(&hook);
     }
 }

@@ -67,7 +67,8 @@ TEST_F(Counters, EveryReleaseCreditsThePriceThroughTheProgressManagerWithItsDoub
         bool doubleEarnings;
         int perRelease;
     };
-    for (const Case c : {Case{false, false, 100}, Case{true, false, 200}, Case{false, true, 200}, Case{true, true, 400}}) {
+    for (const Case c :
+         {Case{false, false, 100}, Case{true, false, 200}, Case{false, true, 200}, Case{true, true, 400}}) {
         SCOPED_TRACE(c.perRelease);
         TearDown();
         SetUp();

@@ -4,12 +4,12 @@
 #include <functional>
 
 #include "StationFixture.h"
+#include "content/GameConfigManager.h"
 #include "economy/Config.h"
 #include "economy/Global.h"
 #include "engine/Log.h"
 #include "station/Passenger.h"
 #include "station/Transport.h"
-#include "content/GameConfigManager.h"
 
 using namespace stationtest;
 using PassengerOrvellan::Global;
@@ -19,7 +19,8 @@ namespace {
 class Spawning : public StationTest {
 protected:
     // A spawn point on an entry node whose agents walk to a sink.
-    InitialSpawnPoint& line(int kind, std::vector<engine::ObjectRef> templates, float interval = 1.0f, int maxNum = -1) {
+    InitialSpawnPoint& line(int kind, std::vector<engine::ObjectRef> templates, float interval = 1.0f,
+                            int maxNum = -1) {
         Node& entry = node("Entry");
         Node& exit = node("Exit", {.position = {3, 0, 0}, .selector = Kind::Sink});
         link(entry, {&exit});
@@ -112,8 +113,10 @@ TEST_F(Spawning, EachKindsLimitSkipsTheWholeFrame) {
         bool spawns;
     };
     const std::vector<Case> cases = {
-        {"seven refuelling cars", InitialSpawnPoint::kRefuellingCar, [](GameManager& g, int) { g.CarJiaYouCount = 7; }, false},
-        {"six refuelling cars", InitialSpawnPoint::kRefuellingCar, [](GameManager& g, int) { g.CarJiaYouCount = 6; }, true},
+        {"seven refuelling cars", InitialSpawnPoint::kRefuellingCar, [](GameManager& g, int) { g.CarJiaYouCount = 7; },
+         false},
+        {"six refuelling cars", InitialSpawnPoint::kRefuellingCar, [](GameManager& g, int) { g.CarJiaYouCount = 6; },
+         true},
         {"a full station", InitialSpawnPoint::kWalkIn,
          [](GameManager& g, int) { g.personCount = PassengerOrvellan::Config::MAX_PERSON; }, false},
         {"room for one more", InitialSpawnPoint::kWalkIn,
