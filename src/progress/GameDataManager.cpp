@@ -137,7 +137,7 @@ bool GameDataManager::IsLockFacilityById(int id) const {
 void GameDataManager::UnlockFacilityById(int id) {
     if (auto* f = GetFacilityById(id)) {
         f->UnLock();
-        facilityChanged(id);
+        facilityChanged.emit(id);
     }
 }
 
@@ -160,7 +160,7 @@ void GameDataManager::LvUpFacilityById(int id, int idx) {
             default:
                 break;
         }
-        facilityChanged(id);
+        facilityChanged.emit(id);
     }
 }
 
@@ -218,13 +218,13 @@ void GameDataManager::LvUpBuildingById(int id, int childIdx) {
         return;
     }
     ++b->childrenlevels[static_cast<std::size_t>(childIdx)];
-    buildingChanged(id);
+    buildingChanged.emit(id);
 }
 
 void GameDataManager::BuildNewBuildingById(int id) {
     if (auto* b = GetBuildingDomainById(id)) {
         b->UnLock();
-        buildingChanged(id);
+        buildingChanged.emit(id);
     }
 }
 

@@ -23,7 +23,7 @@
 #include "economy/EconomyTables.h"
 #include "progress/GameDataDomain.h"
 #include "progress/ProgressHost.h"
-#include "util/HandlerList.h"
+#include "ui/Signal.h"
 #include "util/SingletonBase.h"
 
 namespace PassengerOrvellan {
@@ -59,8 +59,8 @@ public:
     // --- Facilities -----------------------------------------------------------------
     // Called with the id after a facility was unlocked or raised, and after a
     // building's machine was built or raised: the station shows it at once.
-    Core::Utilities::HandlerList<int> facilityChanged;
-    Core::Utilities::HandlerList<int> buildingChanged;
+    ui::Signal<int> facilityChanged;
+    ui::Signal<int> buildingChanged;
     // Null when the id is absent.
     Core::Utilities::FacilityDomain* GetFacilityById(int id);
     const Core::Utilities::FacilityDomain* GetFacilityById(int id) const;

@@ -41,7 +41,7 @@ void BaseCom::SubscribeTaps() {
 }
 
 void BaseCom::UnsubscribeTaps() {
-    if (auto* input = InputController::instance()) input->tapped.remove(tapToken_);
+    if (auto* input = InputController::instance(); input && tapToken_ != 0) input->tapped.remove(tapToken_);
     tapToken_ = 0;
 }
 

@@ -14,7 +14,7 @@
 #include "engine/Component.h"
 #include "engine/RaycastHit.h"
 #include "engine/SceneObject.h"
-#include "util/HandlerList.h"
+#include "ui/Signal.h"
 
 namespace PassengerOrvellan {
 
@@ -51,7 +51,7 @@ protected:
     void UnsubscribeTaps();
 
 private:
-    Core::Utilities::HandlerList<const PointerActionInfo&>::Token tapToken_ = 0;
+    ui::Connection tapToken_ = 0;
 };
 
 }  // namespace PassengerOrvellan

@@ -58,7 +58,8 @@ void BuildingCom::onEnable() {
 
 void BuildingCom::onDisable() {
     refresh_.reset();
-    if (GameDataManager::created()) GameDataManager::instance().buildingChanged.remove(progressToken_);
+    if (GameDataManager::created() && progressToken_ != 0)
+        GameDataManager::instance().buildingChanged.remove(progressToken_);
     progressToken_ = 0;
 }
 

@@ -37,7 +37,7 @@ public:
 
 private:
     ui::GameEvents::Subscription refresh_;
-    Core::Utilities::HandlerList<int>::Token progressToken_ = 0;
+    ui::Connection progressToken_ = 0;
 };
 
 }  // namespace PassengerOrvellan

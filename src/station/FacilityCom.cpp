@@ -182,7 +182,8 @@ void FacilityCom::onEnable() {
 
 void FacilityCom::onDisable() {
     refresh_.reset();
-    if (GameDataManager::created()) GameDataManager::instance().facilityChanged.remove(progressToken_);
+    if (GameDataManager::created() && progressToken_ != 0)
+        GameDataManager::instance().facilityChanged.remove(progressToken_);
     progressToken_ = 0;
 }
 

@@ -62,7 +62,7 @@ private:
     void ShowStageModel(int level1, int stage);
 
     ui::GameEvents::Subscription refresh_;
-    Core::Utilities::HandlerList<int>::Token progressToken_ = 0;
+    ui::Connection progressToken_ = 0;
 };
 
 }  // namespace PassengerOrvellan
