@@ -10,6 +10,7 @@
 
 #include "engine/Log.h"
 #include "ui/Button.h"
+#include "ui/FieldReader.h"
 #include "ui/PopupQueue.h"
 #include "ui/Text.h"
 #include "ui/Translator.h"
@@ -251,6 +252,70 @@ TEST_F(LoaderTest, CopiesOfATemplateRowDriveTheirOwnParts) {
     original.getComponent<ui::Button>()->setLabel("10");
     EXPECT_EQ(copy.findChild("Price/Text")->getComponent<ui::Text>()->text(), "1.5K");
     EXPECT_EQ(original.findChild("Price/Text")->getComponent<ui::Text>()->text(), "10");
+}
+
+// A screen component of the game's kind: its fields name the widgets it drives.
+struct UpgradeItem : engine::Cloneable<UpgradeItem> {
+    ui::Text* titleText = nullptr;
+    ui::Button* button = nullptr;
+    engine::SceneObject* maxLvText = nullptr;
+    int idx = 0;
+};
+
+TEST_F(LoaderTest, TheGamesOwnScreenComponentsReadTheWidgetsTheyDrive) {
+    kinds.add("FacilityLvUpItem", [](ui::FieldReader& r, engine::SceneObject& o) {
+        auto& item = o.addComponent<UpgradeItem>();
+        item.idx = r.integer("idx", 0);
+        r.component<ui::Text>(
+            "titleText", [&item](ui::Text& t) { item.titleText = &t; }, true);
+        r.component<ui::Button>(
+            "button", [&item](ui::Button& b) { item.button = &b; }, true);
+        r.reference("MaxLvText", [&item](engine::SceneObject& m) {
+            item.maxLvText = &m;
+            return true;
+        });
+    });
+    auto screen = [](const std::string& itemFields) {
+        return R"({"canvas": {"name": "Screens"}, "widgets": [{"name": "Item", "rect": {"anchor": [0, 0], "size": [600, 120]},
+            "components": [{"kind": "FacilityLvUpItem", )" +
+               itemFields + R"(}],
+            "children": [
+              {"name": "Title", "rect": {"anchor": [0, 0], "size": [300, 40]}, "components": [{"kind": "Text", "text": "Price"}]},
+              {"name": "Up", "rect": {"anchor": [1, 0], "size": [160, 72]}, "components": [{"kind": "Button"}]},
+              {"name": "Max", "active": false, "rect": {"anchor": [1, 0], "size": [160, 72]}}]}]})";
+    };
+    const auto sound =
+        load("item.json", screen(R"("idx": 2, "titleText": "Title", "button": "Up", "MaxLvText": "Max")"));
+    ASSERT_TRUE(sound.ok()) << sound.errors.front();
+    engine().frame(0.02f);
+    auto* item = ui->findCanvas("Screens")->sceneObject().findChild("Item")->getComponent<UpgradeItem>();
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->idx, 2);
+    EXPECT_EQ(item->titleText->text(), "Price");
+    EXPECT_EQ(item->button->sceneObject().name(), "Up");
+    EXPECT_EQ(item->maxLvText->name(), "Max");
+    engine::destroy(&ui->findCanvas("Screens")->sceneObject());
+    engine().frame(0.02f);
+
+    struct Case {
+        std::string fields;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"("button": "Up")", "item.json: /widgets/0/components/0/titleText: missing"},
+        {R"("titleText": "Up", "button": "Up")",
+         "item.json: /widgets/0/components/0/titleText: broken reference: \"Up\" has no component of the kind wanted"},
+        {R"("titleText": "Title", "button": "Down")",
+         "item.json: /widgets/0/components/0/button: broken reference: \"Down\" leads to no object"},
+        {R"("titleText": "Title", "button": "Up", "idx": 1.5)",
+         "item.json: /widgets/0/components/0/idx: expected a whole number, found a number"},
+    };
+    for (const auto& c : cases) {
+        const auto result = load("item.json", screen(c.fields));
+        ASSERT_FALSE(result.ok()) << c.fields;
+        EXPECT_EQ(result.errors.front(), c.message) << c.fields;
+        engine().frame(0.02f);
+    }
 }
 
 }  // namespace
