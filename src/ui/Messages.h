@@ -25,7 +25,7 @@ public:
     public:
         Subscription() = default;
         explicit Subscription(std::function<void()> cancel) : cancel_(std::move(cancel)) {}
-        Subscription(Subscription&&) noexcept = default;
+        Subscription(Subscription&& o) noexcept : cancel_(std::exchange(o.cancel_, nullptr)) {}
         Subscription& operator=(Subscription&& o) noexcept {
             reset();
             cancel_ = std::move(o.cancel_);
