@@ -99,7 +99,8 @@ std::string formatWords(std::int64_t second, std::string_view colorHex, bool col
 
 std::string Global::serializeNumber(const BigInteger& currency) {
     // Decimal text of the value, sign included in its length.
-    const mpz_srcptr z = currency.raw().get_mpz_t();
+    const BigInteger::MpzView view(currency);
+    const mpz_srcptr z = view.get();
     std::array<char, 128> small;
     std::string large;
     char* text = small.data();
