@@ -32,7 +32,7 @@ SavedGameData fullRecord() {
     }
     for (int id = 1; id <= 120; ++id) d.completedTaskIds.push_back(id);
     d.tasks = {TaskDomain(121), TaskDomain(122), TaskDomain(123)};
-    d.currency = {"98765432109876543210987654321098765432109876543210", 99999};
+    d.currency = {PassengerOrvellan::BigInteger::Parse("98765432109876543210987654321098765432109876543210"), 99999};
     d.propaganda = {3, 120.0f};
     d.doubleEarn = {3600.0f, 12};
     d.offLineSecond = 1700000000;

@@ -213,11 +213,11 @@ void GameDataDomain::copyData(const SavedGameData& L, const GameConfig& config) 
     if (L.currency) {
         if (!L.currency->money) {
             stepFailed("currency", "money is missing");
-        } else if (!PassengerOrvellan::BigInteger::tryParse(*L.currency->money)) {
-            stepFailed("currency", "money \"" + L.currency->money->substr(0, 64) + "\" is not a decimal integer");
-        } else {
-            currency.money = std::string(*L.currency->money);
+        } else if (auto amount = PassengerOrvellan::BigInteger::tryParse(*L.currency->money)) {
+            currency.money = std::move(*amount);
             currency.diamond = L.currency->diamond;
+        } else {
+            stepFailed("currency", "money \"" + L.currency->money->substr(0, 64) + "\" is not a decimal integer");
         }
     }
 

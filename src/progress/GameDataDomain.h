@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "economy/BigInteger.h"
+
 namespace PassengerOrvellan {
 struct GameConfig;
 }
@@ -57,7 +59,7 @@ struct TaskDomain {
 };
 
 struct CurrencyDomain {
-    std::string money = "50000";
+    PassengerOrvellan::BigInteger money = 50000;  // decimal text only in the saved form
     int diamond = 0;
 
     void copyData(const CurrencyDomain& other) { *this = other; }

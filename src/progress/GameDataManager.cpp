@@ -52,14 +52,7 @@ void GameDataManager::Init() {
     tables_ = EconomyTables::build(config);
     _domain = GameDataDomain::NewPlayer(config);
     if (auto loaded = SaveLoadManager::Load(_saveFileName, _saveFolderName)) _domain.copyData(*loaded, config);
-    if (!BigInteger::tryParse(_domain.currency.money)) {
-        // Only this manager writes money, so this is a damaged save: keep the
-        // text in the log and start from the new player's amount.
-        engine::Log::error("GameDataManager: the saved money \"" + _domain.currency.money +
-                           "\" is not a decimal amount; the new player's 50000 is used");
-        _domain.currency.money = CurrencyDomain{}.money;
-    }
-    if (Config::DEBUG) _domain.currency.money = kDebugMoney;
+    if (Config::DEBUG) _domain.currency.money = BigInteger::Parse(kDebugMoney);
     EconomyState::setCurrent(this);
 }
 
@@ -77,16 +70,13 @@ void GameDataManager::SaveData() {
 
 // --- Money and diamonds -------------------------------------------------------------------
 
-BigInteger GameDataManager::GetMoney() const {
-    auto money = BigInteger::tryParse(_domain.currency.money);
-    return money ? *money : BigInteger(0);
-}
+BigInteger GameDataManager::GetMoney() const { return _domain.currency.money; }
 
 BigInteger GameDataManager::AddMoney(const BigInteger& moneyToAdd, bool isCanDouble) {
     BigInteger amount = moneyToAdd;
     if (SettingKeys::PURCHASE_SUPER_GATE.get() == 1 && amount > 0) amount *= 2;
     if (isCanDouble && host_->DoubleEarnings() && amount > 0) amount *= 2;
-    _domain.currency.money = (GetMoney() + amount).ToString();
+    _domain.currency.money += amount;
     return amount;
 }
 
@@ -101,15 +91,13 @@ void GameDataManager::AddDiamond(int diamondToAdd) {
 // --- Facilities ---------------------------------------------------------------------------
 
 namespace {
-// The record keeps the configuration's order, so the table position is the
-// first place to look; a record that differs is scanned.
+// The record keeps the configuration's order, whose ids the content checks
+// keep unique, so the table position is the place to look (the formulas ask
+// every frame); a record that differs is scanned.
 template <class T>
 T* findInRecord(std::vector<T>& list, int hint, int id) {
-    if (hint >= 0 && static_cast<std::size_t>(hint) < list.size() && list[static_cast<std::size_t>(hint)].id == id) {
-        bool earlier = false;
-        for (int k = 0; k < hint && !earlier; ++k) earlier = list[static_cast<std::size_t>(k)].id == id;
-        if (!earlier) return &list[static_cast<std::size_t>(hint)];
-    }
+    if (hint >= 0 && static_cast<std::size_t>(hint) < list.size() && list[static_cast<std::size_t>(hint)].id == id)
+        return &list[static_cast<std::size_t>(hint)];
     for (auto& e : list)
         if (e.id == id) return &e;
     return nullptr;

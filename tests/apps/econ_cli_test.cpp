@@ -49,7 +49,7 @@ TEST_F(EconTool, ReadsASaveFileAsTheGameLoadsIt) {
     setLegendary(9, 2);
     setLegendary(1, 1);
     setMachines(0, {1, 1, 1, 1, 1, 1});
-    domain().currency.money = "123456789012345678901234567890";
+    domain().currency.money = BigInteger::Parse("123456789012345678901234567890");
     auto saved = Core::Utilities::SavedGameData::from(domain());
     saved.currency->diamond = 0;
     saved.legendaries->pop_back();  // a shorter table merges by position

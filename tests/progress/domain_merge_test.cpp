@@ -31,7 +31,7 @@ TEST(NewPlayer, StartsWithTheFirstBuildingsFacilitiesAndTasks) {
         EXPECT_EQ(std::vector<int>({f.level_1, f.level_2, f.level_3}), std::vector<int>(3, level));
     }
     EXPECT_EQ(d.tasks, (std::vector<TaskDomain>{TaskDomain(1), TaskDomain(2), TaskDomain(3)}));
-    EXPECT_EQ(d.currency.money, "50000");
+    EXPECT_EQ(d.currency.money.ToString(), "50000");
     EXPECT_EQ(d.currency.diamond, 0);
     EXPECT_EQ(d.newTask, TaskDomain(1));
     EXPECT_EQ(d.timeLimited, TimeLimitedDomain{});
@@ -69,7 +69,7 @@ SavedGameData fullSave() {
     live.completedTaskIds = {1, 2, 3};
     live.tasks = {TaskDomain(4), TaskDomain(5), TaskDomain(6)};
     live.tasks[1].value = 8;
-    live.currency = {"123", 7};
+    live.currency = {PassengerOrvellan::BigInteger(123), 7};
     live.propaganda = {3, 12.5f};
     live.doubleEarn = {60.0f, 2};
     live.offLineSecond = 1700000000;
@@ -97,7 +97,7 @@ std::vector<MergeCase> mergeCases() {
          [](const GameDataDomain& d) { EXPECT_EQ(SavedGameData::from(d), fullSave()); }},
         {"money 123 and 7 diamonds", [](SavedGameData&) {},
          [](const GameDataDomain& d) {
-             EXPECT_EQ(d.currency.money, "123");
+             EXPECT_EQ(d.currency.money.ToString(), "123");
              EXPECT_EQ(d.currency.diamond, 7);
          }},
         {"currency missing keeps 50000 and 0", [](SavedGameData& s) { s.currency.reset(); },

@@ -40,7 +40,7 @@ TEST_F(ManagerLifecycle, ANewRunLoadsWhatThePreviousOneSaved) {
     gdm().UnlockFacilityById(6);
     gdm().SaveData();
     restart();
-    EXPECT_EQ(domain().currency.money, "123");
+    EXPECT_EQ(domain().currency.money.ToString(), "123");
     EXPECT_EQ(gdm().GetDiamond(), 7);
     EXPECT_FALSE(gdm().IsLockFacilityById(6));
 }
@@ -49,7 +49,7 @@ TEST_F(ManagerLifecycle, DebugMoneyReplacesTheLoadedAmount) {
     gdm().SaveData();
     Config::DEBUG = true;
     restart();
-    EXPECT_EQ(domain().currency.money, "99999999999999999999999999999999999");
+    EXPECT_EQ(domain().currency.money.ToString(), "99999999999999999999999999999999999");
     Config::DEBUG = false;
 }
 
@@ -59,7 +59,7 @@ TEST_F(ManagerLifecycle, SavedMoneyThatIsNotAnAmountFallsBackAndIsLogged) {
     ASSERT_TRUE(SaveLoadManager::Save(saved, GameDataManager::_saveFileName, GameDataManager::_saveFolderName));
     GameDataManager::resetForTests();
     engine::Log::Capture log;
-    EXPECT_EQ(domain().currency.money, "50000");
+    EXPECT_EQ(domain().currency.money.ToString(), "50000");
     EXPECT_TRUE(log.containsError("12x4"));
 }
 

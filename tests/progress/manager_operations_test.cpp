@@ -52,9 +52,9 @@ TEST_F(ManagerOperations, WithoutAnAdManagerTheDoubleSwitchReadsOff) {
 
 TEST_F(ManagerOperations, MoneyMayGoBelowZeroAndKeepsEveryDigit) {
     gdm().AddMoney(BigInteger(-50001), false);
-    EXPECT_EQ(domain().currency.money, "-1");
+    EXPECT_EQ(domain().currency.money.ToString(), "-1");
     gdm().AddMoney(BigInteger::Parse("123456789012345678901234567890123456789"), false);
-    EXPECT_EQ(domain().currency.money, "123456789012345678901234567890123456788");
+    EXPECT_EQ(domain().currency.money.ToString(), "123456789012345678901234567890123456788");
 }
 
 TEST_F(ManagerOperations, DiamondsAreLoggedAndStopAtTheLimit) {

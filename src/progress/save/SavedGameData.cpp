@@ -12,7 +12,7 @@ SavedGameData SavedGameData::from(const GameDataDomain& live) {
     s.facilities.emplace(live.facilities.begin(), live.facilities.end());
     s.completedTaskIds = live.completedTaskIds;
     s.tasks.emplace(live.tasks.begin(), live.tasks.end());
-    s.currency = SavedCurrencyDomain{live.currency.money, live.currency.diamond};
+    s.currency = SavedCurrencyDomain{live.currency.money.ToString(), live.currency.diamond};
     s.propaganda = live.propaganda;
     s.doubleEarn = live.doubleEarn;
     s.offLineSecond = live.offLineSecond;
