@@ -1,7 +1,9 @@
 // The economy totals the main screen asks for every frame, over a fully
 // unlocked station: every facility unlocked at high levels, every building
-// with all its machines, every legendary upgrade bought, the super gate owned.
-// Target: GetTotalEarnTotalPerS at most 10 us.
+// with all its machines, every legendary upgrade bought, the super gate owned;
+// and the credit of a served passenger's money. Targets: GetTotalEarnTotalPerS
+// at most 1 us; the totals and a credit allocate nothing once warm (allocs_per_op
+// 0, GMP's allocations counted too) wherever the amounts fit 64 bits.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -11,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "AllocationCounter.h"
 #include "content/GameConfigManager.h"
 #include "content/TextManager.h"
 #include "economy/Config.h"
@@ -78,34 +81,53 @@ Station& station() {
     return s;
 }
 
+// Runs op once to warm it, then counts its allocations over the timed loop.
+template <class Op>
+void measure(benchmark::State& state, Op op) {
+    benchmark::DoNotOptimize(op());
+    const auto counted = bench::countAllocations(state);
+    for (auto _ : state) benchmark::DoNotOptimize(op());
+}
+
 void BM_GetTotalEarnTotalPerS(benchmark::State& state) {
     auto& s = station();
     if (!s.engine) return state.SkipWithError("no content loads");
     auto& m = GameDataManager::instance();
-    for (auto _ : state) benchmark::DoNotOptimize(m.GetTotalEarnTotalPerS());
+    measure(state, [&] { return m.GetTotalEarnTotalPerS(); });
     state.SetLabel(std::to_string(m.Domain().facilities.size()) + " facilities, " + s.content);
 }
 BENCHMARK(BM_GetTotalEarnTotalPerS);
 
+void BM_GetFacilityEarnTotalPerS(benchmark::State& state) {
+    if (!station().engine) return state.SkipWithError("no content loads");
+    auto& m = GameDataManager::instance();
+    measure(state, [&] { return m.GetFacilityEarnTotalPerS(); });
+}
+BENCHMARK(BM_GetFacilityEarnTotalPerS);
+
 void BM_FacilityEarnPerS(benchmark::State& state) {
     if (!station().engine) return state.SkipWithError("no content loads");
-    for (auto _ : state) benchmark::DoNotOptimize(Global::FacilityEarnPerS(1));
+    measure(state, [] { return Global::FacilityEarnPerS(1); });
 }
 BENCHMARK(BM_FacilityEarnPerS);
 
 void BM_GetFacilitySeatTotalPerS(benchmark::State& state) {
     if (!station().engine) return state.SkipWithError("no content loads");
     auto& m = GameDataManager::instance();
-    for (auto _ : state) benchmark::DoNotOptimize(m.GetFacilitySeatTotalPerS());
+    measure(state, [&] { return m.GetFacilitySeatTotalPerS(); });
 }
 BENCHMARK(BM_GetFacilitySeatTotalPerS);
 
+// A counter's income credited with both doublings on; the balance as a new
+// player's (64 bits) and as a late game's (beyond 64 bits).
 void BM_AddMoneyCounterIncome(benchmark::State& state) {
     if (!station().engine) return state.SkipWithError("no content loads");
     auto& m = GameDataManager::instance();
+    m.Domain().currency.money = state.range(0) ? BigInteger::Pow(BigInteger(10), 40) : BigInteger(50000);
     const BigInteger income(1234);
-    for (auto _ : state) benchmark::DoNotOptimize(m.AddMoney(income, true));
+    measure(state, [&] { return m.AddMoney(income, true); });
+    state.SetLabel(state.range(0) ? "balance beyond 64 bits" : "balance within 64 bits");
 }
-BENCHMARK(BM_AddMoneyCounterIncome);
+BENCHMARK(BM_AddMoneyCounterIncome)->Arg(0)->Arg(1);
 
 }  // namespace

@@ -102,6 +102,9 @@ EconomyTables EconomyTables::build(const GameConfig& config) {
     }
     t.facilityPos_ = indexOf(t.facilities);
     t.legendaryPos_ = indexOf(t.legendaries);
+    for (auto& f : t.facilities)
+        for (const auto& l : t.legendaries)
+            if (l.hasMark && l.markId == f.id) f.markedBy.push_back({l.id, t.legendaryValueBase(l.id)});
     return t;
 }
 

@@ -24,6 +24,12 @@ struct FacilityNumbers {
     double costBase3 = 0;
     float intervalBase = 0, intervalStep = 0;
     std::vector<FacilityChild> children;
+    // The legendary upgrades whose mark names this facility, in table order.
+    struct Mark {
+        int legendaryId = 0;
+        int valueBase = 0;
+    };
+    std::vector<Mark> markedBy;
 
     // Position of the stage a level-1 value falls in, -1 when none fits.
     int stageIndex(int level) const {

@@ -169,10 +169,29 @@ BigInteger Global::FacilityQueueUpCost(int id) {
 
 // --- Facility capacity and speed -----------------------------------------------------------
 
+namespace {
+
+int seatsOf(const FacilityNumbers& n, const FacilityLevels& levels) {
+    return n.seatBase + n.seatPerLevel * (levels.level_2 - 1);
+}
+
+float intervalOf(const EconomyState& m, int id, const FacilityNumbers& n, const FacilityLevels& levels) {
+    float t = n.intervalBase - n.intervalStep * static_cast<float>(levels.level_3 - 1);
+    if (!(t > 0.0f)) t = 1.0f;
+    if (!Global::isStation(id)) {
+        // Left to right in floats: t x valueBase x lv / -100, not t x (valueBase x lv).
+        const auto valueBase = static_cast<float>(m.Tables().legendaryValueBase(6));
+        const auto lv = static_cast<float>(m.LegendaryLv(6));
+        t = t + t * valueBase * lv / -100.0f;
+    }
+    return round2f(t);
+}
+
+}  // namespace
+
 int Global::FacilitySeat(int id) {
     const auto& m = EconomyState::current();
-    const auto& n = numbersOf(m, id);
-    return n.seatBase + n.seatPerLevel * (facilityOf(m, id).level_2 - 1);
+    return seatsOf(numbersOf(m, id), facilityOf(m, id));
 }
 
 int Global::FacilityQueueNum(int id) {
@@ -187,25 +206,19 @@ int Global::FacilityQueueNum(int id) {
 
 float Global::FacilityInterval(int id) {
     const auto& m = EconomyState::current();
-    const auto& n = numbersOf(m, id);
-    float t = n.intervalBase - n.intervalStep * static_cast<float>(facilityOf(m, id).level_3 - 1);
-    if (!(t > 0.0f)) t = 1.0f;
-    if (!isStation(id)) {
-        // Left to right in floats: t x valueBase x lv / -100, not t x (valueBase x lv).
-        const auto valueBase = static_cast<float>(m.Tables().legendaryValueBase(6));
-        const auto lv = static_cast<float>(m.LegendaryLv(6));
-        t = t + t * valueBase * lv / -100.0f;
-    }
-    return round2f(t);
+    return intervalOf(m, id, numbersOf(m, id), facilityOf(m, id));
 }
 
 float Global::FacilitySeatPerS(int id) {
     if (id == 0) return 0.0f;
-    float t = FacilityInterval(id);
+    const auto& m = EconomyState::current();
+    const FacilityNumbers& n = numbersOf(m, id);
+    const FacilityLevels levels = facilityOf(m, id);
+    float t = intervalOf(m, id, n, levels);
     // An interval cut to nothing by legendary upgrades serves once a second
     // rather than infinitely often.
     if (!(t > 0.0f)) t = 1.0f;
-    return round2f(static_cast<float>(FacilitySeat(id)) / t);
+    return round2f(static_cast<float>(seatsOf(n, levels)) / t);
 }
 
 bool Global::isStation(int id) {
@@ -295,14 +308,18 @@ long long legendaryPercent(const EconomyState& m, int id) {
 
 // Every upgrade whose mark names the id, in table order, then the general one.
 void applyLegendaryTotal(const EconomyState& m, Amount& earn, int id) {
-    for (const auto& l : m.Tables().legendaries)
-        if (l.hasMark && l.markId == id) earn.addPercent(legendaryPercent(m, l.id));
+    if (const FacilityNumbers* f = m.Tables().facility(id)) {
+        for (const auto& mark : f->markedBy)
+            earn.addPercent(static_cast<long long>(mark.valueBase) * m.LegendaryLv(mark.legendaryId));
+    } else {
+        for (const auto& l : m.Tables().legendaries)
+            if (l.hasMark && l.markId == id) earn.addPercent(legendaryPercent(m, l.id));
+    }
     earn.addPercent(legendaryPercent(m, 1));
 }
 
-Amount facilityPrice(const EconomyState& m, int id) {
-    const auto& n = numbersOf(m, id);
-    int L1 = facilityOf(m, id).level_1;
+Amount facilityPrice(const EconomyState& m, int id, const FacilityNumbers& n, const FacilityLevels& levels) {
+    const int L1 = levels.level_1;
     float mult = 1.0f;
     for (const auto& c : n.children) {
         if (c.minLv > L1) break;
@@ -316,14 +333,20 @@ Amount facilityPrice(const EconomyState& m, int id) {
 
 }  // namespace
 
-BigInteger Global::FacilityPrice(int id) { return facilityPrice(EconomyState::current(), id).big(); }
+BigInteger Global::FacilityPrice(int id) {
+    const auto& m = EconomyState::current();
+    return facilityPrice(m, id, numbersOf(m, id), facilityOf(m, id)).big();
+}
 
 BigInteger Global::FacilityEarnPerS(int id) {
     if (id == 0) return BigInteger(0);
+    // The facility's numbers and levels are looked up once for price, seats and interval.
     const auto& m = EconomyState::current();
-    Amount amount = facilityPrice(m, id);
-    if (isStation(id)) amount.multiply(FacilitySeat(id));
-    float t = FacilityInterval(id);
+    const FacilityNumbers& n = numbersOf(m, id);
+    const FacilityLevels levels = facilityOf(m, id);
+    Amount amount = facilityPrice(m, id, n, levels);
+    if (isStation(id)) amount.multiply(seatsOf(n, levels));
+    float t = intervalOf(m, id, n, levels);
     constexpr long long kIntMax = 2147483647;
     BigInteger whole;  // only built when the amount is beyond 64 bits
     bool within = amount.isSmall() ? amount.small() <= kIntMax : (whole = amount.big()).sign() < 0;
