@@ -43,6 +43,7 @@ struct DrawItem {
     float outlineWidth = 0.0f;  // pixels; 0: none
     TextAlign align = TextAlign::Center;
     bool wrap = false;
+    bool bold = false;
 
     // Buttons and toggles.
     ControlState state = ControlState::Normal;

@@ -17,6 +17,7 @@ public:
 
 class SoundManager {
 public:
+    // The run's sound manager, made on first use; it ends with the run.
     static SoundManager& instance();
 
     // Mutes (or unmutes) all sound effects.

@@ -86,6 +86,7 @@ void Text::describe(DrawItem& item) const {
     item.outlineWidth = outlineWidth;
     item.align = align;
     item.wrap = wrap;
+    item.bold = bold;
 }
 
 }  // namespace ui

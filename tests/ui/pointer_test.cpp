@@ -192,7 +192,6 @@ TEST_F(PointerTest, LongPressBoundaryAndRepeatsNeverBurstOnALongFrame) {
 
 TEST_F(PointerTest, ClicksPlayTheButtonSoundUnlessEffectsAreMuted) {
     auto& sounds = ui::SoundManager::instance();
-    sounds.reset();
     auto& b = makeButton();
     b.clickSound = "Tap";
     frame();
@@ -203,7 +202,6 @@ TEST_F(PointerTest, ClicksPlayTheButtonSoundUnlessEffectsAreMuted) {
     tap({150, 140});
     EXPECT_EQ(sounds.playedCount(), 1u) << "muted";
     EXPECT_EQ(journal.back(), "button click") << "the click itself still happens";
-    sounds.reset();
 }
 
 TEST_F(PointerTest, TogglesOfAGroupActAsTabs) {

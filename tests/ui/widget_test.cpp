@@ -96,6 +96,7 @@ TEST_F(WidgetTest, TheDrawListCarriesWhatARendererNeeds) {
     t.setFontSize(40);
     t.outlineColor = *ui::Color::parse("#5A3E00");
     t.outlineWidth = 2;
+    t.bold = true;
     auto& button = widget("button", &card, {0, 0}, {0, 0}, {0, 100}, {200, 80}).addComponent<ui::Button>();
     button.setInteractable(false);
     frame();
@@ -113,6 +114,7 @@ TEST_F(WidgetTest, TheDrawListCarriesWhatARendererNeeds) {
     EXPECT_EQ(b.text, "12.3K");
     EXPECT_FLOAT_EQ(b.fontSize, 20.0f) << "font sizes scale with the canvas";
     EXPECT_FLOAT_EQ(b.outlineWidth, 1.0f);
+    EXPECT_TRUE(b.bold);
     EXPECT_EQ(b.depth, 2);
     EXPECT_EQ(list.items[2].state, ui::ControlState::Disabled);
 
