@@ -42,27 +42,37 @@ void Canvas::walk(engine::SceneObject& object, const Rect& parentRect, const Pla
                   const Rect& clip, float alpha, bool hits, int depth) {
     if (!object.activeInHierarchy() || object.destroyed()) return;
 
-    // One look at the object's components serves the whole node.
+    // One look at each component serves the whole node: its role says what it is.
     RectTransform* rt = nullptr;
     View* view = nullptr;
     ScrollArea* scroll = nullptr;
     LayoutGroup* group = nullptr;
+    const std::size_t firstGraphic = nodes_.size();
+    int graphics = 0;
     for (const auto& c : object.components()) {
-        engine::Component* k = c.get();
-        if (!rt)
-            if (auto* x = dynamic_cast<RectTransform*>(k)) {
-                rt = x;
-                continue;
-            }
-        if (!view)
-            if (auto* x = dynamic_cast<View*>(k)) {
-                view = x;
-                continue;
-            }
-        if (!scroll)
-            if (auto* x = dynamic_cast<ScrollArea*>(k)) scroll = x;
-        if (!group)
-            if (auto* x = dynamic_cast<LayoutGroup*>(k)) group = x;
+        auto* part = dynamic_cast<Part*>(c.get());
+        if (!part) continue;
+        switch (part->role()) {
+            case Part::Role::Rect:
+                if (!rt) rt = static_cast<RectTransform*>(part);
+                break;
+            case Part::Role::View:
+                if (!view) view = static_cast<View*>(part);
+                break;
+            case Part::Role::ScrollArea:
+                if (!scroll) scroll = static_cast<ScrollArea*>(part);
+                break;
+            case Part::Role::LayoutGroup:
+                if (!group) group = static_cast<LayoutGroup*>(part);
+                break;
+            case Part::Role::Graphic:
+                if (part->enabled()) {
+                    // Placed below, once the rectangle is known.
+                    nodes_.push_back({object.ref(), static_cast<Graphic*>(part), {}, clip, 0.0f, 1.0f, false, depth});
+                    ++graphics;
+                }
+                break;
+        }
     }
     if (view) {
         alpha *= view->alpha();
@@ -79,11 +89,13 @@ void Canvas::walk(engine::SceneObject& object, const Rect& parentRect, const Pla
     }
     const Rect pixels = placement.apply(rect);
 
-    for (const auto& c : object.components()) {
-        auto* g = dynamic_cast<Graphic*>(c.get());
-        if (!g || !g->enabled()) continue;
-        if (auto* t = dynamic_cast<Text*>(g)) t->fit(rect.size());
-        nodes_.push_back({object.ref(), g, pixels, clip, alpha, placement.scale.y, hits, depth});
+    for (int i = 0; i < graphics; ++i) {
+        Node& n = nodes_[firstGraphic + i];
+        n.graphic->fitTo(rect.size());
+        n.rect = pixels;
+        n.alpha = alpha;
+        n.scale = placement.scale.y;
+        n.hits = hits;
     }
 
     Rect childClip = clip;

@@ -7,16 +7,17 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Component.h"
 #include "ui/Geometry.h"
+#include "ui/Part.h"
 
 namespace ui {
 
 class RectTransform;
 struct DrawItem;
 
-class Graphic : public engine::Component {
+class Graphic : public Part {
 public:
+    Role role() const override { return Role::Graphic; }
     Color color;
     std::string style;
     // A pointer over this graphic is over the interface (and stops there).
@@ -28,6 +29,8 @@ public:
     // Fills the kind-specific parts of a draw item; the canvas has set its
     // rectangle, clip and colour already.
     virtual void describe(DrawItem& item) const = 0;
+    // Fits its content to the box it was laid out in (canvas units); texts shrink to fit.
+    virtual void fitTo(Vec2 box) { (void)box; }
 
     void onCreate() override;
 

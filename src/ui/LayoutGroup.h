@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "engine/Component.h"
+#include "ui/Part.h"
 
 namespace engine {
 class SceneObject;
@@ -14,8 +14,9 @@ class SceneObject;
 
 namespace ui {
 
-class LayoutGroup : public engine::Cloneable<LayoutGroup> {
+class LayoutGroup : public engine::Cloneable<LayoutGroup, Part> {
 public:
+    Role role() const override { return Role::LayoutGroup; }
     bool vertical = true;
     float spacing = 0.0f;
     float paddingStart = 0.0f;  // top (or left)

@@ -13,8 +13,8 @@
 
 #include <string_view>
 
-#include "engine/Component.h"
 #include "ui/Geometry.h"
+#include "ui/Part.h"
 
 namespace ui {
 
@@ -26,8 +26,9 @@ struct Placement {
     Rect apply(const Rect& r) const;
 };
 
-class RectTransform : public engine::Cloneable<RectTransform> {
+class RectTransform : public engine::Cloneable<RectTransform, Part> {
 public:
+    Role role() const override { return Role::Rect; }
     Vec2 anchorMin{0.5f};
     Vec2 anchorMax{0.5f};
     Vec2 pivot{0.5f};

@@ -7,14 +7,15 @@
 #include <string_view>
 
 #include "ui/ChildRef.h"
-#include "ui/Graphic.h"
+#include "ui/Part.h"
 #include "ui/PointerHandler.h"
 #include "ui/RectTransform.h"
 
 namespace ui {
 
-class ScrollArea : public engine::Cloneable<ScrollArea>, public PointerHandler {
+class ScrollArea : public engine::Cloneable<ScrollArea, Part>, public PointerHandler {
 public:
+    Role role() const override { return Role::ScrollArea; }
     ChildRef<RectTransform> content{"Content"};
     bool vertical = true;
     bool horizontal = false;

@@ -52,6 +52,7 @@ public:
     // The text does not fit its box even at the smallest size allowed.
     bool overflows() const { return overflows_; }
 
+    void fitTo(Vec2 box) override { fit(box); }
     void describe(DrawItem& item) const override;
     std::string_view typeName() const override { return "Text"; }
 

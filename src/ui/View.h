@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Component.h"
 #include "ui/Geometry.h"
+#include "ui/Part.h"
 #include "ui/Signal.h"
 #include "ui/Tween.h"
 
@@ -29,8 +29,9 @@ struct ViewAnimation {
     Vec2 offset{0.0f};   // from (or to) this far from its place
 };
 
-class View : public engine::Cloneable<View> {
+class View : public engine::Cloneable<View, Part> {
 public:
+    Role role() const override { return Role::View; }
     enum class State { Hidden, Showing, Visible, Hiding };
 
     std::string category;
