@@ -1,6 +1,7 @@
 // station save new OUT | dump FILE | from-json IN.json OUT: make, show and
-// write save files. The JSON keeps the record's field order; a missing member
-// or entry is null. dump shows the file exactly as decoded, before any merge.
+// write save files. The JSON keeps the record's field order (the save layout's,
+// progress/save/SaveLayout.h); a missing member or entry is null. dump shows the
+// file exactly as decoded, before any merge.
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -14,6 +15,7 @@
 #include "platform/RegularFile.h"
 #include "progress/GameDataDomain.h"
 #include "progress/save/NrbfCodec.h"
+#include "progress/save/SaveLayout.h"
 #include "progress/save/SaveLoadManager.h"
 #include "progress/save/SavedGameData.h"
 
@@ -24,92 +26,73 @@ using Core::Utilities::SavedGameData;
 using json = nlohmann::ordered_json;
 namespace CU = Core::Utilities;
 
-// --- record -> JSON ---------------------------------------------------------------
+// --- record <-> JSON, member by member as the save layout lists them ----------------
 
-template <class T, class F>
-json opt(const std::optional<T>& v, F f) {
-    return v ? f(*v) : json(nullptr);
+namespace layout = Core::Utilities::SaveLayout;
+using layout::SavedClass;
+
+template <SavedClass T>
+json toJson(const T& v);
+json toJsonValue(int v) { return v; }
+json toJsonValue(std::int64_t v) { return v; }
+json toJsonValue(float v) { return v; }
+json toJsonValue(bool v) { return v; }
+json toJsonValue(const std::optional<std::string>& s) { return s ? json(*s) : json(nullptr); }
+json toJsonValue(const std::optional<std::vector<int>>& list) { return list ? json(*list) : json(nullptr); }
+template <SavedClass T>
+json toJsonValue(const std::optional<T>& o) {
+    return o ? toJson(*o) : json(nullptr);
 }
-json ints(const std::vector<int>& v) { return json(v); }
-template <class T, class F>
-json arr(const CU::SavedArray<T>& a, F f) {
+template <class T>
+json toJsonValue(const CU::SavedArray<T>& a) {
     if (!a) return nullptr;
     json out = json::array();
-    for (const auto& e : *a) out.push_back(opt(e, f));
+    for (const auto& e : *a) out.push_back(e ? toJson(*e) : json(nullptr));
     return out;
 }
-json task(const CU::TaskDomain& t) { return {{"id", t.id}, {"value", t.value}}; }
-
-json toJson(const SavedGameData& d) {
-    json j;
-    j["buildDomains"] = arr(d.buildDomains, [](const CU::SavedBuildDomain& b) {
-        return json{{"id", b.id}, {"childrenlevels", opt(b.childrenlevels, ints)}};
-    });
-    j["facilities"] = arr(d.facilities, [](const CU::FacilityDomain& f) {
-        return json{
-            {"id", f.id}, {"level_1", f.level_1}, {"level_2", f.level_2}, {"level_3", f.level_3}, {"isLock", f.isLock}};
-    });
-    j["completedTaskIds"] = opt(d.completedTaskIds, ints);
-    j["tasks"] = arr(d.tasks, task);
-    j["currency"] = opt(d.currency, [](const CU::SavedCurrencyDomain& c) {
-        return json{{"money", c.money ? json(*c.money) : json(nullptr)}, {"diamond", c.diamond}};
-    });
-    j["propaganda"] = opt(d.propaganda, [](const CU::PropagandaDomain& p) {
-        return json{{"id", p.id}, {"timeLeft", p.timeLeft}};
-    });
-    j["doubleEarn"] = opt(d.doubleEarn, [](const CU::DoubleEarnDomain& e) {
-        return json{{"time", e.time}, {"count", e.count}};
-    });
-    j["offLineSecond"] = d.offLineSecond;
-    j["guideStepId"] = d.guideStepId;
-    j["timeLimited"] = opt(d.timeLimited, [](const CU::TimeLimitedDomain& t) {
-        return json{{"id", t.id}, {"value", t.value}, {"timeLeft", t.timeLeft}};
-    });
-    j["completedNewTaskIds"] = opt(d.completedNewTaskIds, ints);
-    j["newTask"] = opt(d.newTask, task);
-    j["legendaries"] = arr(d.legendaries, [](const CU::LegendaryDomain& l) {
-        return json{{"id", l.id}, {"lv", l.lv}};
-    });
+template <SavedClass T>
+json toJson(const T& v) {
+    json j = json::object();
+    layout::forEachMember<T>([&](const auto& m) { j[std::string(m.name)] = toJsonValue(v.*m.field); });
     return j;
 }
 
-// --- JSON -> record (every key required; null where the record allows it) ---------
-
+// Every key is required; null where the record allows it.
 struct BadJson : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-const json& member(const json& o, const char* key, const std::string& where) {
-    if (!o.is_object()) throw BadJson(where + " is not an object");
-    auto it = o.find(key);
-    if (it == o.end()) throw BadJson(where + "." + key + " is missing");
-    return *it;
-}
-std::int64_t integer(const json& o, const char* key, const std::string& where, std::int64_t lo, std::int64_t hi) {
-    const json& v = member(o, key, where);
-    if (!v.is_number_integer()) throw BadJson(where + "." + key + " is not an integer");
-    if (v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(hi))
-        throw BadJson(where + "." + key + " is out of range");
+template <class I>
+void integer(I& f, const json& v, const std::string& where) {
+    if (!v.is_number_integer()) throw BadJson(where + " is not an integer");
+    if (v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<I>::max()))
+        throw BadJson(where + " is out of range");
     const auto x = v.get<std::int64_t>();
-    if (x < lo || x > hi) throw BadJson(where + "." + key + " is out of range");
-    return x;
+    if (x < std::numeric_limits<I>::min() || x > std::numeric_limits<I>::max())
+        throw BadJson(where + " is out of range");
+    f = static_cast<I>(x);
 }
-int i32(const json& o, const char* key, const std::string& where) {
-    return static_cast<int>(integer(o, key, where, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+template <SavedClass T>
+T fromJson(const json& o, const std::string& where);
+void fromJsonValue(int& f, const json& v, const std::string& where) { integer(f, v, where); }
+void fromJsonValue(std::int64_t& f, const json& v, const std::string& where) { integer(f, v, where); }
+void fromJsonValue(float& f, const json& v, const std::string& where) {
+    if (!v.is_number()) throw BadJson(where + " is not a number");
+    f = v.get<float>();
 }
-float f32(const json& o, const char* key, const std::string& where) {
-    const json& v = member(o, key, where);
-    if (!v.is_number()) throw BadJson(where + "." + key + " is not a number");
-    return v.get<float>();
+void fromJsonValue(bool& f, const json& v, const std::string& where) {
+    if (!v.is_boolean()) throw BadJson(where + " is not a boolean");
+    f = v.get<bool>();
 }
-template <class T, class F>
-std::optional<T> optional(const json& v, const std::string& where, F f) {
-    if (v.is_null()) return std::nullopt;
-    return f(v, where);
+void fromJsonValue(std::optional<std::string>& f, const json& v, const std::string& where) {
+    if (v.is_null()) return;
+    if (!v.is_string()) throw BadJson(where + " is not a text");
+    f = v.get<std::string>();
 }
-std::vector<int> intList(const json& v, const std::string& where) {
+void fromJsonValue(std::optional<std::vector<int>>& f, const json& v, const std::string& where) {
+    if (v.is_null()) return;
     if (!v.is_array()) throw BadJson(where + " is not an array");
-    std::vector<int> out;
+    auto& out = f.emplace();
     for (std::size_t i = 0; i < v.size(); ++i) {
         const json& e = v[i];
         if (!e.is_number_integer() || e.get<std::int64_t>() < std::numeric_limits<int>::min() ||
@@ -117,76 +100,32 @@ std::vector<int> intList(const json& v, const std::string& where) {
             throw BadJson(where + "[" + std::to_string(i) + "] is not a 32-bit integer");
         out.push_back(e.get<int>());
     }
-    return out;
 }
-template <class T, class F>
-CU::SavedArray<T> array(const json& v, const std::string& where, F f) {
-    if (v.is_null()) return std::nullopt;
+template <SavedClass T>
+void fromJsonValue(std::optional<T>& f, const json& v, const std::string& where) {
+    if (!v.is_null()) f = fromJson<T>(v, where);
+}
+template <class T>
+void fromJsonValue(CU::SavedArray<T>& f, const json& v, const std::string& where) {
+    if (v.is_null()) return;
     if (!v.is_array()) throw BadJson(where + " is not an array");
-    std::vector<std::optional<T>> out;
-    for (std::size_t i = 0; i < v.size(); ++i)
-        out.push_back(optional<T>(v[i], where + "[" + std::to_string(i) + "]", f));
+    auto& out = f.emplace();
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        auto& e = out.emplace_back();
+        fromJsonValue(e, v[i], where + "[" + std::to_string(i) + "]");
+    }
+}
+template <SavedClass T>
+T fromJson(const json& o, const std::string& where) {
+    if (!o.is_object()) throw BadJson(where + " is not an object");
+    T out{};
+    layout::forEachMember<T>([&](const auto& m) {
+        const std::string key(m.name);
+        auto it = o.find(key);
+        if (it == o.end()) throw BadJson(where + "." + key + " is missing");
+        fromJsonValue(out.*m.field, *it, where + "." + key);
+    });
     return out;
-}
-CU::TaskDomain taskFrom(const json& o, const std::string& w) {
-    CU::TaskDomain t(i32(o, "id", w));
-    t.value = i32(o, "value", w);
-    return t;
-}
-
-SavedGameData fromJson(const json& j) {
-    const std::string r = "record";
-    SavedGameData d;
-    d.buildDomains = array<CU::SavedBuildDomain>(
-        member(j, "buildDomains", r), r + ".buildDomains", [](const json& o, const std::string& w) {
-            return CU::SavedBuildDomain{i32(o, "id", w), optional<std::vector<int>>(member(o, "childrenlevels", w),
-                                                                                    w + ".childrenlevels", intList)};
-        });
-    d.facilities = array<CU::FacilityDomain>(member(j, "facilities", r), r + ".facilities",
-                                             [](const json& o, const std::string& w) {
-                                                 CU::FacilityDomain f(i32(o, "id", w));
-                                                 f.level_1 = i32(o, "level_1", w);
-                                                 f.level_2 = i32(o, "level_2", w);
-                                                 f.level_3 = i32(o, "level_3", w);
-                                                 const json& lock = member(o, "isLock", w);
-                                                 if (!lock.is_boolean()) throw BadJson(w + ".isLock is not a boolean");
-                                                 f.isLock = lock.get<bool>();
-                                                 return f;
-                                             });
-    d.completedTaskIds = optional<std::vector<int>>(member(j, "completedTaskIds", r), r + ".completedTaskIds", intList);
-    d.tasks = array<CU::TaskDomain>(member(j, "tasks", r), r + ".tasks", taskFrom);
-    d.currency = optional<CU::SavedCurrencyDomain>(member(j, "currency", r), r + ".currency",
-                                                   [](const json& o, const std::string& w) {
-                                                       CU::SavedCurrencyDomain c;
-                                                       const json& m = member(o, "money", w);
-                                                       if (!m.is_null() && !m.is_string())
-                                                           throw BadJson(w + ".money is not a text");
-                                                       if (m.is_string()) c.money = m.get<std::string>();
-                                                       c.diamond = i32(o, "diamond", w);
-                                                       return c;
-                                                   });
-    d.propaganda = optional<CU::PropagandaDomain>(
-        member(j, "propaganda", r), r + ".propaganda", [](const json& o, const std::string& w) {
-            return CU::PropagandaDomain{i32(o, "id", w), f32(o, "timeLeft", w)};
-        });
-    d.doubleEarn = optional<CU::DoubleEarnDomain>(
-        member(j, "doubleEarn", r), r + ".doubleEarn", [](const json& o, const std::string& w) {
-            return CU::DoubleEarnDomain{f32(o, "time", w), i32(o, "count", w)};
-        });
-    d.offLineSecond = integer(j, "offLineSecond", r, std::numeric_limits<std::int64_t>::min(),
-                              std::numeric_limits<std::int64_t>::max());
-    d.guideStepId = i32(j, "guideStepId", r);
-    d.timeLimited = optional<CU::TimeLimitedDomain>(
-        member(j, "timeLimited", r), r + ".timeLimited", [](const json& o, const std::string& w) {
-            return CU::TimeLimitedDomain{i32(o, "id", w), i32(o, "value", w), f32(o, "timeLeft", w)};
-        });
-    d.completedNewTaskIds =
-        optional<std::vector<int>>(member(j, "completedNewTaskIds", r), r + ".completedNewTaskIds", intList);
-    d.newTask = optional<CU::TaskDomain>(member(j, "newTask", r), r + ".newTask", taskFrom);
-    d.legendaries = array<CU::LegendaryDomain>(
-        member(j, "legendaries", r), r + ".legendaries",
-        [](const json& o, const std::string& w) { return CU::LegendaryDomain(i32(o, "id", w), i32(o, "lv", w)); });
-    return d;
 }
 
 // --- the command -------------------------------------------------------------------
@@ -237,7 +176,7 @@ int runSave(const Args& argsIn) {
         }
         SavedGameData d;
         try {
-            d = fromJson(json::parse(in));
+            d = fromJson<SavedGameData>(json::parse(in), "record");
         } catch (const json::exception& e) {
             std::cerr << "station save: " << args[1] << " is not valid JSON: " << e.what() << "\n";
             return 1;

@@ -9,7 +9,11 @@
 #include <array>
 #include <cstring>
 #include <stdexcept>
+#include <tuple>
+#include <type_traits>
 #include <unordered_map>
+
+#include "progress/save/SaveLayout.h"
 
 namespace Core::Utilities::Nrbf {
 
@@ -36,78 +40,124 @@ enum Record : std::uint8_t {
 enum BinaryType : std::uint8_t { kPrimitive = 0, kString = 1, kSystemClass = 3, kClass = 4, kPrimitiveArray = 7 };
 enum PrimitiveType : std::uint8_t { kBoolean = 1, kInt32 = 8, kInt64 = 9, kSingle = 11 };
 
-enum class Cls : std::uint8_t {
-    GameData,
-    Build,
-    Facility,
-    Task,
-    Currency,
-    Propaganda,
-    DoubleEarn,
-    Legendary,
-    TimeLimited,
-    IntList,
-    Count
-};
-constexpr std::size_t kClassCount = static_cast<std::size_t>(Cls::Count);
+// The classes by their index in SaveLayout::Classes; the system's List<int>
+// comes after them.
+using SaveLayout::Classes;
+using SaveLayout::SavedClass;
+using Cls = std::uint8_t;
+constexpr Cls kIntList = static_cast<Cls>(Classes::size);
+constexpr std::size_t kClassCount = Classes::size + 1;
+constexpr Cls kNoClass = static_cast<Cls>(kClassCount);
+template <class T>
+constexpr Cls clsOf = static_cast<Cls>(Classes::indexOf<T>());
 
 enum class MT : std::uint8_t { I32, I64, F32, Bool, Str, List, Ref, Items };
 
 struct MemberDef {
     std::string_view name;
-    MT type;
-    std::string_view typeName;  // MT::Ref: the member's class (or array) full name
+    MT type = MT::I32;
+    std::string_view typeName;  // MT::Ref: the member's class, or its arrays' element class
+    bool array = false;         // MT::Ref: an array of typeName ("typeName[]")
 };
 
 struct ClassDef {
     std::string_view name;
-    bool system;
+    bool system = false;
     std::span<const MemberDef> members;
 };
 
-constexpr MemberDef kGameDataMembers[] = {
-    {"buildDomains", MT::Ref, "Core.Utilities.BuildDomain[]"},
-    {"facilities", MT::Ref, "Core.Utilities.FacilityDomain[]"},
-    {"completedTaskIds", MT::List, {}},
-    {"tasks", MT::Ref, "Core.Utilities.TaskDomain[]"},
-    {"currency", MT::Ref, "Core.Utilities.CurrencyDomain"},
-    {"propaganda", MT::Ref, "Core.Utilities.PropagandaDomain"},
-    {"doubleEarn", MT::Ref, "Core.Utilities.DoubleEarnDomain"},
-    {"offLineSecond", MT::I64, {}},
-    {"guideStepId", MT::I32, {}},
-    {"timeLimited", MT::Ref, "Core.Utilities.TimeLimitedDomain"},
-    {"completedNewTaskIds", MT::List, {}},
-    {"newTask", MT::Ref, "Core.Utilities.TaskDomain"},
-    {"legendaries", MT::Ref, "Core.Utilities.LegendaryDomain[]"},
-};
-constexpr MemberDef kBuildMembers[] = {{"id", MT::I32, {}}, {"childrenlevels", MT::List, {}}};
-constexpr MemberDef kFacilityMembers[] = {{"id", MT::I32, {}},
-                                          {"level_1", MT::I32, {}},
-                                          {"level_2", MT::I32, {}},
-                                          {"level_3", MT::I32, {}},
-                                          {"isLock", MT::Bool, {}}};
-constexpr MemberDef kTaskMembers[] = {{"id", MT::I32, {}}, {"value", MT::I32, {}}};
-constexpr MemberDef kCurrencyMembers[] = {{"money", MT::Str, {}}, {"diamond", MT::I32, {}}};
-constexpr MemberDef kPropagandaMembers[] = {{"id", MT::I32, {}}, {"timeLeft", MT::F32, {}}};
-constexpr MemberDef kDoubleEarnMembers[] = {{"time", MT::F32, {}}, {"count", MT::I32, {}}};
-constexpr MemberDef kLegendaryMembers[] = {{"id", MT::I32, {}}, {"lv", MT::I32, {}}};
-constexpr MemberDef kTimeLimitedMembers[] = {{"id", MT::I32, {}}, {"value", MT::I32, {}}, {"timeLeft", MT::F32, {}}};
-constexpr MemberDef kIntListMembers[] = {{"_items", MT::Items, {}}, {"_size", MT::I32, {}}, {"_version", MT::I32, {}}};
+// What the stream says of a member, from its field's type (SaveLayout.h).
+template <class F>
+constexpr MemberDef defOf(std::string_view name) {
+    using SaveLayout::IsArray;
+    using SaveLayout::IsObject;
+    if constexpr (std::is_same_v<F, int>)
+        return {name, MT::I32, {}, false};
+    else if constexpr (std::is_same_v<F, std::int64_t>)
+        return {name, MT::I64, {}, false};
+    else if constexpr (std::is_same_v<F, float>)
+        return {name, MT::F32, {}, false};
+    else if constexpr (std::is_same_v<F, bool>)
+        return {name, MT::Bool, {}, false};
+    else if constexpr (std::is_same_v<F, std::optional<std::string>>)
+        return {name, MT::Str, {}, false};
+    else if constexpr (std::is_same_v<F, std::optional<std::vector<int>>>)
+        return {name, MT::List, {}, false};
+    else if constexpr (IsArray<F>::value)
+        return {name, MT::Ref, SaveLayout::Of<typename IsArray<F>::Element>::name, true};
+    else if constexpr (IsObject<F>::value)
+        return {name, MT::Ref, SaveLayout::Of<typename IsObject<F>::Class>::name, false};
+    else
+        static_assert(IsObject<F>::value, "a saved member of a kind the stream cannot hold");
+}
 
-constexpr std::array<ClassDef, kClassCount> kClasses = {{
-    {"Core.Utilities.GameDataDomain", false, kGameDataMembers},
-    {"Core.Utilities.BuildDomain", false, kBuildMembers},
-    {"Core.Utilities.FacilityDomain", false, kFacilityMembers},
-    {"Core.Utilities.TaskDomain", false, kTaskMembers},
-    {"Core.Utilities.CurrencyDomain", false, kCurrencyMembers},
-    {"Core.Utilities.PropagandaDomain", false, kPropagandaMembers},
-    {"Core.Utilities.DoubleEarnDomain", false, kDoubleEarnMembers},
-    {"Core.Utilities.LegendaryDomain", false, kLegendaryMembers},
-    {"Core.Utilities.TimeLimitedDomain", false, kTimeLimitedMembers},
-    {kIntListName, true, kIntListMembers},
-}};
+template <class T>
+constexpr auto kMembersOf = std::apply(
+    [](const auto&... m) {
+        return std::array<MemberDef, sizeof...(m)>{defOf<typename std::remove_cvref_t<decltype(m)>::Field>(m.name)...};
+    },
+    SaveLayout::Of<T>::members);
 
-const ClassDef& def(Cls c) { return kClasses[static_cast<std::size_t>(c)]; }
+constexpr MemberDef kIntListMembers[] = {
+    {"_items", MT::Items, {}, false}, {"_size", MT::I32, {}, false}, {"_version", MT::I32, {}, false}};
+
+constexpr std::array<ClassDef, kClassCount> kClasses = [] {
+    std::array<ClassDef, kClassCount> all{};
+    Classes::forEach([&](auto t) {
+        using T = typename decltype(t)::type;
+        all[clsOf<T>] = {SaveLayout::Of<T>::name, false, kMembersOf<T>};
+    });
+    all[kIntList] = {kIntListName, true, kIntListMembers};
+    return all;
+}();
+
+// The classes some member holds arrays of.
+constexpr std::array<bool, kClassCount> kArrayElements = [] {
+    std::array<bool, kClassCount> elements{};
+    Classes::forEach([&](auto t) {
+        using T = typename decltype(t)::type;
+        SaveLayout::forEachMember<T>([&](const auto& m) {
+            using F = typename std::remove_cvref_t<decltype(m)>::Field;
+            if constexpr (SaveLayout::IsArray<F>::value)
+                elements[clsOf<typename SaveLayout::IsArray<F>::Element>] = true;
+        });
+    });
+    return elements;
+}();
+
+const ClassDef& def(Cls c) { return kClasses[c]; }
+
+// How a member's kind is written in a class record: its binary type, and the
+// primitive type that follows for the primitive kinds (0 for none).
+constexpr BinaryType binaryType(MT t) {
+    switch (t) {
+        case MT::Str:
+            return kString;
+        case MT::List:
+            return kSystemClass;
+        case MT::Ref:
+            return kClass;
+        case MT::Items:
+            return kPrimitiveArray;
+        default:
+            return kPrimitive;
+    }
+}
+constexpr std::uint8_t primitiveType(MT t) {
+    switch (t) {
+        case MT::I32:
+        case MT::Items:
+            return kInt32;
+        case MT::I64:
+            return kInt64;
+        case MT::F32:
+            return kSingle;
+        case MT::Bool:
+            return kBoolean;
+        default:
+            return 0;
+    }
+}
 
 constexpr std::int32_t kLibraryId = 2;
 
@@ -134,41 +184,20 @@ public:
         std::memcpy(&u, &v, 4);
         i32(static_cast<std::int32_t>(u));
     }
-    void str(std::string_view s) {
-        std::size_t n = s.size();
+    // A length-prefixed string of a and b written one after the other.
+    void str(std::string_view a, std::string_view b = {}) {
+        std::size_t n = a.size() + b.size();
         do {
-            std::uint8_t b = n & 0x7F;
+            std::uint8_t byte = n & 0x7F;
             n >>= 7;
-            u8(n ? (b | 0x80) : b);
+            u8(n ? (byte | 0x80) : byte);
         } while (n);
-        out_.insert(out_.end(), s.begin(), s.end());
+        out_.insert(out_.end(), a.begin(), a.end());
+        out_.insert(out_.end(), b.begin(), b.end());
     }
 
 private:
     std::vector<std::uint8_t>& out_;
-};
-
-enum class PK : std::uint8_t {
-    BuildArr,
-    FacArr,
-    TaskArr,
-    LegArr,
-    List,
-    Items,
-    Build,
-    Facility,
-    Task,
-    Currency,
-    Propaganda,
-    DoubleEarn,
-    Legendary,
-    TimeLimited
-};
-
-struct Pending {
-    std::int32_t id;
-    PK kind;
-    const void* p;
 };
 
 class GraphWriter {
@@ -184,44 +213,77 @@ public:
         w_.u8(kBinaryLibrary);
         w_.i32(kLibraryId);
         w_.str(kLibraryName);
-
-        classHeader(Cls::GameData, 1);
-        ref(d.buildDomains, PK::BuildArr);
-        ref(d.facilities, PK::FacArr);
-        ref(d.completedTaskIds, PK::List);
-        ref(d.tasks, PK::TaskArr);
-        ref(d.currency, PK::Currency);
-        ref(d.propaganda, PK::Propaganda);
-        ref(d.doubleEarn, PK::DoubleEarn);
-        w_.i64(d.offLineSecond);
-        w_.i32(d.guideStepId);
-        ref(d.timeLimited, PK::TimeLimited);
-        ref(d.completedNewTaskIds, PK::List);
-        ref(d.newTask, PK::Task);
-        ref(d.legendaries, PK::LegArr);
-
+        object(1, d);
         for (std::size_t i = 0; i < queue_.size(); ++i) {
             const Pending job = queue_[i];  // copy: writing may grow the queue
-            object(job);
+            job.write(*this, job.id, job.p);
         }
         w_.u8(kMessageEnd);
     }
 
 private:
+    // An object whose reference is written, to be written itself in turn.
+    struct Pending {
+        std::int32_t id;
+        void (*write)(GraphWriter&, std::int32_t, const void*);
+        const void* p;
+    };
     template <class T>
-    void ref(const std::optional<T>& v, PK kind) {
-        if (!v) return w_.u8(kObjectNull);
-        refTo(&*v, kind);
+    static void writeObject(GraphWriter& g, std::int32_t id, const void* p) {
+        g.object(id, *static_cast<const T*>(p));
     }
-    void refTo(const void* p, PK kind) {
+    template <class T>
+    static void writeArray(GraphWriter& g, std::int32_t id, const void* p) {
+        g.array(id, *static_cast<const std::vector<std::optional<T>>*>(p));
+    }
+    static void writeList(GraphWriter& g, std::int32_t id, const void* p) {
+        g.list(id, *static_cast<const std::vector<int>*>(p));
+    }
+    static void writeItems(GraphWriter& g, std::int32_t id, const void* p) {
+        g.items(id, *static_cast<const std::vector<int>*>(p));
+    }
+
+    void refTo(const void* p, void (*write)(GraphWriter&, std::int32_t, const void*)) {
         const std::int32_t id = nextId_++;
-        queue_.push_back({id, kind, p});
+        queue_.push_back({id, write, p});
         w_.u8(kMemberReference);
         w_.i32(id);
     }
 
+    // A member's value, by the kind its type gives.
+    void value(int v) { w_.i32(v); }
+    void value(std::int64_t v) { w_.i64(v); }
+    void value(float v) { w_.f32(v); }
+    void value(bool v) { w_.u8(v ? 1 : 0); }
+    void value(const std::optional<std::string>& s) {
+        if (!s) return w_.u8(kObjectNull);
+        w_.u8(kBinaryObjectString);
+        w_.i32(nextId_++);
+        w_.str(*s);
+    }
+    void value(const std::optional<std::vector<int>>& list) {
+        if (!list) return w_.u8(kObjectNull);
+        refTo(&*list, &writeList);
+    }
+    template <SavedClass T>
+    void value(const std::optional<T>& o) {
+        if (!o) return w_.u8(kObjectNull);
+        refTo(&*o, &writeObject<T>);
+    }
+    template <class T>
+    void value(const SavedArray<T>& a) {
+        if (!a) return w_.u8(kObjectNull);
+        refTo(&*a, &writeArray<T>);
+    }
+
+    template <SavedClass T>
+    void object(std::int32_t id, const T& v) {
+        classHeader(clsOf<T>, id);
+        SaveLayout::forEachMember<T>([&](const auto& m) { value(v.*m.field); });
+    }
+
     void classHeader(Cls c, std::int32_t id) {
-        auto& meta = metadata_[static_cast<std::size_t>(c)];
+        auto& meta = metadata_[c];
         if (meta) {
             w_.u8(kClassWithId);
             w_.i32(id);
@@ -235,66 +297,29 @@ private:
         w_.str(cd.name);
         w_.i32(static_cast<std::int32_t>(cd.members.size()));
         for (const auto& m : cd.members) w_.str(m.name);
+        for (const auto& m : cd.members) w_.u8(binaryType(m.type));
         for (const auto& m : cd.members) {
-            switch (m.type) {
-                case MT::I32:
-                case MT::I64:
-                case MT::F32:
-                case MT::Bool:
-                    w_.u8(kPrimitive);
-                    break;
-                case MT::Str:
-                    w_.u8(kString);
-                    break;
-                case MT::List:
-                    w_.u8(kSystemClass);
-                    break;
-                case MT::Ref:
-                    w_.u8(kClass);
-                    break;
-                case MT::Items:
-                    w_.u8(kPrimitiveArray);
-                    break;
-            }
-        }
-        for (const auto& m : cd.members) {
-            switch (m.type) {
-                case MT::I32:
-                case MT::Items:
-                    w_.u8(kInt32);
-                    break;
-                case MT::I64:
-                    w_.u8(kInt64);
-                    break;
-                case MT::F32:
-                    w_.u8(kSingle);
-                    break;
-                case MT::Bool:
-                    w_.u8(kBoolean);
-                    break;
-                case MT::Str:
-                    break;
-                case MT::List:
-                    w_.str(kIntListName);
-                    break;
-                case MT::Ref:
-                    w_.str(m.typeName);
-                    w_.i32(kLibraryId);
-                    break;
+            if (const std::uint8_t p = primitiveType(m.type)) {
+                w_.u8(p);
+            } else if (m.type == MT::List) {
+                w_.str(kIntListName);
+            } else if (m.type == MT::Ref) {
+                w_.str(m.typeName, m.array ? "[]" : "");
+                w_.i32(kLibraryId);
             }
         }
         if (!cd.system) w_.i32(kLibraryId);
     }
 
     template <class T>
-    void array(std::int32_t id, const std::vector<std::optional<T>>& v, Cls element, PK kind) {
+    void array(std::int32_t id, const std::vector<std::optional<T>>& v) {
         w_.u8(kBinaryArray);
         w_.i32(id);
         w_.u8(0);  // single-dimension, zero-based
         w_.i32(1);
         w_.i32(static_cast<std::int32_t>(v.size()));
         w_.u8(kClass);
-        w_.str(def(element).name);
+        w_.str(SaveLayout::Of<T>::name);
         w_.i32(kLibraryId);
         std::size_t nulls = 0;
         auto flush = [&] {
@@ -315,23 +340,23 @@ private:
                 continue;
             }
             flush();
-            refTo(&*e, kind);
+            refTo(&*e, &writeObject<T>);
         }
         flush();
     }
 
     void list(std::int32_t id, const std::vector<int>& v) {
-        classHeader(Cls::IntList, id);
+        classHeader(kIntList, id);
         // An empty list holds the one shared empty array, as .NET's does.
         if (v.empty()) {
             if (!emptyItems_) {
                 emptyItems_ = nextId_++;
-                queue_.push_back({emptyItems_, PK::Items, &v});
+                queue_.push_back({emptyItems_, &writeItems, &v});
             }
             w_.u8(kMemberReference);
             w_.i32(emptyItems_);
         } else {
-            refTo(&v, PK::Items);
+            refTo(&v, &writeItems);
         }
         w_.i32(static_cast<std::int32_t>(v.size()));
         w_.i32(static_cast<std::int32_t>(v.size()));  // one change per entry added
@@ -345,86 +370,6 @@ private:
         w_.u8(kInt32);
         for (int x : v) w_.i32(x);
         for (int i = static_cast<int>(v.size()); i < capacity; ++i) w_.i32(0);
-    }
-
-    void object(const Pending& job) {
-        const std::int32_t id = job.id;
-        switch (job.kind) {
-            case PK::BuildArr:
-                return array(id, *static_cast<const std::vector<std::optional<SavedBuildDomain>>*>(job.p), Cls::Build,
-                             PK::Build);
-            case PK::FacArr:
-                return array(id, *static_cast<const std::vector<std::optional<FacilityDomain>>*>(job.p), Cls::Facility,
-                             PK::Facility);
-            case PK::TaskArr:
-                return array(id, *static_cast<const std::vector<std::optional<TaskDomain>>*>(job.p), Cls::Task,
-                             PK::Task);
-            case PK::LegArr:
-                return array(id, *static_cast<const std::vector<std::optional<LegendaryDomain>>*>(job.p),
-                             Cls::Legendary, PK::Legendary);
-            case PK::List:
-                return list(id, *static_cast<const std::vector<int>*>(job.p));
-            case PK::Items:
-                return items(id, *static_cast<const std::vector<int>*>(job.p));
-            case PK::Build: {
-                const auto& b = *static_cast<const SavedBuildDomain*>(job.p);
-                classHeader(Cls::Build, id);
-                w_.i32(b.id);
-                return ref(b.childrenlevels, PK::List);
-            }
-            case PK::Facility: {
-                const auto& f = *static_cast<const FacilityDomain*>(job.p);
-                classHeader(Cls::Facility, id);
-                w_.i32(f.id);
-                w_.i32(f.level_1);
-                w_.i32(f.level_2);
-                w_.i32(f.level_3);
-                return w_.u8(f.isLock ? 1 : 0);
-            }
-            case PK::Task: {
-                const auto& t = *static_cast<const TaskDomain*>(job.p);
-                classHeader(Cls::Task, id);
-                w_.i32(t.id);
-                return w_.i32(t.value);
-            }
-            case PK::Currency: {
-                const auto& c = *static_cast<const SavedCurrencyDomain*>(job.p);
-                classHeader(Cls::Currency, id);
-                if (c.money) {
-                    w_.u8(kBinaryObjectString);
-                    w_.i32(nextId_++);
-                    w_.str(*c.money);
-                } else {
-                    w_.u8(kObjectNull);
-                }
-                return w_.i32(c.diamond);
-            }
-            case PK::Propaganda: {
-                const auto& p = *static_cast<const PropagandaDomain*>(job.p);
-                classHeader(Cls::Propaganda, id);
-                w_.i32(p.id);
-                return w_.f32(p.timeLeft);
-            }
-            case PK::DoubleEarn: {
-                const auto& e = *static_cast<const DoubleEarnDomain*>(job.p);
-                classHeader(Cls::DoubleEarn, id);
-                w_.f32(e.time);
-                return w_.i32(e.count);
-            }
-            case PK::Legendary: {
-                const auto& l = *static_cast<const LegendaryDomain*>(job.p);
-                classHeader(Cls::Legendary, id);
-                w_.i32(l.id);
-                return w_.i32(l.lv);
-            }
-            case PK::TimeLimited: {
-                const auto& t = *static_cast<const TimeLimitedDomain*>(job.p);
-                classHeader(Cls::TimeLimited, id);
-                w_.i32(t.id);
-                w_.i32(t.value);
-                return w_.f32(t.timeLeft);
-            }
-        }
     }
 
     Writer w_;
@@ -606,7 +551,7 @@ private:
                 case kBinaryLibrary: {
                     const std::int32_t id = i32();
                     str();
-                    add(id, {Kind::Library, Cls::Count, 0, 0, at});
+                    add(id, {Kind::Library, kNoClass, 0, 0, at});
                     break;
                 }
                 case kClassWithMembersAndTypes:
@@ -643,7 +588,7 @@ private:
                     const auto first = static_cast<std::uint32_t>(ints_.size());
                     ints_.resize(ints_.size() + n);
                     for (std::size_t k = 0; k < n; ++k) ints_[first + k] = i32();
-                    add(id, {Kind::Ints, Cls::Count, first, static_cast<std::uint32_t>(n), at});
+                    add(id, {Kind::Ints, kNoClass, first, static_cast<std::uint32_t>(n), at});
                     break;
                 }
                 case kMessageEnd:
@@ -658,11 +603,10 @@ private:
     void classRecord(std::size_t at, bool system) {
         const std::int32_t id = i32();
         const std::string_view name = view(str());
-        Cls cls = Cls::Count;
+        Cls cls = kNoClass;
         for (std::size_t c = 0; c < kClassCount; ++c)
             if (kClasses[c].name == name && kClasses[c].system == system) cls = static_cast<Cls>(c);
-        if (cls == Cls::Count)
-            failAt(at, "class \"" + std::string(name.substr(0, 200)) + "\" is not part of the record");
+        if (cls == kNoClass) failAt(at, "class \"" + std::string(name.substr(0, 200)) + "\" is not part of the record");
         const ClassDef& cd = def(cls);
         const std::int32_t count = i32();
         if (count != static_cast<std::int32_t>(cd.members.size()))
@@ -671,58 +615,24 @@ private:
         for (const auto& m : cd.members)
             if (view(str()) != m.name)
                 failAt(at, std::string(cd.name) + ": member " + std::string(m.name) + " expected");
-        for (const auto& m : cd.members) {
-            const std::uint8_t t = u8();
-            BinaryType want = kPrimitive;
-            switch (m.type) {
-                case MT::I32:
-                case MT::I64:
-                case MT::F32:
-                case MT::Bool:
-                    want = kPrimitive;
-                    break;
-                case MT::Str:
-                    want = kString;
-                    break;
-                case MT::List:
-                    want = kSystemClass;
-                    break;
-                case MT::Ref:
-                    want = kClass;
-                    break;
-                case MT::Items:
-                    want = kPrimitiveArray;
-                    break;
-            }
-            if (t != want) failAt(at, std::string(cd.name) + "." + std::string(m.name) + " has the wrong member type");
-        }
+        for (const auto& m : cd.members)
+            if (u8() != binaryType(m.type))
+                failAt(at, std::string(cd.name) + "." + std::string(m.name) + " has the wrong member type");
         for (const auto& m : cd.members) {
             auto wrong = [&] {
                 failAt(at, std::string(cd.name) + "." + std::string(m.name) + " has the wrong type information");
             };
-            switch (m.type) {
-                case MT::I32:
-                case MT::Items:
-                    if (u8() != kInt32) wrong();
-                    break;
-                case MT::I64:
-                    if (u8() != kInt64) wrong();
-                    break;
-                case MT::F32:
-                    if (u8() != kSingle) wrong();
-                    break;
-                case MT::Bool:
-                    if (u8() != kBoolean) wrong();
-                    break;
-                case MT::Str:
-                    break;
-                case MT::List:
-                    if (view(str()) != kIntListName) wrong();
-                    break;
-                case MT::Ref:
-                    if (view(str()) != m.typeName) wrong();
-                    library(at, i32());
-                    break;
+            if (const std::uint8_t p = primitiveType(m.type)) {
+                if (u8() != p) wrong();
+            } else if (m.type == MT::List) {
+                if (view(str()) != kIntListName) wrong();
+            } else if (m.type == MT::Ref) {
+                const std::string_view t = view(str());
+                const bool named =
+                    m.array ? t.size() == m.typeName.size() + 2 && t.starts_with(m.typeName) && t.ends_with("[]")
+                            : t == m.typeName;
+                if (!named) wrong();
+                library(at, i32());
             }
         }
         if (!system) library(at, i32());
@@ -778,7 +688,7 @@ private:
                     } else if (r == kBinaryObjectString && m.type == MT::Str) {
                         const std::int32_t sid = i32();
                         const auto s = str();
-                        add(sid, {Kind::String, Cls::Count, static_cast<std::uint32_t>(s.first),
+                        add(sid, {Kind::String, kNoClass, static_cast<std::uint32_t>(s.first),
                                   static_cast<std::uint32_t>(s.second), vat});
                         v.tag = VT::Ref;
                         v.i = sid;
@@ -802,10 +712,10 @@ private:
         if (length < 0) failAt(at, "array " + std::to_string(id) + " has a negative length");
         if (u8() != kClass) failAt(at, "array " + std::to_string(id) + " is not an array of the record's classes");
         const std::string_view name = view(str());
-        Cls elem = Cls::Count;
-        for (Cls c : {Cls::Build, Cls::Facility, Cls::Task, Cls::Legendary})
-            if (def(c).name == name) elem = c;
-        if (elem == Cls::Count)
+        Cls elem = kNoClass;
+        for (std::size_t c = 0; c < kClassCount; ++c)
+            if (kArrayElements[c] && def(static_cast<Cls>(c)).name == name) elem = static_cast<Cls>(c);
+        if (elem == kNoClass)
             failAt(at, "array " + std::to_string(id) + " holds \"" + std::string(name.substr(0, 200)) +
                            "\", which is not part of the record");
         library(at, i32());
@@ -864,7 +774,7 @@ private:
 
     std::optional<std::vector<int>> intList(const Value& v, std::size_t from) {
         if (v.tag == VT::Null) return std::nullopt;
-        Obj& list = classObj(v, Cls::IntList, from);
+        Obj& list = classObj(v, kIntList, from);
         list.state = 2;
         const Value& items = at(list, 0);
         const int size = asInt(at(list, 1));
@@ -879,17 +789,39 @@ private:
         return std::vector<int>(ints_.begin() + arr.first, ints_.begin() + arr.first + size);
     }
 
-    // An array of class c; make turns one element object into its record.
-    template <class T, class Make>
-    SavedArray<T> array(const Value& v, Cls c, std::size_t from, Make make) {
-        if (v.tag == VT::Null) return std::nullopt;
+    // A member's field from its value, by the kind the field's type gives.
+    void take(int& f, const Value& v, std::size_t, std::string_view) { f = asInt(v); }
+    void take(std::int64_t& f, const Value& v, std::size_t, std::string_view) { f = v.i; }
+    void take(float& f, const Value& v, std::size_t, std::string_view) { f = v.f; }
+    void take(bool& f, const Value& v, std::size_t, std::string_view) { f = v.i != 0; }
+    void take(std::optional<std::string>& f, const Value& v, std::size_t from, std::string_view name) {
+        if (v.tag != VT::Ref) return;
+        Obj& s = lookup(v.i, from);
+        if (s.kind != Kind::String) failAt(from, std::string(name) + " is not a string");
+        s.state = 2;
+        spend(s.count);
+        f = std::string(view({s.first, s.count}));
+    }
+    void take(std::optional<std::vector<int>>& f, const Value& v, std::size_t from, std::string_view) {
+        f = intList(v, from);
+    }
+    template <SavedClass T>
+    void take(std::optional<T>& f, const Value& v, std::size_t from, std::string_view) {
+        if (v.tag == VT::Null) return;
+        Obj& o = classObj(v, clsOf<T>, from);
+        f = make<T>(o);
+    }
+    template <class T>
+    void take(SavedArray<T>& f, const Value& v, std::size_t from, std::string_view) {
+        if (v.tag == VT::Null) return;
+        constexpr Cls c = clsOf<T>;
         Obj& a = lookup(v.i, from);
         if (a.state == 1) failAt(a.offset, "object " + std::to_string(v.i) + " refers back to itself (a cycle)");
         if (a.kind != Kind::Array || a.cls != c)
             failAt(a.offset, "object " + std::to_string(v.i) + " is not an array of " + std::string(def(c).name));
         a.state = 1;
         spend(a.count * sizeof(std::optional<T>));
-        std::vector<std::optional<T>> out;
+        auto& out = f.emplace();
         out.reserve(a.count);
         for (std::uint32_t k = 0; k < a.count; ++k) {
             const Value& e = values_[a.first + k];
@@ -897,21 +829,18 @@ private:
                 out.emplace_back();
                 continue;
             }
-            Obj& o = classObj(e, c, a.offset);
-            o.state = 1;
-            out.emplace_back(make(o));
-            o.state = 2;
+            out.emplace_back(make<T>(classObj(e, c, a.offset)));
         }
         a.state = 2;
-        return out;
     }
 
-    template <class T, class Make>
-    std::optional<T> single(const Value& v, Cls c, std::size_t from, Make make) {
-        if (v.tag == VT::Null) return std::nullopt;
-        Obj& o = classObj(v, c, from);
+    // The record of a class object, every member taken in the layout's order.
+    template <SavedClass T>
+    T make(Obj& o) {
         o.state = 1;
-        std::optional<T> out = make(o);
+        T out{};
+        std::size_t k = 0;
+        SaveLayout::forEachMember<T>([&](const auto& m) { take(out.*m.field, at(o, k++), o.offset, m.name); });
         o.state = 2;
         return out;
     }
@@ -920,69 +849,9 @@ private:
         const std::uint32_t rootIndex = indexOf(rootId_);
         if (rootIndex == kNoObject) fail("the root object " + std::to_string(rootId_) + " is missing");
         Obj& root = objs_[rootIndex];
-        if (root.kind != Kind::Class || root.cls != Cls::GameData)
-            failAt(root.offset, "the root object is not a Core.Utilities.GameDataDomain");
-        root.state = 1;
-        const std::size_t from = root.offset;
-        SavedGameData d;
-        auto task = [&](const Obj& o) {
-            TaskDomain t(asInt(at(o, 0)));
-            t.value = asInt(at(o, 1));
-            return t;
-        };
-        d.buildDomains = array<SavedBuildDomain>(at(root, 0), Cls::Build, from, [&](const Obj& o) {
-            return SavedBuildDomain{asInt(at(o, 0)), intList(at(o, 1), o.offset)};
-        });
-        d.facilities = array<FacilityDomain>(at(root, 1), Cls::Facility, from, [&](const Obj& o) {
-            FacilityDomain f(asInt(at(o, 0)));
-            f.level_1 = asInt(at(o, 1));
-            f.level_2 = asInt(at(o, 2));
-            f.level_3 = asInt(at(o, 3));
-            f.isLock = at(o, 4).i != 0;
-            return f;
-        });
-        d.completedTaskIds = intList(at(root, 2), from);
-        d.tasks = array<TaskDomain>(at(root, 3), Cls::Task, from, task);
-        d.currency = single<SavedCurrencyDomain>(at(root, 4), Cls::Currency, from, [&](const Obj& o) {
-            SavedCurrencyDomain c;
-            const Value& m = at(o, 0);
-            if (m.tag == VT::Ref) {
-                Obj& s = lookup(m.i, o.offset);
-                if (s.kind != Kind::String) failAt(o.offset, "money is not a string");
-                s.state = 2;
-                spend(s.count);
-                c.money = std::string(view({s.first, s.count}));
-            }
-            c.diamond = asInt(at(o, 1));
-            return c;
-        });
-        d.propaganda = single<PropagandaDomain>(at(root, 5), Cls::Propaganda, from, [&](const Obj& o) {
-            PropagandaDomain p;
-            p.id = asInt(at(o, 0));
-            p.timeLeft = at(o, 1).f;
-            return p;
-        });
-        d.doubleEarn = single<DoubleEarnDomain>(at(root, 6), Cls::DoubleEarn, from, [&](const Obj& o) {
-            DoubleEarnDomain e;
-            e.time = at(o, 0).f;
-            e.count = asInt(at(o, 1));
-            return e;
-        });
-        d.offLineSecond = at(root, 7).i;
-        d.guideStepId = asInt(at(root, 8));
-        d.timeLimited = single<TimeLimitedDomain>(at(root, 9), Cls::TimeLimited, from, [&](const Obj& o) {
-            TimeLimitedDomain t;
-            t.id = asInt(at(o, 0));
-            t.value = asInt(at(o, 1));
-            t.timeLeft = at(o, 2).f;
-            return t;
-        });
-        d.completedNewTaskIds = intList(at(root, 10), from);
-        d.newTask = single<TaskDomain>(at(root, 11), Cls::Task, from, task);
-        d.legendaries = array<LegendaryDomain>(at(root, 12), Cls::Legendary, from, [&](const Obj& o) {
-            return LegendaryDomain(asInt(at(o, 0)), asInt(at(o, 1)));
-        });
-        root.state = 2;
+        if (root.kind != Kind::Class || root.cls != clsOf<SavedGameData>)
+            failAt(root.offset, "the root object is not a " + std::string(SaveLayout::Of<SavedGameData>::name));
+        SavedGameData d = make<SavedGameData>(root);
         for (std::size_t index = 0; index < objs_.size(); ++index) {
             const Obj& o = objs_[index];
             if (o.kind != Kind::Library && o.state != 2)
