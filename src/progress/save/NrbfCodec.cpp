@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <stdexcept>
 #include <tuple>
@@ -163,19 +164,26 @@ constexpr std::int32_t kLibraryId = 2;
 
 // --- Writer -------------------------------------------------------------------
 
+// Bytes appended to out: room is made in steps (out's size runs ahead of what
+// is written) and trimmed when done, so each value is a bounds check and a copy.
 class Writer {
 public:
-    explicit Writer(std::vector<std::uint8_t>& out) : out_(out) {}
+    explicit Writer(std::vector<std::uint8_t>& out) : out_(out), n_(out.size()) {}
+    ~Writer() { out_.resize(n_); }
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
 
-    void u8(std::uint8_t v) { out_.push_back(v); }
+    void u8(std::uint8_t v) { *room(1) = v; }
     void i32(std::int32_t v) {
-        std::uint32_t u = static_cast<std::uint32_t>(v);
-        const std::uint8_t b[4] = {static_cast<std::uint8_t>(u), static_cast<std::uint8_t>(u >> 8),
-                                   static_cast<std::uint8_t>(u >> 16), static_cast<std::uint8_t>(u >> 24)};
-        out_.insert(out_.end(), b, b + 4);
+        const auto u = static_cast<std::uint32_t>(v);
+        std::uint8_t* p = room(4);
+        p[0] = static_cast<std::uint8_t>(u);
+        p[1] = static_cast<std::uint8_t>(u >> 8);
+        p[2] = static_cast<std::uint8_t>(u >> 16);
+        p[3] = static_cast<std::uint8_t>(u >> 24);
     }
     void i64(std::int64_t v) {
-        std::uint64_t u = static_cast<std::uint64_t>(v);
+        const auto u = static_cast<std::uint64_t>(v);
         i32(static_cast<std::int32_t>(static_cast<std::uint32_t>(u)));
         i32(static_cast<std::int32_t>(static_cast<std::uint32_t>(u >> 32)));
     }
@@ -192,13 +200,83 @@ public:
             n >>= 7;
             u8(n ? (byte | 0x80) : byte);
         } while (n);
-        out_.insert(out_.end(), a.begin(), a.end());
-        out_.insert(out_.end(), b.begin(), b.end());
+        if (!a.empty()) std::memcpy(room(a.size()), a.data(), a.size());
+        if (!b.empty()) std::memcpy(room(b.size()), b.data(), b.size());
+    }
+
+    void bytes(std::span<const std::uint8_t> b) {
+        if (!b.empty()) std::memcpy(room(b.size()), b.data(), b.size());
+    }
+    // The values as Int32s, then that many zeros.
+    void ints(std::span<const int> v, std::size_t zeros) {
+        std::uint8_t* p = room(4 * (v.size() + zeros));
+        if constexpr (std::endian::native == std::endian::little) {
+            if (!v.empty()) std::memcpy(p, v.data(), 4 * v.size());
+            p += 4 * v.size();
+        } else {
+            for (int x : v) {
+                const auto u = static_cast<std::uint32_t>(x);
+                for (int k = 0; k < 4; ++k) *p++ = static_cast<std::uint8_t>(u >> (8 * k));
+            }
+        }
+        std::memset(p, 0, 4 * zeros);
     }
 
 private:
+    std::uint8_t* room(std::size_t k) {
+        if (out_.size() - n_ < k) out_.resize(n_ + std::max<std::size_t>(k, 1024));
+        std::uint8_t* p = out_.data() + n_;
+        n_ += k;
+        return p;
+    }
+
     std::vector<std::uint8_t>& out_;
+    std::size_t n_;  // bytes written
 };
+
+// What follows a class record's id when it gives its layout: the class name,
+// the member count, names, binary types and type information, and (for the
+// game's classes) the library. The same for every stream, so it is laid out
+// once; the reader compares a layout with it in one go.
+struct LayoutBytes {
+    std::vector<std::uint8_t> all;
+    std::size_t tail = 0;  // where the part after the class name begins
+};
+
+LayoutBytes makeLayoutBytes(Cls c) {
+    LayoutBytes out;
+    const ClassDef& cd = def(c);
+    {
+        Writer w(out.all);
+        w.str(cd.name);
+    }
+    out.tail = out.all.size();
+    Writer w(out.all);
+    w.i32(static_cast<std::int32_t>(cd.members.size()));
+    for (const auto& m : cd.members) w.str(m.name);
+    for (const auto& m : cd.members) w.u8(binaryType(m.type));
+    for (const auto& m : cd.members) {
+        if (const std::uint8_t p = primitiveType(m.type)) {
+            w.u8(p);
+        } else if (m.type == MT::List) {
+            w.str(kIntListName);
+        } else if (m.type == MT::Ref) {
+            w.str(m.typeName, m.array ? "[]" : "");
+            w.i32(kLibraryId);
+        }
+    }
+    if (!cd.system) w.i32(kLibraryId);
+    return out;
+}
+
+const LayoutBytes& layoutBytes(Cls c) {
+    static const std::array<LayoutBytes, kClassCount> all = [] {
+        std::array<LayoutBytes, kClassCount> a;
+        for (std::size_t k = 0; k < kClassCount; ++k) a[k] = makeLayoutBytes(static_cast<Cls>(k));
+        return a;
+    }();
+    return all[c];
+}
 
 class GraphWriter {
 public:
@@ -291,24 +369,9 @@ private:
             return;
         }
         meta = id;
-        const ClassDef& cd = def(c);
-        w_.u8(cd.system ? kSystemClassWithMembersAndTypes : kClassWithMembersAndTypes);
+        w_.u8(def(c).system ? kSystemClassWithMembersAndTypes : kClassWithMembersAndTypes);
         w_.i32(id);
-        w_.str(cd.name);
-        w_.i32(static_cast<std::int32_t>(cd.members.size()));
-        for (const auto& m : cd.members) w_.str(m.name);
-        for (const auto& m : cd.members) w_.u8(binaryType(m.type));
-        for (const auto& m : cd.members) {
-            if (const std::uint8_t p = primitiveType(m.type)) {
-                w_.u8(p);
-            } else if (m.type == MT::List) {
-                w_.str(kIntListName);
-            } else if (m.type == MT::Ref) {
-                w_.str(m.typeName, m.array ? "[]" : "");
-                w_.i32(kLibraryId);
-            }
-        }
-        if (!cd.system) w_.i32(kLibraryId);
+        w_.bytes(layoutBytes(c).all);
     }
 
     template <class T>
@@ -368,8 +431,7 @@ private:
         w_.i32(id);
         w_.i32(capacity);
         w_.u8(kInt32);
-        for (int x : v) w_.i32(x);
-        for (int i = static_cast<int>(v.size()); i < capacity; ++i) w_.i32(0);
+        w_.ints(v, static_cast<std::size_t>(capacity) - v.size());
     }
 
     Writer w_;
@@ -387,9 +449,10 @@ struct Failure : std::runtime_error {
 
 enum class VT : std::uint8_t { Int, Float, Null, Ref };
 struct Value {
-    VT tag;
+    Value(VT tag_, std::int64_t i_, float f_) : i(i_), f(f_), tag(tag_) {}
     std::int64_t i;  // Int: the number; Ref: the id
     float f;
+    VT tag;
 };
 
 enum class Kind : std::uint8_t { Library, Class, Array, Ints, String };
@@ -406,6 +469,15 @@ struct Obj {
 bool validUtf8(const std::uint8_t* s, std::size_t n) {
     std::size_t i = 0;
     while (i < n) {
+        // Names are ASCII: eight bytes at a time while they are.
+        if (n - i >= 8) {
+            std::uint64_t w;
+            std::memcpy(&w, s + i, 8);
+            if (!(w & 0x8080808080808080ull)) {
+                i += 8;
+                continue;
+            }
+        }
         const std::uint8_t c = s[i];
         if (c < 0x80) {
             ++i;
@@ -453,7 +525,8 @@ public:
         if (major != 1 || minor != 0)
             fail("unsupported format version " + std::to_string(major) + "." + std::to_string(minor));
         if (rootId_ <= 0) fail("root id " + std::to_string(rootId_) + " is not a valid object id");
-        dense_.assign(std::min<std::size_t>(b_.size() / 4 + 64, 1u << 16), kNoObject);
+        denseLimit_ = std::min<std::size_t>(b_.size() / 4 + 64, 1u << 16);
+        dense_.assign(std::min<std::size_t>(denseLimit_, 128), kNoObject);
         ids_.reserve(128);
         objs_.reserve(128);
         values_.reserve(256);
@@ -516,7 +589,8 @@ private:
     static constexpr std::uint32_t kNoObject = 0xFFFFFFFFu;
     static constexpr std::size_t kMapEntryBytes = 64;  // what a node of sparse_ costs, about
     std::uint32_t* slot(std::int32_t id) {
-        if (static_cast<std::size_t>(id) < dense_.size()) return &dense_[static_cast<std::size_t>(id)];
+        if (static_cast<std::size_t>(id) < denseLimit_)
+            return static_cast<std::size_t>(id) < dense_.size() ? &dense_[static_cast<std::size_t>(id)] : nullptr;
         auto it = sparse_.find(id);
         return it == sparse_.end() ? nullptr : &it->second;
     }
@@ -530,14 +604,17 @@ private:
         if (id <= 0) failAt(o.offset, "object id " + std::to_string(id) + " is not a valid id");
         const auto index = static_cast<std::uint32_t>(objs_.size());
         bool fresh;
-        if (static_cast<std::size_t>(id) < dense_.size()) {
+        if (static_cast<std::size_t>(id) < denseLimit_) {
+            const auto need = static_cast<std::size_t>(id) + 1;
+            if (need > dense_.size())
+                dense_.resize(std::min(denseLimit_, std::max(need, 2 * dense_.size())), kNoObject);
             fresh = dense_[static_cast<std::size_t>(id)] == kNoObject;
             if (fresh) dense_[static_cast<std::size_t>(id)] = index;
         } else {
             fresh = sparse_.emplace(id, index).second;
         }
         if (!fresh) failAt(o.offset, "object id " + std::to_string(id) + " is used twice");
-        spend(sizeof(Obj) + sizeof(std::int32_t) + (static_cast<std::size_t>(id) < dense_.size() ? 0 : kMapEntryBytes));
+        spend(sizeof(Obj) + sizeof(std::int32_t) + (static_cast<std::size_t>(id) < denseLimit_ ? 0 : kMapEntryBytes));
         objs_.push_back(o);
         ids_.push_back(id);
         return index;
@@ -607,6 +684,24 @@ private:
         for (std::size_t c = 0; c < kClassCount; ++c)
             if (kClasses[c].name == name && kClasses[c].system == system) cls = static_cast<Cls>(c);
         if (cls == kNoClass) failAt(at, "class \"" + std::string(name.substr(0, 200)) + "\" is not part of the record");
+        // The layout as we write it (and .NET does) is the same bytes every time.
+        const LayoutBytes& layout = layoutBytes(cls);
+        const std::span<const std::uint8_t> tail(layout.all.data() + layout.tail, layout.all.size() - layout.tail);
+        if (left() >= tail.size() && std::memcmp(b_.data() + pos_, tail.data(), tail.size()) == 0) {
+            pos_ += tail.size();
+            if (!system) library(at, kLibraryId);
+        } else {
+            checkLayout(at, cls, system);
+        }
+        for (const auto& m : metadata_)
+            if (m.first == id) failAt(at, "object id " + std::to_string(id) + " is used twice");
+        if (metadata_.size() >= 64) failAt(at, "too many class layouts");
+        metadata_.emplace_back(id, cls);
+        values(at, id, cls);
+    }
+
+    // A layout other than ours, member by member: what differs is named.
+    void checkLayout(std::size_t at, Cls cls, bool system) {
         const ClassDef& cd = def(cls);
         const std::int32_t count = i32();
         if (count != static_cast<std::int32_t>(cd.members.size()))
@@ -636,11 +731,6 @@ private:
             }
         }
         if (!system) library(at, i32());
-        for (const auto& m : metadata_)
-            if (m.first == id) failAt(at, "object id " + std::to_string(id) + " is used twice");
-        if (metadata_.size() >= 64) failAt(at, "too many class layouts");
-        metadata_.emplace_back(id, cls);
-        values(at, id, cls);
     }
 
     void library(std::size_t at, std::int32_t id) {
@@ -864,7 +954,8 @@ private:
     std::size_t pos_ = 0;
     std::size_t budget_;
     std::int32_t rootId_ = 0;
-    std::vector<std::uint32_t> dense_;                        // id -> index into objs_
+    std::size_t denseLimit_ = 0;                              // ids below it are in dense_
+    std::vector<std::uint32_t> dense_;                        // id -> index into objs_, grown as ids come
     std::unordered_map<std::int32_t, std::uint32_t> sparse_;  // the same for large ids
     std::vector<std::int32_t> ids_;                           // index -> id
     std::vector<std::pair<std::int32_t, Cls>> metadata_;      // class layouts by the id that gave them
