@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "content/ContentError.h"
+#include "content/ContentWidgetKinds.h"
 #include "content/GameConfigManager.h"
 #include "content/TextManager.h"
 #include "content/TextTableTranslator.h"
@@ -57,7 +58,8 @@ GameSession::GameSession(const SessionOptions& options) {
     translator_ = std::make_unique<TextTableTranslator>();
     ui::UserInterface::get().setTranslator(translator_.get());
     if (const auto screens = std::filesystem::path(assets) / "ui"; std::filesystem::is_directory(screens)) {
-        const ui::WidgetKinds kinds;
+        ui::WidgetKinds kinds;
+        AddContentWidgetKinds(kinds);
         const ui::UiLoadResult built = ui::UiLoader(kinds).loadDirectory(screens);
         if (!built.ok()) {
             std::string problems;

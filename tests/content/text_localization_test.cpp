@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "content/ContentWidgetKinds.h"
 #include "content/LocalizationCom.h"
 #include "content/TextManager.h"
 #include "content/TextTableTranslator.h"
@@ -12,6 +13,8 @@
 #include "support/ContentFixture.h"
 #include "ui/ProgressIndicator.h"
 #include "ui/Text.h"
+#include "ui/UiLoader.h"
+#include "ui/WidgetKinds.h"
 
 namespace {
 
@@ -130,6 +133,30 @@ TEST_F(LocalizationComTest, TheInterfacesTextsGivenAsKeysShowTheTableAndFollowIt
     EXPECT_EQ(t.textKey(), "text_1 text_7") << "the key stays for another language";
     t.retranslate(nullptr);
     EXPECT_EQ(t.text(), "text_1 text_7") << "without a translator the key shows as it is";
+}
+
+TEST_F(LocalizationComTest, InterfaceFilesPlaceItBesideATextAsTheSceneDoes) {
+    ui::WidgetKinds kinds;
+    PassengerOrvellan::AddContentWidgetKinds(kinds);
+    auto widget = [](const char* components) {
+        return std::string(R"({"canvas": {"name": "Screens"}, "widgets": [{"name": "Label",
+            "rect": {"anchor": [0, 0], "size": [300, 40]}, "components": [)") +
+               components + "]}]}";
+    };
+    const auto sound = ui::UiLoader(kinds).load(
+        {{"label.json",
+          widget(R"({"kind": "Text", "text": "text_1 text_7"}, {"kind": "LocalizationCom", "isFit": true})")}});
+    ASSERT_TRUE(sound.ok()) << sound.errors.front();
+    engine().frame(0.02f);
+    auto* label = engine().scene().find("Label");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getComponent<ui::Text>()->text(), "Park Radio spot");
+    EXPECT_TRUE(label->getComponent<ui::Text>()->resizeTextForBestFit()) << "isFit, outside Chinese";
+
+    const auto lonely = ui::UiLoader(kinds).load({{"label.json", widget(R"({"kind": "LocalizationCom"})")}});
+    ASSERT_FALSE(lonely.ok());
+    EXPECT_EQ(lonely.errors.front(),
+              "label.json: /widgets/0/components/0: a LocalizationCom goes beside a Text, listed after it");
 }
 
 }  // namespace
