@@ -1,5 +1,7 @@
 #include "ui/Toggle.h"
 
+#include <algorithm>
+
 #include "engine/SceneObject.h"
 #include "ui/DrawList.h"
 
@@ -15,11 +17,20 @@ void Toggle::setIsOn(bool on, bool notify) {
 
 void Toggle::start() { showMark(); }
 
+void Toggle::onCreate() {
+    Selectable::onCreate();
+    // A copy made from a template joins the group of the original.
+    if (ToggleGroup* g = group_.get()) setGroup(g);
+}
+
 void Toggle::setGroup(ToggleGroup* group) {
     group_ = group;
     if (!group) return;
-    std::erase_if(group->toggles_, [](const engine::ComponentRef<Toggle>& t) { return !t; });
-    group->toggles_.push_back(this);
+    auto& list = group->toggles_;
+    std::erase_if(list, [](const engine::ComponentRef<Toggle>& t) { return !t; });
+    if (std::none_of(list.begin(), list.end(),
+                     [this](const engine::ComponentRef<Toggle>& t) { return t.get() == this; }))
+        list.push_back(this);
     if (on_) group->switchedOn(*this);
 }
 

@@ -27,6 +27,7 @@ public:
     // group, switching one on switches the others off.
     void setIsOn(bool on, bool notify = true);
 
+    void onCreate() override;
     void start() override;
     void describe(DrawItem& item) const override;
     std::string_view typeName() const override { return "Toggle"; }

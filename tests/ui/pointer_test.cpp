@@ -232,6 +232,14 @@ TEST_F(PointerTest, TogglesOfAGroupActAsTabs) {
     tap({300, 50});
     EXPECT_EQ(heard, (std::vector<std::string>{"1 off"}));
     EXPECT_EQ(group.activeToggle(), nullptr);
+
+    // A tab copied from another joins its group.
+    toggles[0]->setIsOn(true);
+    auto& copy = engine::instantiate(toggles[2]->sceneObject(), &tabs);
+    auto* extra = copy.getComponent<ui::Toggle>();
+    extra->setIsOn(true);
+    EXPECT_FALSE(toggles[0]->isOn());
+    EXPECT_EQ(group.activeToggle(), extra);
 }
 
 TEST_F(PointerTest, DraggingInsideAScrollAreaScrollsAndCancelsThePress) {
