@@ -115,6 +115,7 @@ UserInterface::Pointer* UserInterface::pointer(int id) {
 }
 
 bool UserInterface::pointerDown(int pointerId, Vec2 position) {
+    lastPress_ = position;
     Graphic* hit = hitTest(position);
     Pointer* p = pointer(pointerId);
     if (!p) {

@@ -89,6 +89,8 @@ public:
     void pointerUp(int pointerId, Vec2 position);
     // The platform took the pointer away (a cancelled touch): no click.
     void pointerCancel(int pointerId);
+    // Where the last press began (interface pixels): the touch point a click effect plays at.
+    Vec2 lastPressPosition() const { return lastPress_; }
     // The wheel over the point: +1 a notch up (content moves down).
     void scroll(Vec2 position, Vec2 amount);
     // A press moved this far (pixels) becomes a drag when something under it scrolls.
@@ -139,6 +141,7 @@ private:
     Vec2 screen_{720.0f, 1280.0f};
     std::vector<Pointer> pointers_;
     bool readsInput_ = false;
+    Vec2 lastPress_{0.0f};
     Vec2 lastMouse_{0.0f};
 };
 

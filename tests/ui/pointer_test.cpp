@@ -37,6 +37,7 @@ TEST_F(PointerTest, AButtonPressedAndReleasedOverItClicks) {
     frame();
     tap({150, 140});
     EXPECT_EQ(journal, (enginetest::Journal{"button down", "button up", "button click"}));
+    EXPECT_EQ(ui->lastPressPosition(), (Vec2{150, 140})) << "where a click effect plays";
 }
 
 TEST_F(PointerTest, TheEnginesMouseAndFingersReachTheWidgets) {
