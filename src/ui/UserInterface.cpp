@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/SceneObject.h"
+#include "engine/Screen.h"
 #include "engine/Time.h"
 #include "ui/Canvas.h"
 #include "ui/Graphic.h"
@@ -69,14 +70,20 @@ void UserInterface::addCanvas(Canvas& canvas) {
 
 void UserInterface::removeCanvas(Canvas& canvas) { std::erase(canvases_, &canvas); }
 
+Vec2 UserInterface::screenSize() const {
+    if (screenSet_ || !engine::Engine::exists()) return screen_;
+    return {static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())};
+}
+
 void UserInterface::layout() {
-    for (Canvas* c : canvases_) c->layout(screen_);
+    const Vec2 screen = screenSize();
+    for (Canvas* c : canvases_) c->layout(screen);
 }
 
 void UserInterface::collect(DrawList& out) const {
     out.clear();
     for (const Canvas* c : canvases_) c->collect(out);
-    out.screenSize = screen_;
+    out.screenSize = screenSize();
 }
 
 Graphic* UserInterface::hitTest(Vec2 point) const {
@@ -188,7 +195,7 @@ void UserInterface::scroll(Vec2 position, Vec2 amount) {
 }
 
 void UserInterface::readInput(const engine::InputState& input) {
-    screen_ = {static_cast<float>(input.screenWidth()), static_cast<float>(input.screenHeight())};
+    setScreenSize({static_cast<float>(input.screenWidth()), static_cast<float>(input.screenHeight())});
     if (input.mousePresent()) {
         const Vec2 at = fromScreenPoint(input.mousePosition());
         if (input.mouseButtonPressed(0)) pointerDown(-1, at);

@@ -69,8 +69,13 @@ public:
     const std::vector<Canvas*>& canvases() const { return canvases_; }
     Canvas* findCanvas(std::string_view name) const;
 
-    void setScreenSize(Vec2 size) { screen_ = size; }
-    Vec2 screenSize() const { return screen_; }
+    // The screen the canvases are laid out for: the engine's screen
+    // (engine/Screen.h) unless a front end or a test sets one.
+    void setScreenSize(Vec2 size) {
+        screen_ = size;
+        screenSet_ = true;
+    }
+    Vec2 screenSize() const;
     // Lays every canvas out for the screen size.
     void layout();
     // Every canvas's drawing, in order, into one list (cleared first).
@@ -98,7 +103,7 @@ public:
 
     // The engine's screen point as interface pixels (y turned over).
     Vec2 fromScreenPoint(Vec2 engineScreenPoint) const {
-        return {engineScreenPoint.x, screen_.y - engineScreenPoint.y};
+        return {engineScreenPoint.x, screenSize().y - engineScreenPoint.y};
     }
     // Feeds this frame's mouse (left button: pointer -1), fingers (their
     // ids) and wheel to the widgets, and takes the screen size from it.
@@ -139,6 +144,7 @@ private:
     std::vector<Canvas*> canvases_;
     const Translator* translator_ = nullptr;
     Vec2 screen_{720.0f, 1280.0f};
+    bool screenSet_ = false;
     std::vector<Pointer> pointers_;
     bool readsInput_ = false;
     Vec2 lastPress_{0.0f};

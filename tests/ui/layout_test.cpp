@@ -2,6 +2,7 @@
 // sizes; stacked rows; texts shrinking to fit their boxes.
 #include <gtest/gtest.h>
 
+#include "engine/Screen.h"
 #include "ui/Image.h"
 #include "ui/LayoutGroup.h"
 #include "ui/Text.h"
@@ -189,6 +190,21 @@ TEST_F(LayoutTest, TextsAreFittedAgainWhenTheRendererBringsItsOwnFonts) {
     ui::setTextMeasurer(nullptr);
     ui->layout();
     EXPECT_EQ(t.fittedFontSize(), 22.0f);
+}
+
+TEST_F(LayoutTest, WithoutASizeSetTheInterfaceFollowsTheEnginesScreen) {
+    // A fresh interface in a run whose screen is 1080 x 1920 (a phone), then resized.
+    engine::destroy(&ui->sceneObject());
+    engine::destroy(&canvas->sceneObject());
+    frame();
+    auto& fresh = ui::UserInterface::get();
+    engine::Screen::setSize(1080, 1920);
+    EXPECT_EQ(fresh.screenSize(), (Vec2{1080, 1920}));
+    EXPECT_EQ(fresh.fromScreenPoint({10, 1900}), (Vec2{10, 20})) << "y turned over on the engine's screen";
+    engine::Screen::setSize(1280, 720);
+    EXPECT_EQ(fresh.screenSize(), (Vec2{1280, 720}));
+    fresh.setScreenSize({640, 360});
+    EXPECT_EQ(fresh.screenSize(), (Vec2{640, 360})) << "a size set wins";
 }
 
 }  // namespace
