@@ -1,5 +1,6 @@
 #include "station/Transport.h"
 
+#include <algorithm>
 #include <string>
 
 #include "content/GameConfigManager.h"
@@ -80,6 +81,7 @@ void Transport::getOffPassenger(VirtualNodes::VirtualNode* startNode) {
     InitialSpawnPoint* own = spawner.get();
     if (!own || own->isSpawning) return;
     own->spawnMaxNum = curPassenger;
+    alighting_ = curPassenger;
     own->startVirtualNode = startNode;
     own->isSpawning = true;
 }
@@ -90,8 +92,15 @@ void Transport::closeDoor() {
 
 void Transport::UpdateTransport() {
     if (isCar) return;
-    if (InitialSpawnPoint* own = spawner.get(); own && own->isSpawning && curPassenger > 0)
-        curPassenger = own->spawnMaxNum;
+    // Each passenger the door let off since the last frame leaves the load;
+    // passengers boarding meanwhile stay counted.
+    if (InitialSpawnPoint* own = spawner.get(); own && own->isSpawning && curPassenger > 0) {
+        const int gotOff = alighting_ - std::max(own->spawnMaxNum, 0);
+        if (gotOff > 0) {
+            curPassenger = std::max(curPassenger - gotOff, 0);
+            alighting_ -= gotOff;
+        }
+    }
     if (!_modelDic.empty()) {
         const int stage = CurrentStage();
         if (stage != curId) Show(stage);

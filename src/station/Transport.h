@@ -50,6 +50,8 @@ public:
 
 private:
     void Show(int skinId);
+    // Passengers still to get off through the door.
+    int alighting_ = 0;
     int CurrentStage() const;
 };
 
