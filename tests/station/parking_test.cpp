@@ -1,0 +1,114 @@
+// Parking bays and the refuelling monitor: a parked car lets its passengers
+// out, waits for one of them to come back and then leaves; the counts of the
+// game manager; how many get out; refuelling cars counted out.
+#include "StationFixture.h"
+#include "economy/Global.h"
+#include "station/NodeMonitor.h"
+#include "station/ParkingSpace.h"
+
+using namespace stationtest;
+using PassengerOrvellan::NodeMonitor;
+using PassengerOrvellan::ParkingSpace;
+
+namespace {
+
+class Parking : public StationTest {
+protected:
+    // Road -> Bay -> RoadOut; passengers out at Off, a stroll in the park
+    // (waiting `stroll` seconds), back to the car at On.
+    void station(float stroll) {
+        setLevels(0, 5, 5, 5);
+        Node& road = node("Road", {.position = {-15, 0, 0}});
+        bay = &node("Bay", {.position = {0, 0, 0}});
+        Node& roadOut = node("RoadOut", {.position = {15, 0, 0}, .selector = Kind::Sink});
+        link(road, {bay});
+        link(*bay, {&roadOut});
+        Node& off = node("Off", {.position = {0, 0, 2}});
+        Node& park = node("Park", {.position = {0, 0, 5}});
+        park.sceneObject().getComponent<PassengerOrvellan::NodeSelectors::FixedNodeSelector>()->timeToWait = stroll;
+        on = &node("On", {.position = {1, 0, 1}, .selector = Kind::Sink});
+        link(off, {&park});
+        link(park, {on});
+
+        cars = &spawnAt(road, InitialSpawnPoint::kParkingCar, {&vehicleTemplate("Car", false)}, 1.0f, 1);
+        cars->isIgnoreInterval = true;
+        auto& bayObject = engine::createObject("ParkingBay", hall);
+        space = &bayObject.addComponent<ParkingSpace>();
+        space->onNode = on;
+        space->stopNode = bay;
+        space->offNode = &off;
+        door = &bayObject.addComponent<InitialSpawnPoint>();
+        door->id = InitialSpawnPoint::kPassengers;
+        door->spawnInterval = 0.3f;
+        door->spawnMaxNum = 0;
+        door->Templates = {&passengerTemplate()};
+        build();
+    }
+    Node* bay = nullptr;
+    Node* on = nullptr;
+    InitialSpawnPoint* cars = nullptr;
+    InitialSpawnPoint* door = nullptr;
+    ParkingSpace* space = nullptr;
+};
+
+}  // namespace
+
+TEST_F(Parking, AParkedCarWaitsForItsOwnPassengerAndThenLeaves) {
+    station(3.0f);
+    frames(1);
+    EXPECT_FALSE(logic(*on).active) << "a free bay keeps its on node closed";
+    ASSERT_TRUE(runUntil([&] { return game->CarParkCount == 1; }, 5.0f));
+    EXPECT_EQ(game->CarReadyParkCount, 0) << "no longer on its way";
+    EXPECT_TRUE(logic(*on).active);
+    EXPECT_FALSE(logic(*bay).virtualNodeSelectorBase->enabled()) << "the car stays";
+    EXPECT_GE(door->spawnMaxNum, 1);
+    frames(int(2.0f / kStep));
+    EXPECT_EQ(vehicles(), 1) << "still parked while its passengers stroll";
+    EXPECT_GE(passengers(), 1);
+
+    ASSERT_TRUE(runUntil([&] { return game->CarParkCount == 0; }, 10.0f)) << "a passenger came back";
+    EXPECT_FALSE(logic(*on).active) << "the bay closes its on node again";
+    ASSERT_TRUE(runUntil([&] { return vehicles() == 0; }, 5.0f));
+    EXPECT_EQ(game->CarCount, 0);
+}
+
+TEST_F(Parking, DuringTheFirstTutorialStepExactlyOnePassengerGetsOut) {
+    station(30.0f);
+    domain().guideStepId = 1;
+    // The tutorial's own spawn rule wants no car present: the point spawns one car.
+    ASSERT_TRUE(runUntil([&] { return game->CarParkCount == 1; }, 5.0f));
+    EXPECT_EQ(door->spawnMaxNum, 1);
+    EXPECT_EQ(domain().guideStepId, 2);
+}
+
+TEST_F(Parking, HowManyGetOutFollowsTheDrawAndTheLegendaryUpgrade) {
+    setLegendary(3, 3);  // 5 x 3: t = 70
+    struct Case {
+        int r;
+        int out;
+    };
+    for (const Case c :
+         {Case{1, 1}, Case{69, 1}, Case{70, 2}, Case{89, 2}, Case{90, 3}, Case{94, 3}, Case{95, 4}, Case{99, 4}})
+        EXPECT_EQ(ParkingSpace::PassengersOut(c.r), c.out) << c.r;
+    setLegendary(3, 0);
+    EXPECT_EQ(ParkingSpace::PassengersOut(84), 1);
+    EXPECT_EQ(ParkingSpace::PassengersOut(85), 2);
+}
+
+TEST_F(Parking, ANodeMonitorCountsRefuellingCarsOut) {
+    setLevels(15, 1, 1, 1);
+    Node& road = node("Road", {.position = {-10, 0, 0}});
+    Node& pump = node("Pump", {.position = {0, 0, 0}});
+    Node& away = node("Away", {.position = {10, 0, 0}, .selector = Kind::Sink});
+    link(road, {&pump});
+    link(pump, {&away});
+    auto& spawn = spawnAt(road, InitialSpawnPoint::kRefuellingCar, {&vehicleTemplate("Car", false)}, 1.0f, 3);
+    spawn.isIgnoreInterval = true;
+    auto& monitor = engine::createObject("Monitor", hall).addComponent<NodeMonitor>();
+    monitor.TargetNode = &pump;
+    build();
+    frames(8);
+    EXPECT_EQ(game->CarJiaYouCount, 3 - 0) << "three on their way";
+    ASSERT_TRUE(runUntil([&] { return vehicles() == 0; }, 10.0f));
+    EXPECT_EQ(game->CarJiaYouCount, 0) << "each one counted out at the pump";
+}

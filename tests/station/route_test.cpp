@@ -1,0 +1,133 @@
+// The route balancer: saturation by seats per second, the judgement that
+// weights the least busy branch, ties, the minute's restart, and passengers
+// spread over two branches by the seats behind them.
+#include <cmath>
+
+#include "StationFixture.h"
+#include "economy/Global.h"
+#include "engine/Log.h"
+#include "station/PathManager.h"
+#include "ui/UserInterface.h"
+
+using namespace stationtest;
+using PassengerOrvellan::Global;
+using PassengerOrvellan::PathManager;
+
+namespace {
+
+class Routes : public StationTest {
+protected:
+    // Entry -> Judge (random) -> A or B -> their sinks; branch A behind
+    // facility 2, branch B behind facility 3.
+    void station(int passengers) {
+        setLevels(2, 1, 6, 1);
+        setLevels(3, 1, 1, 1);
+        Node& entry = node("Entry");
+        judge = &node("Judge", {.position = {2, 0, 0}, .selector = Kind::Random});
+        a = &node("A", {.position = {4, 0, 2}});
+        b = &node("B", {.position = {4, 0, -2}});
+        Node& outA = node("OutA", {.position = {6, 0, 2}, .selector = Kind::Sink});
+        Node& outB = node("OutB", {.position = {6, 0, -2}, .selector = Kind::Sink});
+        link(entry, {judge});
+        link(*judge, {a, b});
+        judge->linkedNodeWeightOverrides = {1.0f, 1.0f};
+        link(*a, {&outA});
+        link(*b, {&outB});
+        if (passengers > 0) spawnAt(entry, InitialSpawnPoint::kPassengers, {&passengerTemplate()}, 0.5f, passengers);
+        build();
+        paths = &engine::createObject("PathManager").addComponent<PathManager>();
+        paths->judgeConditions = {{judge, {{{2}}, {{3}}}}};
+        frames(1);
+    }
+    void arrive(int y, int times) {
+        for (int i = 0; i < times; ++i)
+            ui::UserInterface::get().messages().send(PathManager::CustomMessage{PathManager::NodeType::Add, 0, y});
+    }
+    int judgeNow() {
+        ui::UserInterface::get().messages().send(PathManager::CustomMessage{PathManager::NodeType::Judge, 0, 0});
+        const auto& overrides = logic(*judge).linkedNodeWeightOverrides;
+        return overrides[0] == PathManager::kChosenWeight ? 0 : 1;
+    }
+    const PathManager::_vOneCondition& condition(int y) const { return paths->m_judgeConditions[0].Conditions[y]; }
+
+    Node* judge = nullptr;
+    Node* a = nullptr;
+    Node* b = nullptr;
+    PathManager* paths = nullptr;
+};
+
+}  // namespace
+
+TEST_F(Routes, SaturationIsArrivalsOverSeatsPerSecondAndTheLeastSaturatedBranchIsWeighted) {
+    station(0);
+    const float seatsA = Global::FacilitySeatPerS(2);
+    const float seatsB = Global::FacilitySeatPerS(3);
+    ASSERT_GT(seatsA, seatsB) << "the fixture wants a bigger facility behind A";
+    EXPECT_EQ(judgeNow(), 0) << "nothing counted yet: a tie goes to the first branch";
+    EXPECT_EQ(logic(*judge).linkedNodeWeightOverrides, (std::vector<float>{10000.0f, 1.0f}));
+
+    // As many arrivals on each side: the smaller facility fills first.
+    arrive(0, 3);
+    arrive(1, 3);
+    EXPECT_FLOAT_EQ(condition(0).saturation, 3.0f / seatsA);
+    EXPECT_FLOAT_EQ(condition(1).saturation, 3.0f / seatsB);
+    EXPECT_EQ(judgeNow(), 0);
+    EXPECT_EQ(logic(*judge).linkedNodeWeightOverrides, (std::vector<float>{10000.0f, 1.0f}));
+
+    // Enough more on A to pass B's saturation: B is picked.
+    const int more = static_cast<int>(std::ceil(3.0f / seatsB * seatsA)) - 3 + 1;
+    arrive(0, more);
+    EXPECT_GT(condition(0).saturation, condition(1).saturation);
+    EXPECT_EQ(judgeNow(), 1);
+    EXPECT_EQ(logic(*judge).linkedNodeWeightOverrides, (std::vector<float>{1.0f, 10000.0f}));
+}
+
+TEST_F(Routes, AfterAMinuteEveryCountRestartsAndTheFirstBranchIsPickedAgain) {
+    station(0);
+    arrive(0, 50);
+    ASSERT_EQ(judgeNow(), 1);
+    frames(int(61.0f / 0.25f), 0.25f);
+    EXPECT_EQ(condition(0).agentCount, 0);
+    EXPECT_EQ(condition(0).saturation, 0.0f);
+    EXPECT_EQ(judgeNow(), 0);
+}
+
+TEST_F(Routes, ABuiltFacilitysBranchesStartCountingAfresh) {
+    station(0);
+    arrive(0, 5);
+    arrive(1, 5);
+    paths->resetAgentCout(3);
+    EXPECT_EQ(condition(0).agentCount, 5);
+    EXPECT_EQ(condition(1).agentCount, 0);
+}
+
+TEST_F(Routes, PassengersSpreadOverTheBranchesByTheSeatsBehindThem) {
+    station(40);
+    int toA = 0;
+    int toB = 0;
+    struct Tally {
+        int* count;
+        void reached(VirtualNode::VirtualAgentBase&) { ++*count; }
+    };
+    Tally ta{&toA};
+    Tally tb{&toB};
+    logic(*a).agentReached.Add<&Tally::reached>(&ta);
+    logic(*b).agentReached.Add<&Tally::reached>(&tb);
+    // One passenger at a time between the judge and the branches.
+    ASSERT_TRUE(runUntil([&] { return toA + toB == 40; }, 30.0f));
+    const float seatsA = Global::FacilitySeatPerS(2);
+    const float seatsB = Global::FacilitySeatPerS(3);
+    // Each judgement picks the branch with the lower saturation, so the two
+    // stay within one arrival of each other.
+    EXPECT_NEAR(toA / seatsA, toB / seatsB, 1.0f / seatsB + 1e-3f) << toA << " to A, " << toB << " to B";
+    EXPECT_GT(toA, toB);
+}
+
+TEST_F(Routes, AJudgeNodeWithTooFewOverridesGetsOneForEveryLink) {
+    station(0);
+    logic(*judge).linkedNodeWeightOverrides.clear();
+    engine::Log::Capture log;
+    EXPECT_EQ(judgeNow(), 0);
+    EXPECT_EQ(logic(*judge).linkedNodeWeightOverrides.size(), 2u);
+    EXPECT_TRUE(log.containsError("weight overrides"));
+}
