@@ -45,16 +45,22 @@ void BuildingCom::UpdateSelf() {
 }
 
 void BuildingCom::start() {
+    Listen();
     UpdateSelf();
     SubscribeTaps();
 }
 
-void BuildingCom::onEnable() {
+// The id is known from the first frame on (fields are set after the component
+// is added), so the first frame listens again under the right name.
+void BuildingCom::Listen() {
     refresh_ = ui::UserInterface::get().events().listen(EventName(), [this](const ui::GameEvent& e) { OnMessage(e); });
-    progressToken_ = GameDataManager::instance().buildingChanged.add([this](int id) {
-        if (id == ConfigID) UpdateSelf();
-    });
+    if (progressToken_ == 0)
+        progressToken_ = GameDataManager::instance().buildingChanged.add([this](int id) {
+            if (id == ConfigID) UpdateSelf();
+        });
 }
+
+void BuildingCom::onEnable() { Listen(); }
 
 void BuildingCom::onDisable() {
     refresh_.reset();

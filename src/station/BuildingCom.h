@@ -36,6 +36,7 @@ public:
     std::string_view typeName() const override { return "BuildingCom"; }
 
 private:
+    void Listen();
     ui::GameEvents::Subscription refresh_;
     ui::Connection progressToken_ = 0;
 };

@@ -169,16 +169,22 @@ void FacilityCom::unLock() {
 }
 
 void FacilityCom::start() {
+    Listen();
     UpdateSelf();
     SubscribeTaps();
 }
 
-void FacilityCom::onEnable() {
+// The id is known from the first frame on (fields are set after the component
+// is added), so the first frame listens again under the right name.
+void FacilityCom::Listen() {
     refresh_ = ui::UserInterface::get().events().listen(EventName(), [this](const ui::GameEvent& e) { OnMessage(e); });
-    progressToken_ = GameDataManager::instance().facilityChanged.add([this](int id) {
-        if (id == ConfigID) UpdateSelf();
-    });
+    if (progressToken_ == 0)
+        progressToken_ = GameDataManager::instance().facilityChanged.add([this](int id) {
+            if (id == ConfigID) UpdateSelf();
+        });
 }
+
+void FacilityCom::onEnable() { Listen(); }
 
 void FacilityCom::onDisable() {
     refresh_.reset();

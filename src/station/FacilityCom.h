@@ -55,6 +55,7 @@ public:
     std::string_view typeName() const override { return "FacilityCom"; }
 
 private:
+    void Listen();
     int Stage() const;
     void ApplyHideRule(int level1, int stage);
     void ShowDecorations(int level1, int stage);
