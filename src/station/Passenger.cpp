@@ -12,16 +12,16 @@ Passenger::Passenger(engine::SceneObject& object, const PassengerProp& prop)
     for (int i = 0; i < Config::Passenger_Skin_Total; ++i) {
         if (auto* child = object.findChild(std::to_string(i))) {
             child->setActive(false);
-            _modelDic[i] = child;
+            _modelDic[static_cast<std::size_t>(i)] = child;
         }
     }
 }
 
 void Passenger::Activate() {
-    if (auto it = _modelDic.find(_curId); it != _modelDic.end() && it->second) it->second->setActive(false);
+    if (engine::SceneObject* shown = _modelDic[static_cast<std::size_t>(_curId)].get()) shown->setActive(false);
     _curId = engine::Random::shared().range(0, Config::Passenger_Skin_Total);
-    if (auto it = _modelDic.find(_curId); it != _modelDic.end() && it->second) {
-        engine::SceneObject& skin = *it->second.get();
+    if (engine::SceneObject* model = _modelDic[static_cast<std::size_t>(_curId)].get()) {
+        engine::SceneObject& skin = *model;
         skin.setActive(true);
         SkinPalette::Paint(skin, SkinPalette::shared().passengers, _curId);
     }

@@ -6,9 +6,10 @@
 // until its entry is dropped.
 #pragma once
 
-#include <map>
+#include <array>
 #include <string>
 
+#include "economy/Config.h"
 #include "engine/SceneObject.h"
 #include "simulation/Entities.h"
 
@@ -27,7 +28,8 @@ public:
     Passenger(engine::SceneObject& sceneObject, const PassengerProp& passengerProp);
 
     engine::ObjectRef sceneObject;
-    std::map<int, engine::ObjectRef> _modelDic;
+    // Skin index to its child object (missing children read as missing).
+    std::array<engine::ObjectRef, Config::Passenger_Skin_Total> _modelDic;
     int _curId = 0;
     PassengerProp passengerProp;
     // The animation set worn now.
