@@ -1,11 +1,13 @@
 // The save stream and file: encode and decode of a full record in memory
-// (target: at most 10 us each), and a save to disk with its flushes.
+// (target: at most 1.5 us each; allocs_per_op counts every allocation, GMP's
+// too), and a save to disk with its flushes.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
 #include <filesystem>
 
+#include "AllocationCounter.h"
 #include "engine/Log.h"
 #include "progress/save/NrbfCodec.h"
 #include "progress/save/SaveLoadManager.h"
@@ -48,6 +50,7 @@ void BM_Encode(benchmark::State& state) {
     const SavedGameData record = fullRecord();
     std::vector<std::uint8_t> out;
     out.reserve(8192);
+    const auto counted = bench::countAllocations(state);
     for (auto _ : state) {
         Nrbf::encode(record, out);
         benchmark::DoNotOptimize(out.data());
@@ -58,6 +61,7 @@ BENCHMARK(BM_Encode);
 
 void BM_Decode(benchmark::State& state) {
     const auto bytes = Nrbf::encode(fullRecord());
+    const auto counted = bench::countAllocations(state);
     for (auto _ : state) {
         auto result = Nrbf::decode(bytes);
         benchmark::DoNotOptimize(result.record);

@@ -280,7 +280,7 @@ const LayoutBytes& layoutBytes(Cls c) {
 
 class GraphWriter {
 public:
-    explicit GraphWriter(std::vector<std::uint8_t>& out) : w_(out) {}
+    explicit GraphWriter(std::vector<std::uint8_t>& out) : w_(out) { queue_.reserve(128); }
 
     void run(const SavedGameData& d) {
         w_.u8(kHeader);
@@ -449,10 +449,11 @@ struct Failure : std::runtime_error {
 
 enum class VT : std::uint8_t { Int, Float, Null, Ref };
 struct Value {
+    Value() = default;
     Value(VT tag_, std::int64_t i_, float f_) : i(i_), f(f_), tag(tag_) {}
-    std::int64_t i;  // Int: the number; Ref: the id
-    float f;
-    VT tag;
+    std::int64_t i = 0;  // Int: the number; Ref: the id
+    float f = 0.0f;
+    VT tag = VT::Int;
 };
 
 enum class Kind : std::uint8_t { Library, Class, Array, Ints, String };
@@ -505,6 +506,36 @@ bool validUtf8(const std::uint8_t* s, std::size_t n) {
     return true;
 }
 
+// The reader's tables, kept by each thread from one decode to the next so a
+// warm decode allocates only the record it returns; storage beyond what a
+// large save needs is given back after each decode.
+struct Scratch {
+    std::vector<std::uint32_t> dense;
+    std::vector<std::int32_t> ids;
+    std::vector<std::pair<std::int32_t, Cls>> metadata;
+    std::vector<Obj> objs;
+    std::vector<Value> values;
+    std::vector<std::int32_t> ints;
+
+    static Scratch& mine() {
+        thread_local Scratch s;
+        return s;
+    }
+    void reset() {
+        static constexpr std::size_t kKeepBytes = 256u << 10;
+        auto clear = [](auto& v) {
+            v.clear();
+            if (v.capacity() * sizeof(v[0]) > kKeepBytes) std::remove_reference_t<decltype(v)>().swap(v);
+        };
+        clear(dense);
+        clear(ids);
+        clear(metadata);
+        clear(objs);
+        clear(values);
+        clear(ints);
+    }
+};
+
 class Reader {
 public:
     // What the reader may keep, in bytes: a small multiple of the input, so a
@@ -512,7 +543,12 @@ public:
     // five bytes for any count) is refused before it is allocated.
     static constexpr std::size_t kBudgetPerInputByte = 3;
     static constexpr std::size_t kBudgetFloor = 64u << 10;
-    explicit Reader(std::span<const std::uint8_t> b) : b_(b), budget_(kBudgetPerInputByte * b.size() + kBudgetFloor) {}
+    explicit Reader(std::span<const std::uint8_t> b) : b_(b), budget_(kBudgetPerInputByte * b.size() + kBudgetFloor) {
+        scratch_.reset();
+    }
+    ~Reader() { scratch_.reset(); }
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
 
     SavedGameData run() {
         if (b_.empty()) fail("the stream is empty");
@@ -530,6 +566,8 @@ public:
         ids_.reserve(128);
         objs_.reserve(128);
         values_.reserve(256);
+        ints_.reserve(std::min<std::size_t>(b_.size() / 4, 1024));  // a full record's lists, in one go
+        metadata_.reserve(16);
         records();
         return build();
     }
@@ -664,7 +702,13 @@ private:
                     spend(n * sizeof(std::int32_t));
                     const auto first = static_cast<std::uint32_t>(ints_.size());
                     ints_.resize(ints_.size() + n);
-                    for (std::size_t k = 0; k < n; ++k) ints_[first + k] = i32();
+                    // n x 4 bytes are there (checked above): read them in one go.
+                    if constexpr (std::endian::native == std::endian::little) {
+                        if (n) std::memcpy(ints_.data() + first, b_.data() + pos_, 4 * n);
+                        pos_ += 4 * n;
+                    } else {
+                        for (std::size_t k = 0; k < n; ++k) ints_[first + k] = i32();
+                    }
                     add(id, {Kind::Ints, kNoClass, first, static_cast<std::uint32_t>(n), at});
                     break;
                 }
@@ -743,8 +787,10 @@ private:
         const ClassDef& cd = def(cls);
         const auto first = static_cast<std::uint32_t>(values_.size());
         spend(cd.members.size() * sizeof(Value));
+        values_.resize(first + cd.members.size());
+        Value* slot = values_.data() + first;
         for (const auto& m : cd.members) {
-            Value v{VT::Int, 0, 0.0f};
+            Value& v = *slot++;
             switch (m.type) {
                 case MT::I32:
                     v.i = i32();
@@ -789,7 +835,6 @@ private:
                     break;
                 }
             }
-            values_.push_back(v);
         }
         add(id, {Kind::Class, cls, first, static_cast<std::uint32_t>(cd.members.size()), at});
     }
@@ -955,13 +1000,14 @@ private:
     std::size_t budget_;
     std::int32_t rootId_ = 0;
     std::size_t denseLimit_ = 0;                              // ids below it are in dense_
-    std::vector<std::uint32_t> dense_;                        // id -> index into objs_, grown as ids come
-    std::unordered_map<std::int32_t, std::uint32_t> sparse_;  // the same for large ids
-    std::vector<std::int32_t> ids_;                           // index -> id
-    std::vector<std::pair<std::int32_t, Cls>> metadata_;      // class layouts by the id that gave them
-    std::vector<Obj> objs_;
-    std::vector<Value> values_;
-    std::vector<std::int32_t> ints_;
+    std::unordered_map<std::int32_t, std::uint32_t> sparse_;  // ids at or above denseLimit_ -> index into objs_
+    Scratch& scratch_ = Scratch::mine();
+    std::vector<std::uint32_t>& dense_ = scratch_.dense;  // id -> index into objs_, grown as ids come
+    std::vector<std::int32_t>& ids_ = scratch_.ids;       // index -> id
+    std::vector<std::pair<std::int32_t, Cls>>& metadata_ = scratch_.metadata;  // class layouts by the id that gave them
+    std::vector<Obj>& objs_ = scratch_.objs;
+    std::vector<Value>& values_ = scratch_.values;
+    std::vector<std::int32_t>& ints_ = scratch_.ints;
 };
 
 }  // namespace
