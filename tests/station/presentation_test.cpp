@@ -1,0 +1,88 @@
+// What the player sees of the mechanics: the service progress indicator each
+// counter copies from its owner, and the skins' colours from assets/skins.json.
+#include "StationFixture.h"
+#include "engine/Log.h"
+#include "station/OfficeCom.h"
+#include "station/Passenger.h"
+#include "station/SkinPalette.h"
+#include "ui/ProgressIndicator.h"
+
+using namespace stationtest;
+using PassengerOrvellan::SkinPalette;
+
+namespace {
+
+class Presentation : public StationTest {};
+
+}  // namespace
+
+TEST_F(Presentation, ACounterShowsItsServiceOnACopyOfItsOwnersIndicator) {
+    Node& entry = node("Entry");
+    Node& service = node("Service", {.position = {1, 0, 0}});
+    Node& exit = node("Exit", {.position = {3, 0, 0}, .selector = Kind::Sink});
+    link(entry, {&service});
+    link(service, {&exit});
+    spawnAt(entry, InitialSpawnPoint::kPassengers, {&passengerTemplate()}, 0.1f, 1);
+    auto& owner = engine::createObject("Office", hall).addComponent<PassengerOrvellan::OfficeCom>();
+    auto& indicator = engine::createObject("CircleProgress");
+    indicator.addComponent<ui::ProgressIndicator>();
+    indicator.setActive(false);
+    auto& canvas = engine::createObject("GameWorldCanvas");
+    owner.progressTemplate = &indicator;
+    owner.GameWorldCanvas = &canvas;
+    Counter& counter = counterFor(service, 2.0f, 0);
+    counter.baseCom = &owner;
+    counter.player = &counter.sceneObject();
+    build();
+    frames(1);
+    ASSERT_TRUE(counter.progress);
+    EXPECT_EQ(counter.progress->parent(), &canvas);
+    EXPECT_TRUE(counter.progress->activeSelf());
+    auto* bar = counter.progress->getComponent<ui::ProgressIndicator>();
+    ASSERT_NE(bar, nullptr);
+
+    ASSERT_TRUE(runUntil([&] { return counter._agentCount == 1; }, 3.0f));
+    frames(int(1.0f / kStep));
+    EXPECT_NEAR(bar->normalizedValue(), 0.5f, 0.05f) << "half way through a two-second service";
+    ASSERT_TRUE(runUntil([&] { return counter.Releases() == 1; }, 3.0f));
+    EXPECT_EQ(bar->normalizedValue(), 0.0f);
+
+    counter.setEnabled(false);
+    EXPECT_FALSE(counter.progress->activeSelf()) << "a disabled counter hides its indicator";
+}
+
+TEST_F(Presentation, ThePaletteReadsColoursAndRefusesDamagedOnes) {
+    const auto good = SkinPalette::parse(R"({"passengers": ["#ff0000"], "cars": ["#00ff00", "#0000FF"],
+                                             "vehicleStages": []})");
+    ASSERT_TRUE(good);
+    EXPECT_EQ(good->passengers[0], engine::Colour::rgb(0xff0000));
+    EXPECT_EQ(good->cars[1], engine::Colour::rgb(0x0000ff));
+
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    for (const Case c : {Case{"[1, 2]", "not a JSON object"}, Case{"{", "not a JSON object"},
+                         Case{R"({"passengers": [], "cars": []})", "\"vehicleStages\" must be a list"},
+                         Case{R"({"passengers": ["#12345"], "cars": [], "vehicleStages": []})", "entry 0"},
+                         Case{R"({"passengers": ["#1234zz"], "cars": [], "vehicleStages": []})", "entry 0"},
+                         Case{R"({"passengers": [7], "cars": [], "vehicleStages": []})", "entry 0"}}) {
+        SCOPED_TRACE(c.text);
+        engine::Log::Capture log;
+        EXPECT_FALSE(SkinPalette::parse(c.text));
+        EXPECT_TRUE(log.containsError(c.error));
+    }
+}
+
+TEST_F(Presentation, AShownSkinWearsItsPaletteColour) {
+    const SkinPalette& palette = SkinPalette::shared();
+    ASSERT_EQ(palette.passengers.size(), 12u) << "the shipped palette has every passenger skin";
+    ASSERT_EQ(palette.cars.size(), 10u);
+    engine::SceneObject& copy = engine::instantiate(passengerTemplate());
+    PassengerOrvellan::Passenger passenger(copy, {});
+    passenger.Activate();
+    engine::SceneObject* skin = copy.findChild(std::to_string(passenger._curId));
+    ASSERT_NE(skin, nullptr);
+    EXPECT_TRUE(skin->activeSelf());
+    EXPECT_EQ(skin->getComponent<engine::Shape>()->colour, palette.passengers[passenger._curId]);
+}
