@@ -357,6 +357,45 @@ TEST_F(DesktopNativeTest, DamagedHistoryIsKeptAsideNotOverwritten) {
     EXPECT_EQ(received[1], (ReceivedMessage{frameNow(), "PurchaseNativeToGame", "1"}));
 }
 
+// Every damaged history is refused with a log line and never written over: what
+// is no history is kept aside, what is no file is left alone; either way the
+// player who pays is still given the product.
+TEST_F(DesktopNativeTest, DamagedHistoriesAreRefusedAndNoPurchaseIsLost) {
+    const std::string path = DesktopNative::purchaseHistoryFile();
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        bool keptAside;                 // moved to purchases.json.damaged
+        std::vector<int> afterPaying1;  // the history once product 1 is paid
+    } cases[] = {
+        {"cut short", [&] { std::ofstream(path) << R"({"purchases": [{"index": 2}, )"; }, true, {1}},
+        {"not an object", [&] { std::ofstream(path) << "[1, 2]"; }, true, {1}},
+        {"no list of purchases", [&] { std::ofstream(path) << R"({"purchases": {"index": 2}})"; }, true, {1}},
+        {"larger than a history can be", [&] { std::ofstream(path) << std::string((4u << 20) + 1, ' '); }, true, {1}},
+        {"entries without an index are skipped",
+         [&] { std::ofstream(path) << R"({"purchases": [{"index": 4}, {"time": "x"}, 7, {"index": 99999999999}]})"; },
+         false,
+         {4, 1}},
+        {"a folder at its place", [&] { fs::create_directories(fs::path(path) / "inside"); }, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(path);
+        fs::remove_all(path + ".damaged");
+        c.make();
+        received.clear();
+        engine::Log::Capture log;
+        billing().call("googlePay", 1);
+        frames(1);
+        EXPECT_TRUE(log.containsError("purchase history")) << "the damage is said";
+        EXPECT_EQ(fs::exists(path + ".damaged"), c.keptAside);
+        EXPECT_EQ(DesktopNative::purchaseHistory(), c.afterPaying1);
+        ASSERT_EQ(received.size(), 1u);
+        EXPECT_EQ(received[0], (ReceivedMessage{frameNow(), "PurchaseNativeToGame", "1"}));
+    }
+    EXPECT_TRUE(fs::is_directory(fs::path(path) / "inside")) << "a folder is never moved or written over";
+}
+
 TEST_F(DesktopNativeTest, AnalyticsLinesAreJsonWithTimeKindNameAndParams) {
     JavaClass firebase{std::string(platform::kFirebaseUtilsClass)};
     JavaObject map("java.util.HashMap");

@@ -12,9 +12,9 @@
 // UTF-8 and trailing bytes. What it keeps while decoding is charged to a
 // budget of three bytes per input byte plus 64 KiB, so a record that claims
 // more entries than its bytes could hold (a run of nulls is five bytes for any
-// count) is refused before anything is allocated for it; with the vectors'
-// growth, the decoder's peak stays under about seven times the input (measured:
-// docs/reliability.md). Every refusal is a DecodeResult with a message.
+// count) is refused before anything is allocated for it. On the worst crafted
+// 16 MiB file the whole tool peaks at about 4 times the file, the input
+// included (docs/reliability.md). Every refusal is a DecodeResult with a message.
 #pragma once
 
 #include <cstddef>
