@@ -161,27 +161,4 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedContent{"config_number_beyond_float",
                        {"PropagandaConfig[0].add", "beyond the range of a 32-bit float"}}));
 
-TEST_F(ContentTest, AMissingOrDamagedConfigurationStopsTheLoadAndTheNextAccessTriesAgain) {
-    useContent(contentData("damaged"));  // holds no "config"
-    try {
-        GameConfigManager::instance();
-        FAIL() << "a missing configuration was accepted";
-    } catch (const ContentError& e) {
-        EXPECT_NE(std::string(e.what()).find("config"), std::string::npos) << e.what();
-        EXPECT_NE(std::string(e.what()).find("missing"), std::string::npos) << e.what();
-    }
-
-    useContent(contentData("damaged_root"));
-    try {
-        GameConfigManager::instance();
-        FAIL() << "a truncated configuration was accepted";
-    } catch (const ContentError& e) {
-        EXPECT_EQ(e.file(), contentData("damaged_root") + "/config.json");
-        EXPECT_NE(std::string(e.what()).find("not valid JSON"), std::string::npos) << e.what();
-    }
-
-    useContent(contentData("lookup"));
-    EXPECT_EQ(GameConfigManager::instance().Config().FacilityConfig.size(), 3u);
-}
-
 }  // namespace

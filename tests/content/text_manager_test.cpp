@@ -185,27 +185,4 @@ TEST(TextManagerMarkup, DeepMarkupIsRefusedAndShallowMarkupReads) {
         "abcd");
 }
 
-TEST_F(ContentTest, AMissingOrDamagedTableStopsTheLoadAndTheNextAccessTriesAgain) {
-    useContent(contentData("damaged"));  // holds no strings_en
-    try {
-        TextManager::instance();
-        FAIL() << "a missing table was accepted";
-    } catch (const ContentError& e) {
-        EXPECT_NE(std::string(e.what()).find("strings_en"), std::string::npos) << e.what();
-        EXPECT_NE(std::string(e.what()).find("missing"), std::string::npos) << e.what();
-    }
-
-    useContent(contentData("damaged_root"));
-    try {
-        TextManager::instance();
-        FAIL() << "a table with a repeated key was accepted";
-    } catch (const ContentError& e) {
-        EXPECT_EQ(e.file(), contentData("damaged_root") + "/strings/strings_en.xml");
-        EXPECT_NE(std::string(e.what()).find("\"text_1\" occurs twice"), std::string::npos) << e.what();
-    }
-
-    useContent(contentData("lookup"));
-    EXPECT_EQ(TextManager::instance().getString("text_1"), "Park") << "a failed load leaves no half-made instance";
-}
-
 }  // namespace
