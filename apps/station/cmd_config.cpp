@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "tools/SourceKeys.h"
 
 namespace station {
 namespace {
@@ -52,7 +53,7 @@ int runConfig(const Args& argsIn) {
     std::vector<std::string> codeKeys;
     if (!source.empty()) {
         const std::filesystem::path root{source};
-        codeKeys = ContentCheck::ScanSourceKeys({root / "src", root / "apps"});
+        codeKeys = tools::SourceKeys::Scan({root / "src", root / "apps"});
     }
     ContentCheck check;
     const ContentReport report = check.Run(codeKeys);

@@ -224,23 +224,6 @@ std::vector<std::string> ContentCheck::ConfigKeys(const GameConfig& c) {
     return keys;
 }
 
-std::vector<std::string> ContentCheck::ScanSourceKeys(const std::vector<fs::path>& folders) {
-    std::vector<std::string> keys;
-    std::set<std::string, std::less<>> seen;
-    const std::string quoteKey = "\"" + std::string(kKeyPrefix);
-    for (const fs::path& file : filesBelow(folders, {".cpp", ".h", ".hpp", ".cc"})) {
-        const std::optional<std::string> text = readFile(file);
-        if (!text) continue;
-        for (std::size_t at = text->find(quoteKey); at != std::string::npos; at = text->find(quoteKey, at + 1)) {
-            std::size_t end = at + quoteKey.size();
-            while (end < text->size() && isDigit((*text)[end])) ++end;
-            if (end > at + quoteKey.size() && end < text->size() && (*text)[end] == '"')
-                addOnce(keys, seen, std::string_view(*text).substr(at + 1, end - at - 1));
-        }
-    }
-    return keys;
-}
-
 std::vector<std::string> ContentCheck::ScanLayoutKeys(const std::vector<fs::path>& folders) {
     std::vector<std::string> keys;
     std::set<std::string, std::less<>> seen;

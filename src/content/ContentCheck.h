@@ -52,14 +52,13 @@ public:
     const std::vector<std::string>& loadProblems() const { return loadProblems_; }
     const std::vector<ContentReport::Language>& languages() const { return languages_; }
 
-    // Loads, runs every check (with the keys used by the code, when given) and sums up.
+    // Loads, runs every check (with the keys used by the code, when given: the
+    // developers' tools find them in the source, tools/SourceKeys.h) and sums up.
     ContentReport Run(const std::vector<std::string>& codeKeys = {});
 
     // --- Text keys -------------------------------------------------------------------
     // Every field of the configuration that holds a text key, in table order (repeats kept once).
     static std::vector<std::string> ConfigKeys(const GameConfig& config);
-    // The keys written as whole string literals ("text_673") in the C++ files below the folders.
-    static std::vector<std::string> ScanSourceKeys(const std::vector<std::filesystem::path>& folders);
     // Every "text_<digits>" in the layout files (.json) below the folders.
     static std::vector<std::string> ScanLayoutKeys(const std::vector<std::filesystem::path>& folders);
     // Each key exists in every table given; usedBy says where the keys come from.

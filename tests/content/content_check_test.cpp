@@ -91,15 +91,11 @@ TEST_F(ContentChecks, EveryKeyOfTheConfigurationIsInEveryTable) {
     EXPECT_TRUE(problems.empty()) << joined(problems);
 }
 
-TEST_F(ContentChecks, EveryKeyOfTheCodeAndTheScreensIsInEveryTable) {
-    const std::filesystem::path source{STATION_SOURCE_DIR};
-    const auto codeKeys = ContentCheck::ScanSourceKeys({source / "src", source / "apps"});
-    EXPECT_FALSE(codeKeys.empty()) << "the scan found no key in " << source;
-    auto problems = ContentCheck::CheckKeysExist(codeKeys, check().tables(), "the code");
+// The keys the code names are checked with the source scan, in tests/tools.
+TEST_F(ContentChecks, EveryKeyOfTheScreensIsInEveryTable) {
     const std::filesystem::path assets{STATION_TEST_ASSETS};
-    const auto layout = ContentCheck::CheckKeysExist(ContentCheck::ScanLayoutKeys({assets / "ui", assets / "scenes"}),
-                                                     check().tables(), "the screens and scenes");
-    problems.insert(problems.end(), layout.begin(), layout.end());
+    const auto problems = ContentCheck::CheckKeysExist(ContentCheck::ScanLayoutKeys({assets / "ui", assets / "scenes"}),
+                                                       check().tables(), "the screens and scenes");
     EXPECT_TRUE(problems.empty()) << joined(problems);
 }
 
