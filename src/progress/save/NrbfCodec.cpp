@@ -588,8 +588,13 @@ private:
     }
     std::int32_t i32() {
         need(4);
-        const std::uint32_t u = std::uint32_t(b_[pos_]) | std::uint32_t(b_[pos_ + 1]) << 8 |
-                                std::uint32_t(b_[pos_ + 2]) << 16 | std::uint32_t(b_[pos_ + 3]) << 24;
+        std::uint32_t u;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&u, b_.data() + pos_, 4);
+        } else {
+            u = std::uint32_t(b_[pos_]) | std::uint32_t(b_[pos_ + 1]) << 8 | std::uint32_t(b_[pos_ + 2]) << 16 |
+                std::uint32_t(b_[pos_ + 3]) << 24;
+        }
         pos_ += 4;
         return static_cast<std::int32_t>(u);
     }
