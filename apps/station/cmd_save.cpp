@@ -155,7 +155,7 @@ int runSave(const Args& argsIn) {
         // The kind of file first, then at most what a save can hold: a folder
         // or /dev/zero is refused before anything is read.
         const auto file = platform::RegularFile::read(args[1], Core::Utilities::SaveLoadManager::kMaxFileBytes);
-        if (!file.read()) {
+        if (!file.ok()) {
             std::cerr << "station save: cannot read " << args[1] << ": " << file.error << "\n";
             return 1;
         }

@@ -15,7 +15,10 @@
 //                      user's settings.json in the persistent data folder)
 //   DesktopNative.h    the desktop native part: identifiers, analytics file, store
 //                      and purchase history
-//   AtomicFile.h       whole-file writes that never leave a half-written file
+//   AtomicFile.h       the one durable file writer: whole-file replacement that
+//                      never leaves a half-written file (the save and the history)
+//   RegularFile.h      whole-file reads, bounded, of regular files only
+//   DataFolder.h       the player's data folder: resolved once, held by one instance
 // Depends on: the engine stand-in (log, scene, device facts) and nlohmann-json
 // (inside the .cpp files only).
 //

@@ -23,7 +23,7 @@ struct RegularFile {
     std::vector<std::uint8_t> bytes;
     std::string error;  // why, when not Read: "it is a folder", "Permission denied", ...
 
-    bool read() const { return status == Status::Read; }
+    bool ok() const { return status == Status::Read; }
 
     static RegularFile read(const std::string& path, std::size_t maxBytes);
 };

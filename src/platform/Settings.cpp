@@ -62,7 +62,7 @@ constexpr std::size_t kMaxSettingsBytes = 4u << 20;
 
 std::optional<std::string> readFile(const std::string& path) {
     const RegularFile file = RegularFile::read(path, kMaxSettingsBytes);
-    if (!file.read()) {
+    if (!file.ok()) {
         if (file.status != RegularFile::Status::Missing)
             engine::Log::error("Settings: " + path + " cannot be read: " + file.error);
         return std::nullopt;
