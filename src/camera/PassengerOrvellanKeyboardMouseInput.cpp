@@ -1,6 +1,8 @@
 #include "camera/PassengerOrvellanKeyboardMouseInput.h"
 
 #include <algorithm>
+#include <cmath>
+#include <type_traits>
 
 #include "camera/InputController.h"
 #include "economy/Config.h"
