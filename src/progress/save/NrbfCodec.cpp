@@ -684,8 +684,12 @@ private:
                     const std::int32_t id = i32();
                     const std::int32_t metaId = i32();
                     const Cls* layout = nullptr;
-                    for (const auto& [mid, cls] : metadata_)
-                        if (mid == metaId) layout = &cls;
+                    for (const auto& [mid, cls] : metadata_) {
+                        if (mid == metaId) {
+                            layout = &cls;
+                            break;
+                        }
+                    }
                     if (!layout)
                         failAt(at, "object " + std::to_string(id) + " refers to class layout " +
                                        std::to_string(metaId) + ", which no earlier record gives");
