@@ -132,8 +132,7 @@ using Classes = ClassList<SavedGameData, SavedBuildDomain, FacilityDomain, TaskD
                           PropagandaDomain, DoubleEarnDomain, LegendaryDomain, TimeLimitedDomain>;
 
 template <class T>
-concept SavedClass = Classes::indexOf<T>()
-< Classes::size;
+concept SavedClass = (Classes::indexOf<T>() < Classes::size);
 
 // Calls f(member) for each member of T, in order.
 template <class T, class F>
