@@ -23,7 +23,7 @@ void Passenger::Activate() {
     if (engine::SceneObject* model = _modelDic[static_cast<std::size_t>(_curId)].get()) {
         engine::SceneObject& skin = *model;
         skin.setActive(true);
-        SkinPalette::Paint(skin, SkinPalette::shared().passengers, _curId);
+        SkinPalette::Paint(skin, SkinPalette::instance().colours().passengers, _curId);
     }
     const bool tall = _curId == 10;
     controller = tall ? passengerProp.controller2 : passengerProp.controller1;

@@ -46,29 +46,26 @@ bool readList(const nlohmann::json& root, const char* key, std::vector<engine::C
 
 }  // namespace
 
-std::optional<SkinPalette> SkinPalette::parse(std::string_view text) {
+std::optional<SkinColours> SkinColours::parse(std::string_view text) {
     const auto root = nlohmann::json::parse(text, nullptr, false);
     if (root.is_discarded() || !root.is_object()) {
         engine::Log::error("skins.json: not a JSON object");
         return std::nullopt;
     }
-    SkinPalette palette;
+    SkinColours palette;
     if (!readList(root, "passengers", palette.passengers) || !readList(root, "cars", palette.cars) ||
         !readList(root, "vehicleStages", palette.vehicleStages))
         return std::nullopt;
     return palette;
 }
 
-const SkinPalette& SkinPalette::shared() {
-    static const SkinPalette palette = [] {
-        const auto text = engine::Resources::loadText("skins");
-        if (!text) {
-            engine::Log::error("skins.json: missing; skins keep their authored colours");
-            return SkinPalette{};
-        }
-        return parse(*text).value_or(SkinPalette{});
-    }();
-    return palette;
+void SkinPalette::Init() {
+    const auto text = engine::Resources::loadText("skins");
+    if (!text) {
+        engine::Log::error("skins.json: missing; skins keep their authored colours");
+        return;
+    }
+    colours_ = SkinColours::parse(*text).value_or(SkinColours{});
 }
 
 void SkinPalette::Paint(engine::SceneObject& skin, const std::vector<engine::Colour>& colours, int index) {

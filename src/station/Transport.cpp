@@ -32,7 +32,7 @@ void Transport::Show(int skinId) {
     if (it == _modelDic.end() || !it->second) return;
     engine::SceneObject& skin = *it->second.get();
     skin.setActive(true);
-    const SkinPalette& palette = SkinPalette::shared();
+    const SkinColours& palette = SkinPalette::instance().colours();
     SkinPalette::Paint(skin, isCar ? palette.cars : palette.vehicleStages, skinId);
 }
 

@@ -8,6 +8,7 @@
 #include "ui/ProgressIndicator.h"
 
 using namespace stationtest;
+using PassengerOrvellan::SkinColours;
 using PassengerOrvellan::SkinPalette;
 
 namespace {
@@ -52,7 +53,7 @@ TEST_F(Presentation, ACounterShowsItsServiceOnACopyOfItsOwnersIndicator) {
 }
 
 TEST_F(Presentation, ThePaletteReadsColoursAndRefusesDamagedOnes) {
-    const auto good = SkinPalette::parse(R"({"passengers": ["#ff0000"], "cars": ["#00ff00", "#0000FF"],
+    const auto good = SkinColours::parse(R"({"passengers": ["#ff0000"], "cars": ["#00ff00", "#0000FF"],
                                              "vehicleStages": []})");
     ASSERT_TRUE(good);
     EXPECT_EQ(good->passengers[0], engine::Colour::rgb(0xff0000));
@@ -69,13 +70,13 @@ TEST_F(Presentation, ThePaletteReadsColoursAndRefusesDamagedOnes) {
                          Case{R"({"passengers": [7], "cars": [], "vehicleStages": []})", "entry 0"}}) {
         SCOPED_TRACE(c.text);
         engine::Log::Capture log;
-        EXPECT_FALSE(SkinPalette::parse(c.text));
+        EXPECT_FALSE(SkinColours::parse(c.text));
         EXPECT_TRUE(log.containsError(c.error));
     }
 }
 
 TEST_F(Presentation, AShownSkinWearsItsPaletteColour) {
-    const SkinPalette& palette = SkinPalette::shared();
+    const SkinColours& palette = SkinPalette::instance().colours();
     ASSERT_EQ(palette.passengers.size(), 12u) << "the shipped palette has every passenger skin";
     ASSERT_EQ(palette.cars.size(), 10u);
     engine::SceneObject& copy = engine::instantiate(passengerTemplate());
@@ -85,4 +86,20 @@ TEST_F(Presentation, AShownSkinWearsItsPaletteColour) {
     ASSERT_NE(skin, nullptr);
     EXPECT_TRUE(skin->activeSelf());
     EXPECT_EQ(skin->getComponent<engine::Shape>()->colour, palette.passengers[passenger._curId]);
+}
+
+namespace {
+class PaletteWithoutFile : public EconTestEnv {};  // the economy fixture's assets have no skins.json
+}  // namespace
+
+TEST_F(PaletteWithoutFile, ARunWithoutTheFileSaysSoAndPaintsNothing) {
+    engine::Log::Capture log;
+    const SkinColours& colours = SkinPalette::instance().colours();
+    EXPECT_TRUE(colours.passengers.empty());
+    EXPECT_TRUE(log.containsError("skins.json: missing"));
+    auto& skin = engine::createObject("Skin");
+    auto& shape = skin.addComponent<engine::Shape>();
+    const engine::Colour authored = shape.colour;
+    SkinPalette::Paint(skin, colours.passengers, 3);
+    EXPECT_EQ(shape.colour, authored);
 }
