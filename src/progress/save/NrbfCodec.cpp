@@ -13,6 +13,7 @@
 #include <tuple>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 
 #include "progress/save/SaveLayout.h"
 
@@ -465,6 +466,7 @@ struct Obj {
     std::uint32_t count;
     std::size_t offset;      // where its record began, for messages
     std::uint8_t state = 0;  // pass 2: 0 unseen, 1 being built, 2 built
+    std::int32_t id = 0;
 };
 
 bool validUtf8(const std::uint8_t* s, std::size_t n) {
@@ -511,7 +513,6 @@ bool validUtf8(const std::uint8_t* s, std::size_t n) {
 // large save needs is given back after each decode.
 struct Scratch {
     std::vector<std::uint32_t> dense;
-    std::vector<std::int32_t> ids;
     std::vector<std::pair<std::int32_t, Cls>> metadata;
     std::vector<Obj> objs;
     std::vector<Value> values;
@@ -528,7 +529,6 @@ struct Scratch {
             if (v.capacity() * sizeof(v[0]) > kKeepBytes) std::remove_reference_t<decltype(v)>().swap(v);
         };
         clear(dense);
-        clear(ids);
         clear(metadata);
         clear(objs);
         clear(values);
@@ -563,7 +563,6 @@ public:
         if (rootId_ <= 0) fail("root id " + std::to_string(rootId_) + " is not a valid object id");
         denseLimit_ = std::min<std::size_t>(b_.size() / 4 + 64, 1u << 16);
         dense_.assign(std::min<std::size_t>(denseLimit_, 128), kNoObject);
-        ids_.reserve(128);
         objs_.reserve(128);
         values_.reserve(256);
         ints_.reserve(std::min<std::size_t>(b_.size() / 4, 1024));  // a full record's lists, in one go
@@ -657,9 +656,9 @@ private:
             fresh = sparse_.emplace(id, index).second;
         }
         if (!fresh) failAt(o.offset, "object id " + std::to_string(id) + " is used twice");
-        spend(sizeof(Obj) + sizeof(std::int32_t) + (static_cast<std::size_t>(id) < denseLimit_ ? 0 : kMapEntryBytes));
+        spend(sizeof(Obj) + (static_cast<std::size_t>(id) < denseLimit_ ? 0 : kMapEntryBytes));
+        o.id = id;
         objs_.push_back(o);
-        ids_.push_back(id);
         return index;
     }
 
@@ -792,59 +791,67 @@ private:
             failAt(at, "library " + std::to_string(id) + " is not defined before its use");
     }
 
+    // One member's value, its kind known when compiled.
+    template <MT type>
+    void value(Value& v, const ClassDef& cd, const MemberDef& m) {
+        if constexpr (type == MT::I32) {
+            v.i = i32();
+        } else if constexpr (type == MT::I64) {
+            v.i = i64();
+        } else if constexpr (type == MT::F32) {
+            const std::uint32_t u = static_cast<std::uint32_t>(i32());
+            std::memcpy(&v.f, &u, 4);
+            v.tag = VT::Float;
+        } else if constexpr (type == MT::Bool) {
+            const std::uint8_t b = u8();
+            if (b > 1) fail(std::string(cd.name) + "." + std::string(m.name) + " is not a boolean");
+            v.i = b;
+        } else {
+            const std::size_t vat = pos_;
+            const std::uint8_t r = u8();
+            if (r == kObjectNull) {
+                v.tag = VT::Null;
+            } else if (r == kMemberReference) {
+                v.tag = VT::Ref;
+                v.i = i32();
+            } else if (type == MT::Str && r == kBinaryObjectString) {
+                const std::int32_t sid = i32();
+                const auto s = str();
+                add(sid, {Kind::String, kNoClass, static_cast<std::uint32_t>(s.first),
+                          static_cast<std::uint32_t>(s.second), vat});
+                v.tag = VT::Ref;
+                v.i = sid;
+            } else {
+                failAt(vat, "record kind " + std::to_string(r) + " is not expected as the value of " +
+                                std::string(cd.name) + "." + std::string(m.name));
+            }
+        }
+    }
+
+    // Every member of class c in order, each read as its kind says.
+    template <Cls c, std::size_t... k>
+    void membersOf(Value* slot, std::index_sequence<k...>) {
+        const ClassDef& cd = kClasses[c];
+        (value<kClasses[c].members[k].type>(slot[k], cd, cd.members[k]), ...);
+    }
+    template <Cls c>
+    void membersOf(Value* slot) {
+        membersOf<c>(slot, std::make_index_sequence<kClasses[c].members.size()>{});
+    }
+    using MembersReader = void (Reader::*)(Value*);
+    template <std::size_t... c>
+    static constexpr std::array<MembersReader, kClassCount> readersOf(std::index_sequence<c...>) {
+        return {&Reader::membersOf<static_cast<Cls>(c)>...};
+    }
+
     void values(std::size_t at, std::int32_t id, Cls cls) {
         const ClassDef& cd = def(cls);
         const auto first = static_cast<std::uint32_t>(values_.size());
         spend(cd.members.size() * sizeof(Value));
         values_.resize(first + cd.members.size());
-        Value* slot = values_.data() + first;
-        for (const auto& m : cd.members) {
-            Value& v = *slot++;
-            switch (m.type) {
-                case MT::I32:
-                    v.i = i32();
-                    break;
-                case MT::I64:
-                    v.i = i64();
-                    break;
-                case MT::F32: {
-                    const std::uint32_t u = static_cast<std::uint32_t>(i32());
-                    std::memcpy(&v.f, &u, 4);
-                    v.tag = VT::Float;
-                    break;
-                }
-                case MT::Bool: {
-                    const std::uint8_t b = u8();
-                    if (b > 1) fail(std::string(cd.name) + "." + std::string(m.name) + " is not a boolean");
-                    v.i = b;
-                    break;
-                }
-                case MT::Str:
-                case MT::List:
-                case MT::Ref:
-                case MT::Items: {
-                    const std::size_t vat = pos_;
-                    const std::uint8_t r = u8();
-                    if (r == kObjectNull) {
-                        v.tag = VT::Null;
-                    } else if (r == kMemberReference) {
-                        v.tag = VT::Ref;
-                        v.i = i32();
-                    } else if (r == kBinaryObjectString && m.type == MT::Str) {
-                        const std::int32_t sid = i32();
-                        const auto s = str();
-                        add(sid, {Kind::String, kNoClass, static_cast<std::uint32_t>(s.first),
-                                  static_cast<std::uint32_t>(s.second), vat});
-                        v.tag = VT::Ref;
-                        v.i = sid;
-                    } else {
-                        failAt(vat, "record kind " + std::to_string(r) + " is not expected as the value of " +
-                                        std::string(cd.name) + "." + std::string(m.name));
-                    }
-                    break;
-                }
-            }
-        }
+        static constexpr std::array<MembersReader, kClassCount> readers =
+            readersOf(std::make_index_sequence<kClassCount>{});
+        (this->*readers[cls])(values_.data() + first);
         add(id, {Kind::Class, cls, first, static_cast<std::uint32_t>(cd.members.size()), at});
     }
 
@@ -999,7 +1006,7 @@ private:
         for (std::size_t index = 0; index < objs_.size(); ++index) {
             const Obj& o = objs_[index];
             if (o.kind != Kind::Library && o.state != 2)
-                failAt(o.offset, "object " + std::to_string(ids_[index]) + " is not part of the record");
+                failAt(o.offset, "object " + std::to_string(o.id) + " is not part of the record");
         }
         return d;
     }
@@ -1012,7 +1019,6 @@ private:
     std::unordered_map<std::int32_t, std::uint32_t> sparse_;  // ids at or above denseLimit_ -> index into objs_
     Scratch& scratch_ = Scratch::mine();
     std::vector<std::uint32_t>& dense_ = scratch_.dense;  // id -> index into objs_, grown as ids come
-    std::vector<std::int32_t>& ids_ = scratch_.ids;       // index -> id
     std::vector<std::pair<std::int32_t, Cls>>& metadata_ = scratch_.metadata;  // class layouts by the id that gave them
     std::vector<Obj>& objs_ = scratch_.objs;
     std::vector<Value>& values_ = scratch_.values;
