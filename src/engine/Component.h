@@ -15,6 +15,7 @@ namespace engine {
 
 class SceneObject;
 class Routine;
+class ComponentStaging;
 
 class Component {
 public:
@@ -57,6 +58,7 @@ private:
     friend class SceneObject;
     friend class Scene;
     friend class Routines;
+    friend class ComponentStaging;
     SceneObject* owner_ = nullptr;
     bool enabled_ = true;
     bool started_ = false;

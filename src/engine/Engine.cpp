@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/Clock.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/EngineComponents.h"
 #include "engine/Input.h"
 #include "engine/InstanceScope.h"
 #include "engine/KeyValueStore.h"
@@ -17,6 +19,7 @@
 #include "engine/Resources.h"
 #include "engine/Routines.h"
 #include "engine/Scene.h"
+#include "engine/SceneLoader.h"
 #include "engine/ViewCheck.h"
 
 #ifndef STATION_DEFAULT_ASSETS
@@ -45,6 +48,8 @@ struct Engine::Impl {
     Routines routines;
     Scene scene;
     std::unique_ptr<ViewCheck> viewCheck = std::make_unique<MainCameraView>();
+    ComponentRegistry components;
+    SceneLoader scenes{scene, components};
     bool quitRequested = false;
     bool quitDelivered = false;
     bool paused = false;
@@ -114,6 +119,7 @@ Engine::Engine(EngineSettings settings) : impl_(std::make_unique<Impl>()) {
     d.store = std::make_unique<KeyValueStore>(storePath);
 
     d.input.setScreen(d.settings.device.screenWidth, d.settings.device.screenHeight, d.settings.device.dpi / 160.0f);
+    registerEngineComponents(d.components);
     d.scene.setRoutines(&d.routines);
     engines().push_back(this);
 }
@@ -147,6 +153,9 @@ KeyValueStore& Engine::store() { return *impl_->store; }
 Routines& Engine::routines() { return impl_->routines; }
 Clock& Engine::clock() { return impl_->clock; }
 InputState& Engine::input() { return impl_->input; }
+
+ComponentRegistry& Engine::components() { return impl_->components; }
+SceneLoader& Engine::scenes() { return impl_->scenes; }
 
 const ViewCheck& Engine::viewCheck() const { return *impl_->viewCheck; }
 void Engine::setViewCheck(std::unique_ptr<ViewCheck> check) {

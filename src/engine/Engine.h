@@ -19,6 +19,8 @@ class Routines;
 class InputState;
 class ViewCheck;
 class InstanceScope;
+class ComponentRegistry;
+class SceneLoader;
 struct Clock;
 
 struct EngineSettings {
@@ -46,6 +48,11 @@ public:
     Clock& clock();
     // This frame's raw input, filled by the front end (see Input.h).
     InputState& input();
+
+    // The component kinds scene files may name (the engine's own registered)
+    // and the loader that builds scene and prefab files with them.
+    ComponentRegistry& components();
+    SceneLoader& scenes();
 
     // What isInView() asks (see ViewCheck.h): the main camera's rule unless
     // replaced; null puts that back.

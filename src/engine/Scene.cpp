@@ -235,6 +235,16 @@ void Scene::destroy(SceneObject* object, float delaySeconds) {
     markDestroyed(*object);
 }
 
+void Scene::destroyImmediate(SceneObject* object) {
+    if (!object || object->destroyPending_) return;
+    if (&object->scene() != this) {
+        Log::error("destroyImmediate: \"" + object->name() + "\" belongs to another scene");
+        return;
+    }
+    markDestroyed(*object);
+    processDestroys();
+}
+
 void Scene::markDestroyed(SceneObject& object) {
     if (object.destroyPending_) return;
     object.destroyPending_ = true;
@@ -343,8 +353,13 @@ void Scene::clear(bool keepPersistent) {
 
 // ---- instantiate ----
 
-SceneObject& Scene::copyTree(const SceneObject& original, SceneObject* parent, std::vector<Component*>& made) {
+SceneObject& Scene::copyTree(const SceneObject& original, SceneObject* parent, std::vector<Component*>& made,
+                             std::vector<const SceneObject*>* originals, std::vector<SceneObject*>* copies) {
     SceneObject& copy = allocate(original.name_);
+    if (originals) {
+        originals->push_back(&original);
+        copies->push_back(&copy);
+    }
     copy.tag_ = original.tag_;
     copy.active_ = original.active_;
     copy.transform_.localPosition = original.transform_.localPosition;
@@ -367,7 +382,7 @@ SceneObject& Scene::copyTree(const SceneObject& original, SceneObject* parent, s
         made.push_back(&k);
         copy.components_.push_back(std::move(clone));
     }
-    for (const SceneObject* child : original.children_) copyTree(*child, &copy, made);
+    for (const SceneObject* child : original.children_) copyTree(*child, &copy, made, originals, copies);
     return copy;
 }
 
@@ -377,6 +392,10 @@ void Scene::updateActiveFlags(SceneObject& object) {
 }
 
 SceneObject& Scene::instantiate(const SceneObject& original, SceneObject* parent) {
+    return instantiate(original, parent, CopyHook{});
+}
+
+SceneObject& Scene::instantiate(const SceneObject& original, SceneObject* parent, const CopyHook& hook) {
     if (parent && &parent->scene() != this) {
         Log::error("instantiate: the parent \"" + parent->name() + "\" belongs to another scene; made a root");
         parent = nullptr;
@@ -385,11 +404,20 @@ SceneObject& Scene::instantiate(const SceneObject& original, SceneObject* parent
     // original), and only then do its components hear of it.
     BusyScope busy(busy_);
     std::vector<Component*> made;
-    SceneObject& copy = copyTree(original, nullptr, made);
+    std::vector<const SceneObject*> originals;
+    std::vector<SceneObject*> copies;
+    SceneObject& copy = copyTree(original, nullptr, made, hook ? &originals : nullptr, hook ? &copies : nullptr);
     copy.parent_ = parent;
     (parent ? parent->children_ : roots_).push_back(&copy);
     updateActiveFlags(copy);
     if (parent && parent->destroyPending_) markDestroyed(copy);
+    if (hook) {
+        try {
+            hook(originals, copies);
+        } catch (const std::exception& e) {
+            Log::error("instantiate \"" + original.name_ + "\": the copy hook threw: " + e.what());
+        }
+    }
     for (Component* c : made) {
         if (c->dead_) continue;
         pending_.push_back(c);

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,6 +37,17 @@ public:
     // Deferred to the end of the frame; delaySeconds > 0 waits that much game time.
     void destroy(SceneObject* object, float delaySeconds = 0.0f);
     SceneObject& instantiate(const SceneObject& original, SceneObject* parent = nullptr);
+    // Every original object and its copy, in the same order (the tree depth first).
+    using CopyHook =
+        std::function<void(const std::vector<const SceneObject*>& originals, const std::vector<SceneObject*>& copies)>;
+    // The same, calling hook once the copy is built and linked and before its
+    // components hear of it (onCreate, onEnable): the place to point the copy's
+    // references at its own objects.
+    SceneObject& instantiate(const SceneObject& original, SceneObject* parent, const CopyHook& hook);
+    // Destroys now (children included, with onDisable and onDestroy) unless a
+    // frame walk or callback is running, when it waits for the end of the frame
+    // as destroy() does; either way the object is gone for finds and casts at once.
+    void destroyImmediate(SceneObject* object);
     // First active, not destroyed object with that name, depth first in
     // creation order; includeInactive also looks inside inactive branches.
     SceneObject* find(std::string_view name, bool includeInactive = false) const;
@@ -77,6 +89,7 @@ public:
 private:
     friend class SceneObject;
     friend class Component;
+    friend class ComponentStaging;
 
     struct Slot {
         std::unique_ptr<SceneObject> object;
@@ -98,7 +111,8 @@ private:
     void broadcast(const char* call, void (*deliver)(Component&, bool), bool value);
     void processDestroys();
     void free(SceneObject& object);
-    SceneObject& copyTree(const SceneObject& original, SceneObject* parent, std::vector<Component*>& made);
+    SceneObject& copyTree(const SceneObject& original, SceneObject* parent, std::vector<Component*>& made,
+                          std::vector<const SceneObject*>* originals, std::vector<SceneObject*>* copies);
     void updateActiveFlags(SceneObject& object);
 
     std::vector<Slot> slots_;

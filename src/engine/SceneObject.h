@@ -17,6 +17,7 @@ namespace engine {
 
 class Scene;
 class SceneObject;
+class ComponentStaging;
 
 // Generation-checked reference to a scene object: cheap to copy, reads as
 // missing (get() == nullptr, false in a test) once the object is destroyed.
@@ -77,6 +78,12 @@ public:
         attach(std::move(c));
         return ref;
     }
+    // Adds a component made elsewhere (the scene loader); as above.
+    Component& addComponent(std::unique_ptr<Component> component) {
+        Component& ref = *component;
+        attach(std::move(component));
+        return ref;
+    }
     template <class T>
     T* getComponent() const {
         for (const auto& c : components_)
@@ -119,6 +126,7 @@ public:
 private:
     friend class Scene;
     friend class ObjectRef;
+    friend class ComponentStaging;
     SceneObject(Scene& scene, std::string name, std::uint32_t slot, std::uint32_t generation);
     void attach(std::unique_ptr<Component> component);
 
