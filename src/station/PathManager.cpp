@@ -22,9 +22,12 @@ void PathManager::start() {
         engine::Log::error("PathManager: no agent manager; no route is balanced");
         return;
     }
-    for (const JudgeCondition& judge : judgeConditions) {
+    for (std::size_t x = 0; x < judgeConditions.size(); ++x) {
+        const JudgeCondition& judge = judgeConditions[x];
+        const engine::ComponentRef<Nodes::Node>& authored =
+            judge.JudgeNode || x >= judgeNodes.size() ? judge.JudgeNode : judgeNodes[x];
         _vJudgeCondition run;
-        run.JudgeNode = judge.JudgeNode ? manager->GetVirtualNode(*judge.JudgeNode.get()) : nullptr;
+        run.JudgeNode = authored ? manager->GetVirtualNode(*authored.get()) : nullptr;
         if (!run.JudgeNode)
             engine::Log::error("PathManager: judge " + std::to_string(m_judgeConditions.size()) + " has no node");
         for (std::size_t y = 0; y < judge.Conditions.size(); ++y) {

@@ -61,6 +61,9 @@ public:
 
     float m_timer = 0.0f;
     std::vector<JudgeCondition> judgeConditions;
+    // Judge x's node when its record names none (scene files give the nodes
+    // here and the records the facilities).
+    std::vector<engine::ComponentRef<Nodes::Node>> judgeNodes;
     std::vector<_vJudgeCondition> m_judgeConditions;
 
     // A facility was built: the branches behind it start counting afresh.

@@ -1,0 +1,109 @@
+#include "station/StationComponents.h"
+
+#include <string>
+
+#include "engine/ComponentRegistry.h"
+#include "engine/FieldReader.h"
+#include "simulation/Node.h"
+#include "station/BuildingCom.h"
+#include "station/Counter.h"
+#include "station/FacilityCom.h"
+#include "station/InitialSpawnPoint.h"
+#include "station/NodeMonitor.h"
+#include "station/OfficeCom.h"
+#include "station/ParkingSpace.h"
+#include "station/PathManager.h"
+
+namespace PassengerOrvellan {
+
+namespace {
+
+using engine::FieldReader;
+
+// The fields BaseCom's kinds share.
+template <class Com>
+void readBase(FieldReader& in) {
+    in.reference("progressTemplate", &Com::progressTemplate);
+    in.reference("GameWorldCanvas", &Com::GameWorldCanvas);
+}
+
+void readSpawnPoint(Objects::InitialSpawnPoint& s, FieldReader& in) {
+    using S = Objects::InitialSpawnPoint;
+    in.read("spawnMaxNum", s.spawnMaxNum);
+    in.read("spawnInterval", s.spawnInterval);
+    in.read("isSpawning", s.isSpawning);
+    in.reference("StartNode", &S::StartNode);
+    in.reference("Templates", &S::Templates);
+    in.read("isIgnoreInterval", s.isIgnoreInterval);
+    in.reference("GetOnTransportNode", &S::GetOnTransportNode);
+    in.reference("GetOffTransportNode", &S::GetOffTransportNode);
+    in.reference("getOnPassengerNode", &S::getOnPassengerNode);
+    in.reference("GetOffPassengerNode", &S::GetOffPassengerNode);
+    in.reference("OtherOnPassengerNodes", &S::OtherOnPassengerNodes);
+    in.read("id", s.id);
+    if (s.spawnMaxNum < -1) in.fail("spawnMaxNum", "-1 (unlimited) or the number of spawns left");
+    if (!(s.spawnInterval >= 0.0f)) in.fail("spawnInterval", "seconds between spawns, 0 or more");
+}
+
+void readCounter(Objects::Counter& c, FieldReader& in) {
+    using C = Objects::Counter;
+    in.read("maxNumber", c.maxNumber);
+    in.read("isFacility", c.isFacility);
+    in.read("facilityOrBuildingId", c.facilityOrBuildingId);
+    in.read("facilityOrBuildingChildIdx", c.facilityOrBuildingChildIdx);
+    in.read("billTime", c.billTime);
+    std::string earn;
+    if (in.read("earnMoney", earn)) {
+        auto amount = BigInteger::tryParse(earn);
+        if (!amount) in.fail("earnMoney", "a whole amount of money in decimal text");
+        c.earnMoney = *amount;
+    }
+    in.reference("passengerNode", &C::passengerNode);
+    in.reference("transportNode", &C::transportNode);
+    in.reference("player", &C::player);
+    in.reference("baseCom", &C::baseCom);
+    if (!(c.billTime >= 0.0f)) in.fail("billTime", "seconds of service, 0 or more");
+}
+
+}  // namespace
+
+void registerStationComponents(engine::ComponentRegistry& kinds) {
+    kinds.add<Objects::InitialSpawnPoint>("InitialSpawnPoint", readSpawnPoint);
+    kinds.add<Objects::Counter>("Counter", readCounter);
+    kinds.add<ParkingSpace>("ParkingSpace", [](ParkingSpace&, FieldReader& in) {
+        in.reference("onNode", &ParkingSpace::onNode);
+        in.reference("stopNode", &ParkingSpace::stopNode);
+        in.reference("offNode", &ParkingSpace::offNode);
+    });
+    kinds.add<NodeMonitor>("NodeMonitor",
+                           [](NodeMonitor&, FieldReader& in) { in.reference("TargetNode", &NodeMonitor::TargetNode); });
+    kinds.add<PathManager>("PathManager", [](PathManager& paths, FieldReader& in) {
+        // Each judge: its node (a reference) and, per link, the facilities behind it.
+        in.reference("judgeNodes", &PathManager::judgeNodes);
+        in.readList("judgeConditions", paths.judgeConditions, [](FieldReader& judge, JudgeCondition& condition) {
+            judge.readList("Conditions", condition.Conditions,
+                           [](FieldReader& one, OneCondition& c) { one.read("facilityIds", c.facilityIds); });
+        });
+    });
+    kinds.add<FacilityCom>("FacilityCom", [](FacilityCom& f, FieldReader& in) {
+        readBase<FacilityCom>(in);
+        in.read("ConfigID", f.ConfigID);
+        in.reference("LvUpList", &FacilityCom::LvUpList);
+        in.reference("LvModels", &FacilityCom::LvModels);
+        in.reference("CounterList", &FacilityCom::CounterList);
+        in.reference("BuildShowObjects", &FacilityCom::BuildShowObjects);
+        in.reference("BuildHideObjects", &FacilityCom::BuildHideObjects);
+    });
+    kinds.add<BuildingCom>("BuildingCom", [](BuildingCom& b, FieldReader& in) {
+        readBase<BuildingCom>(in);
+        in.read("ConfigID", b.ConfigID);
+        in.reference("CounterList", &BuildingCom::CounterList);
+        in.reference("HideList", &BuildingCom::HideList);
+    });
+    kinds.add<OfficeCom>("OfficeCom", [](OfficeCom& o, FieldReader& in) {
+        readBase<OfficeCom>(in);
+        in.read("ConfigID", o.ConfigID);
+    });
+}
+
+}  // namespace PassengerOrvellan
