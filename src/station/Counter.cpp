@@ -207,7 +207,7 @@ void Counter::Step(float deltaTime) {
         _billTimer += deltaTime;
         if (_billTimer < billTime) return;
         _billTimer = 0.0f;
-        auto* transport = static_cast<Transport*>(vehicle->transportEntity->transport.get());
+        auto* transport = dynamic_cast<Transport*>(vehicle->transportEntity->transport.get());
         if (!transport || !transport->AddPassenger()) return;  // full: the passenger keeps waiting
         if (guideStep() == 6) guideStep() = 7;
         Release();
