@@ -3,8 +3,10 @@
 // counter, parking bay, the route balancer, the facility components and the
 // game manager, once two game minutes have filled the station with its
 // passengers, cars and trains. Reported: the time per frame, the agents
-// present, and allocations per frame (AllocationCounter.h); spawning and
-// payments allocate (a new agent, a money text), the rest should not.
+// present, and allocations per frame (AllocationCounter.h): agents' objects
+// come from pools, so what is left is a new agent's entry and logic agent.
+// The wall time also holds the progress manager's durable save every 10 game
+// seconds; the CPU time is the station's own work.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>

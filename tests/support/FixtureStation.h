@@ -3,7 +3,8 @@
 // passengers through the security hall (building 1, two machines), a judge
 // sending them on to the burger shop (facility 2) or to the platform of the
 // short-distance station (facility 1) whose vehicles let passengers off and
-// board the waiting ones. Everything runs through the real components; the
+// board the waiting ones; car passengers who come back after their car has
+// gone walk on into the station. Everything runs through the real components; the
 // progress record gets the levels below.
 //
 // Header only (engine, simulation and station layers): the tests and the
@@ -31,6 +32,8 @@
 #include "station/InitialSpawnPoint.h"
 #include "station/ParkingSpace.h"
 #include "station/PathManager.h"
+#include "util/PoolManager.h"
+#include "util/Poolable.h"
 
 namespace fixture {
 
@@ -53,6 +56,11 @@ public:
         game = &engine::createObject("GameManager").addComponent<PassengerOrvellan::GameManager>();
         environment_ = &engine::createObject("Environment");
         makeTemplates();
+        // Agents' objects are recycled: a spawn takes a pooled copy, a removal gives it back.
+        engine::createObject("PoolManager")
+            .addComponent<Core::Utilities::PoolManager>(std::vector<engine::ComponentRef<Core::Utilities::Poolable>>{
+                passenger_->getComponent<Core::Utilities::Poolable>(), car_->getComponent<Core::Utilities::Poolable>(),
+                train_->getComponent<Core::Utilities::Poolable>()});
         makeRoadAndPark();
         makeSecurityHall();
         makeConcourse();
@@ -117,6 +125,7 @@ private:
     void makeTemplates() {
         passenger_ = &engine::createObject("PassengerTemplate");
         passenger_->addComponent<PassengerOrvellan::Agents::Agent>();
+        passenger_->addComponent<Core::Utilities::Poolable>(60);
         passenger_->addComponent<engine::BoxCollider>().size = {0.5f, 1.7f, 0.5f};
         for (int i = 0; i < 12; ++i)
             engine::createObject(std::to_string(i), passenger_).addComponent<engine::Shape>().kind =
@@ -126,6 +135,7 @@ private:
         car_ = &engine::createObject("CarTemplate");
         auto& drive = car_->addComponent<PassengerOrvellan::Agents::TransportAgent>();
         drive.maxSpeed = 12.0f;
+        car_->addComponent<Core::Utilities::Poolable>(8);
         car_->addComponent<engine::BoxCollider>().size = {2, 1.5f, 4};
         for (int i = 0; i < 10; ++i) engine::createObject(std::to_string(i), car_).addComponent<engine::Shape>();
         car_->setActive(false);
@@ -134,6 +144,7 @@ private:
         auto& run = train_->addComponent<PassengerOrvellan::Agents::TransportAgent>();
         run.maxSpeed = 15.0f;
         run.accelerationSub = 20.0f;
+        train_->addComponent<Core::Utilities::Poolable>(2);
         train_->addComponent<engine::BoxCollider>().size = {3, 3, 12};
         for (int i = 0; i < 10; ++i) engine::createObject(std::to_string(i), train_).addComponent<engine::Shape>();
         auto& door = engine::createObject("Door", train_).addComponent<Spawn>();
@@ -155,6 +166,7 @@ private:
         Node& roadOut = node("RoadOut", {40, 0, -20}, &parkObject, 0);
         link(roadIn, {&lane});
         Node& stroll = node("Stroll", {0, 0, -8}, &parkObject);
+        stroll_ = &stroll;
         stroll.sceneObject().getComponent<PassengerOrvellan::NodeSelectors::FixedNodeSelector>()->timeToWait = 4.0f;
         for (int i = 0; i < 2; ++i) {
             const float x = -4.0f + 8.0f * static_cast<float>(i);
@@ -203,6 +215,8 @@ private:
     void makeConcourse() {
         judge_ = &node("Judge", {0, 0, -2}, environment_, 2);
         link(*concourse_, {judge_});
+        // Strollers whose car has gone (the bay's on node closed) walk on into the station.
+        link(*stroll_, {concourse_});
         judge_->linkedNodeWeightOverrides = {1.0f, 1.0f};
 
         auto& shopObject = engine::createObject("BurgerShop", environment_);
@@ -251,6 +265,7 @@ private:
     engine::SceneObject* car_ = nullptr;
     engine::SceneObject* train_ = nullptr;
     Node* concourse_ = nullptr;
+    Node* stroll_ = nullptr;
     Node* judge_ = nullptr;
 };
 
