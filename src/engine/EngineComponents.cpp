@@ -4,6 +4,7 @@
 #include "engine/Camera.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/FieldReader.h"
+#include "engine/Shape.h"
 
 namespace engine {
 
@@ -23,6 +24,32 @@ void registerEngineComponents(ComponentRegistry& kinds) {
             in.fail(camera.orthographic ? "orthographicSize" : "fieldOfView", "the view would be empty");
         if (!(camera.nearClipPlane > 0.0f && camera.farClipPlane > camera.nearClipPlane))
             in.fail("farClipPlane", "the clip planes need 0 < near < far");
+    });
+    kinds.add<Shape>("Shape", [](Shape& shape, FieldReader& in) {
+        in.readEnum("shape", shape.kind,
+                    {{"Box", ShapeKind::Box},
+                     {"Prism", ShapeKind::Prism},
+                     {"Roof", ShapeKind::Roof},
+                     {"Ball", ShapeKind::Ball},
+                     {"Patch", ShapeKind::Patch}});
+        in.read("size", shape.size);
+        in.read("offset", shape.offset);
+        in.read("sides", shape.sides);
+        in.read("castShadow", shape.castShadow);
+        in.read("layer", shape.layer);
+        auto colour = [&](const char* field, Colour& into) {
+            std::string text;
+            if (!in.read(field, text)) return false;
+            const auto parsed = Colour::parse(text);
+            if (!parsed) in.fail(field, "\"" + text + "\" is not a colour (#RRGGBB or #RRGGBBAA)");
+            into = *parsed;
+            return true;
+        };
+        colour("colour", shape.colour);
+        shape.hasTopColour = colour("topColour", shape.topColour);
+        if (!(shape.size.x >= 0 && shape.size.y >= 0 && shape.size.z >= 0)) in.fail("size", "a size is never negative");
+        if (shape.kind == ShapeKind::Prism && (shape.sides < 3 || shape.sides > 32))
+            in.fail("sides", "a prism has 3 to 32 sides");
     });
 }
 

@@ -14,6 +14,24 @@ Colour Colour::scaled(float f) const {
     return {c(r), c(g), c(b), a};
 }
 
+std::optional<Colour> Colour::parse(std::string_view text) {
+    if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return std::nullopt;
+    std::uint8_t bytes[4] = {0, 0, 0, 255};
+    for (std::size_t i = 1; i < text.size(); i += 2) {
+        int value = 0;
+        for (char ch : text.substr(i, 2)) {
+            const int digit = ch >= '0' && ch <= '9'   ? ch - '0'
+                              : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
+                              : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10
+                                                       : -1;
+            if (digit < 0) return std::nullopt;
+            value = value * 16 + digit;
+        }
+        bytes[i / 2] = static_cast<std::uint8_t>(value);
+    }
+    return Colour{bytes[0], bytes[1], bytes[2], bytes[3]};
+}
+
 namespace {
 
 void addFace(ShapeMesh& m, std::initializer_list<glm::vec3> corners, bool top) {

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -25,6 +26,8 @@ struct Colour {
                 static_cast<std::uint8_t>(hex), alpha};
     }
     Colour scaled(float f) const;
+    // "#RRGGBB" or "#RRGGBBAA"; nothing for any other text.
+    static std::optional<Colour> parse(std::string_view text);
     bool operator==(const Colour&) const = default;
 };
 

@@ -5,6 +5,8 @@
 
 #include "EngineFixture.h"
 #include "engine/Scene.h"
+#include "engine/SceneError.h"
+#include "engine/SceneLoader.h"
 #include "engine/Shape.h"
 
 namespace {
@@ -103,6 +105,52 @@ TEST_F(ShapeRegistryTest, HoldsEnabledShapesOfActiveObjectsOnly) {
     engine::destroy(&a);
     engine::Engine::current().frame(0.02f);
     EXPECT_TRUE(Shape::all().empty()) << "a destroyed shape stays behind";
+}
+
+struct ShapeFileCase {
+    const char* what;
+    const char* fields;   // the Shape component's fields after its kind
+    const char* refusal;  // empty: loads
+};
+
+TEST_F(ShapeRegistryTest, ReadFromSceneFilesOrRefusedNamingTheField) {
+    for (const ShapeFileCase& c : {
+             ShapeFileCase{"a roof with both colours",
+                           R"("shape": "Roof", "size": [10, 2, 7], "offset": [0, 4, 0], "colour": "#3E8ED0",
+                              "topColour": "#2F6FA8CC", "layer": 2, "castShadow": false)",
+                           ""},
+             ShapeFileCase{"a colour without its hash", R"("colour": "3E8ED0")", "colour"},
+             ShapeFileCase{"a colour with a letter that is no digit", R"("colour": "#3E8EZ0")", "colour"},
+             ShapeFileCase{"a negative size", R"("size": [1, -2, 1])", "size"},
+             ShapeFileCase{"a prism of two sides", R"("shape": "Prism", "sides": 2)", "sides"},
+             ShapeFileCase{"a kind of shape that does not exist", R"("shape": "Sphere")", "shape"},
+         }) {
+        const std::string text =
+            std::string(R"({"objects": [{"name": "Hall", "components": [{"kind": "Shape", )") + c.fields + "}]}]}";
+        try {
+            const auto roots = engine::Engine::current().scenes().loadText(text, "look.json");
+            EXPECT_STREQ(c.refusal, "") << c.what << ": loaded";
+            if (*c.refusal) continue;
+            const Shape* s = roots.at(0)->getComponent<Shape>();
+            ASSERT_NE(s, nullptr);
+            EXPECT_EQ(s->kind, ShapeKind::Roof);
+            EXPECT_EQ(s->colour, engine::Colour::rgb(0x3E8ED0));
+            EXPECT_EQ(s->roofColour(), engine::Colour::rgb(0x2F6FA8, 0xCC));
+            EXPECT_EQ(s->layer, 2);
+            EXPECT_FALSE(s->castShadow);
+            EXPECT_FLOAT_EQ(s->offset.y, 4.0f);
+        } catch (const engine::SceneError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.refusal), std::string::npos) << c.what << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find("look.json"), std::string::npos) << e.what();
+            EXPECT_NE(*c.refusal, '\0') << c.what << ": refused: " << e.what();
+        }
+    }
+}
+
+TEST(ShapeColour, WithoutATopColourTheRoofIsTheWallsDarker) {
+    Shape s;
+    s.colour = engine::Colour::rgb(0xC8C8C8);
+    EXPECT_EQ(s.roofColour(), engine::Colour::rgb(0xAAAAAA));
 }
 
 }  // namespace
