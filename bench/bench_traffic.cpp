@@ -129,6 +129,7 @@ BENCHMARK(BM_LogicTick)->Arg(500)->Arg(2000)->Arg(10000)->Unit(benchmark::kMicro
 struct BareAgent {
     glm::vec3 position, start, target, destination;
     glm::quat rotation{1, 0, 0, 0};
+    glm::vec3 forward{0, 0, 1};
     float speed, remaining;
 };
 
@@ -155,9 +156,12 @@ void BM_BareAgentLoop(benchmark::State& state) {
                 a.start = a.position;
                 a.target = a.destination = a.position + glm::vec3(0, 0, 10);
             }
-            const glm::vec3 forward = a.rotation * glm::vec3(0, 0, 1);
-            const float angle = std::acos(std::clamp(glm::dot(forward, leg / length), -1.0f, 1.0f));
-            if (angle > 0.0f) a.rotation = glm::quatLookAtLH(leg / length, glm::vec3(0, 1, 0));
+            // Turning, with the tick's shortcut for an agent already facing its leg.
+            const glm::vec3 facing = leg / length;
+            if (glm::dot(a.forward, facing) < 0.999999f) {
+                a.rotation = glm::quatLookAtLH(facing, glm::vec3(0, 1, 0));
+                a.forward = a.rotation * glm::vec3(0, 0, 1);
+            }
         }
         benchmark::DoNotOptimize(agents.data());
         benchmark::ClobberMemory();
