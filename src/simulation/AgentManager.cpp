@@ -104,9 +104,15 @@ engine::Bounds AgentManager::BoundsOf(const Entities::SceneObjectEntity& entity)
 
 // ---- building the graph ----
 
-void AgentManager::onCreate() {
-    Singleton::onCreate();
-    if (!isInstance()) return;
+void AgentManager::onCreate() { Singleton::onCreate(); }
+
+// The graph is built once the manager's object takes part in the scene: at
+// once when the manager is added to a live object, and after the whole file
+// is in place when it comes from a scene file (its components are created
+// before their objects join the scene).
+void AgentManager::onEnable() {
+    if (m_built || !isInstance()) return;
+    m_built = true;
     BuildGraph();
 }
 

@@ -70,6 +70,7 @@ public:
     void Step(double time, float deltaTime);
 
     void onCreate() override;
+    void onEnable() override;
     void update() override;
     void onDestroy() override;
     std::string_view typeName() const override { return "AgentManager"; }
@@ -84,6 +85,7 @@ private:
     void RefreshNodeActivity();
 
     std::vector<int> m_dropping;  // the batch being dropped (sorted)
+    bool m_built = false;
 };
 
 }  // namespace PassengerOrvellan
