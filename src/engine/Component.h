@@ -22,6 +22,8 @@ public:
     virtual ~Component() = default;
 
     SceneObject& sceneObject() const { return *owner_; }
+    // On an object yet (a component being read from a file is not).
+    bool isAttached() const { return owner_ != nullptr; }
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
     // Enabled, and its object is active in the hierarchy.

@@ -1,5 +1,10 @@
 #include "engine/EngineComponents.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/Animator.h"
 #include "engine/BoxCollider.h"
 #include "engine/Camera.h"
 #include "engine/ComponentRegistry.h"
@@ -50,6 +55,70 @@ void registerEngineComponents(ComponentRegistry& kinds) {
         if (!(shape.size.x >= 0 && shape.size.y >= 0 && shape.size.z >= 0)) in.fail("size", "a size is never negative");
         if (shape.kind == ShapeKind::Prism && (shape.sides < 3 || shape.sides > 32))
             in.fail("sides", "a prism has 3 to 32 sides");
+    });
+    kinds.add<Animator>("Animator", [](Animator& animator, FieldReader& in) {
+        struct Parameter {
+            std::string name;
+            bool value = false;
+        };
+        struct Transition {
+            std::string from, to;
+            std::vector<std::string> when;  // "name" holds when true, "!name" when false
+        };
+        std::vector<Parameter> parameters;
+        std::vector<std::string> states;
+        std::vector<Transition> transitions;
+        in.readList("parameters", parameters, [](FieldReader& r, Parameter& p) {
+            r.read("name", p.name);
+            r.read("value", p.value);
+        });
+        in.read("states", states);
+        in.readList("transitions", transitions, [](FieldReader& r, Transition& t) {
+            r.read("from", t.from);
+            r.read("to", t.to);
+            r.read("when", t.when);
+        });
+        std::string entry;
+        const bool hasEntry = in.read("entry", entry);
+
+        auto at = [](const char* list, std::size_t i, const char* rest = "") {
+            return std::string(list) + "[" + std::to_string(i) + "]" + rest;
+        };
+        for (std::size_t i = 0; i < parameters.size(); ++i) {
+            if (parameters[i].name.empty()) in.fail(at("parameters", i, ".name"), "a parameter needs a name");
+            if (animator.hasParameter(parameters[i].name))
+                in.fail(at("parameters", i, ".name"), "\"" + parameters[i].name + "\" is already a parameter");
+            animator.addParameter(parameters[i].name, parameters[i].value);
+        }
+        auto isState = [&](const std::string& name) {
+            return std::find(animator.states().begin(), animator.states().end(), name) != animator.states().end();
+        };
+        for (std::size_t i = 0; i < states.size(); ++i) {
+            if (states[i].empty() || states[i] == Animator::kAnyState)
+                in.fail(at("states", i), "a state needs a name other than \"*\"");
+            if (isState(states[i])) in.fail(at("states", i), "\"" + states[i] + "\" is already a state");
+            animator.addState(states[i]);
+        }
+        for (std::size_t i = 0; i < transitions.size(); ++i) {
+            const Transition& t = transitions[i];
+            if (t.from != Animator::kAnyState && !isState(t.from))
+                in.fail(at("transitions", i, ".from"), "there is no state \"" + t.from + "\"");
+            if (!isState(t.to)) in.fail(at("transitions", i, ".to"), "there is no state \"" + t.to + "\"");
+            std::vector<Animator::Condition> conditions;
+            for (std::size_t k = 0; k < t.when.size(); ++k) {
+                const bool negated = !t.when[k].empty() && t.when[k].front() == '!';
+                std::string name = negated ? t.when[k].substr(1) : t.when[k];
+                if (!animator.hasParameter(name))
+                    in.fail(at("transitions", i, (".when[" + std::to_string(k) + "]").c_str()),
+                            "there is no parameter \"" + name + "\"");
+                conditions.push_back(Animator::Condition{std::move(name), !negated});
+            }
+            animator.addTransition(t.from, t.to, conditions);
+        }
+        if (hasEntry) {
+            if (!isState(entry)) in.fail("entry", "there is no state \"" + entry + "\"");
+            animator.play(entry);
+        }
     });
 }
 
