@@ -1,5 +1,5 @@
-// The engine's own component kinds for scene files: "BoxCollider", "Camera"
-// and "Animator". Engine's constructor registers them in its registry.
+// The engine's own component kinds for scene files: "BoxCollider", "Camera",
+// "Shape" and "Animator". Engine's constructor registers them in its registry.
 #pragma once
 
 namespace engine {
