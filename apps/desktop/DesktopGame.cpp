@@ -26,6 +26,7 @@
 #include "engine/Screen.h"
 #include "flow/GameSession.h"
 #include "progress/GameDataManager.h"
+#include "screens/ScreenWidgetKinds.h"
 #include "ui/UserInterface.h"
 
 namespace desktop {
@@ -78,6 +79,7 @@ struct DesktopGame::Impl {
         s.assetsRoot = options.assetsRoot;
         s.seed = options.seed;
         s.systemLanguage = options.language;
+        s.addWidgetKinds = PassengerOrvellan::AddScreenWidgetKinds;
         session = std::make_unique<PassengerOrvellan::GameSession>(s);
 
         WindowSettings w;

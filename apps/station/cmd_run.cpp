@@ -24,6 +24,7 @@
 #include "platform/DataFolder.h"
 #include "progress/GameDataManager.h"
 #include "progress/save/SaveLoadManager.h"
+#include "screens/ScreenWidgetKinds.h"
 #include "services/NetworkUtil.h"
 
 namespace station {
@@ -89,6 +90,7 @@ int runRun(const Args& argsIn) {
     options.dataFolder = common.dataFolder;
     options.assetsRoot = common.assetsRoot;
     options.seed = static_cast<std::uint64_t>(seedValue);
+    options.addWidgetKinds = AddScreenWidgetKinds;
 
     std::signal(SIGINT, onInterrupt);
     std::signal(SIGTERM, onInterrupt);

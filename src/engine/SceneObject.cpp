@@ -76,6 +76,12 @@ void SceneObject::attach(std::unique_ptr<Component> component) {
 
 SceneObject* SceneObject::parent() const { return parent_; }
 
+void SceneObject::setAsLastSibling() {
+    auto& siblings = parent_ ? parent_->children_ : scene_->roots_;
+    const auto at = std::find(siblings.begin(), siblings.end(), this);
+    if (at != siblings.end()) std::rotate(at, at + 1, siblings.end());
+}
+
 void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
     if (parent == parent_) return;
     for (auto* p = parent; p; p = p->parent_) {

@@ -108,6 +108,8 @@ public:
     // keepWorld: the world position, rotation and scale stay as they are.
     void setParent(SceneObject* parent, bool keepWorld = true);
     const std::vector<SceneObject*>& children() const { return children_; }
+    // Moves this object after its siblings (the last row of a list).
+    void setAsLastSibling();
     // A direct child by name, or a path of names separated by "/".
     SceneObject* findChild(std::string_view path) const;
 

@@ -60,6 +60,7 @@ GameSession::GameSession(const SessionOptions& options) {
     if (const auto screens = std::filesystem::path(assets) / "ui"; std::filesystem::is_directory(screens)) {
         ui::WidgetKinds kinds;
         AddContentWidgetKinds(kinds);
+        if (options.addWidgetKinds) options.addWidgetKinds(kinds);
         const ui::UiLoadResult built = ui::UiLoader(kinds).loadDirectory(screens);
         if (!built.ok()) {
             std::string problems;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +20,9 @@ class Engine;
 }
 namespace platform {
 class DataFolder;
+}
+namespace ui {
+class WidgetKinds;
 }
 
 namespace PassengerOrvellan {
@@ -33,6 +37,9 @@ struct SessionOptions {
     float fixedStep = 0.02f;
     // The device's language for this run (a front end's --lang); none: the settings' or the machine's.
     std::optional<engine::SystemLanguage> systemLanguage;
+    // Adds the screens' component kinds the interface files name (the front
+    // ends pass AddScreenWidgetKinds; the screens stand above this layer).
+    std::function<void(ui::WidgetKinds&)> addWidgetKinds;
 };
 
 class GameSession {

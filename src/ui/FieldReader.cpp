@@ -251,6 +251,22 @@ void FieldReader::reference(std::string_view field, std::function<bool(engine::S
     context_.references.push_back({path_ + "/" + std::string(field), path, owner_, std::move(bind)});
 }
 
+void FieldReader::references(std::string_view field, std::function<bool(std::size_t, engine::SceneObject&)> bind,
+                             bool required) {
+    if (required && !has(field)) {
+        mark(field);
+        fieldError(field, "missing");
+        return;
+    }
+    const std::vector<std::string> paths = texts(field);
+    if (!owner_) return;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        if (paths[i].empty()) continue;
+        context_.references.push_back({path_ + "/" + std::string(field) + "/" + std::to_string(i), paths[i], owner_,
+                                       [bind, i](engine::SceneObject& o) { return bind(i, o); }});
+    }
+}
+
 void FieldReader::finish() {
     const json& j = asJson(json_);
     if (!j.is_object()) return;

@@ -69,6 +69,21 @@ public:
             required);
     }
 
+    // A list of references (paths), each resolved as reference() does; bind gets the index too.
+    void references(std::string_view field, std::function<bool(std::size_t, engine::SceneObject&)> bind,
+                    bool required = false);
+    template <class T>
+    void components(std::string_view field, std::function<void(std::size_t, T&)> bind, bool required = false) {
+        references(
+            field,
+            [bind = std::move(bind)](std::size_t i, engine::SceneObject& o) {
+                T* t = o.getComponent<T>();
+                if (t) bind(i, *t);
+                return t != nullptr;
+            },
+            required);
+    }
+
     // Refuses the file with this message at this path (or at a field of it).
     void error(std::string_view message);
     void fieldError(std::string_view field, std::string_view message);

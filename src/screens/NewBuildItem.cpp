@@ -1,0 +1,80 @@
+#include "screens/NewBuildItem.h"
+
+#include "content/GameConfigManager.h"
+#include "content/TextManager.h"
+#include "economy/Config.h"
+#include "economy/Global.h"
+#include "progress/GameDataManager.h"
+
+namespace PassengerOrvellan {
+
+int NewBuildItem::machines() const {
+    const auto* record = GameDataManager::instance().GetBuildingDomainById(_parentId);
+    return record ? static_cast<int>(record->childrenlevels.size()) : 0;
+}
+
+BigInteger NewBuildItem::GetBuildCost() const {
+    switch (machines()) {
+        case 1:
+            return 10000;
+        case 2:
+            return 150000;
+        case 3:
+            return 3000000;
+        case 4:
+            return 60000000;
+        case 5:
+            return 150000000;
+        default:
+            return 0;
+    }
+}
+
+void NewBuildItem::Init(int parentId) {
+    _parentId = parentId;
+    _lvUpCost = GetBuildCost();
+    updateUI();
+}
+
+void NewBuildItem::updateUI() {
+    const int count = machines();
+    if (count >= Config::Building_Machine_Max) {
+        engine::destroy(&sceneObject());
+        return;
+    }
+    const BuildData build = GameConfigManager::instance().GetBuildData(_parentId);
+    const engine::SceneObject& o = sceneObject();
+    if (ui::Image* i = iconImage.get(o)) i->picture = "Sprites/BuildIcon/" + std::to_string(_parentId) + "/0";
+    screens::setText(titleText, o, TextManager::instance().getString("text_687") + build.childName);
+    screens::setText(desText, o, build.newChildDes);
+    screens::setText(idText, o, std::to_string(count + 1));
+    if (ui::Button* b = buildBtn.get(o)) b->setLabel(Global::serializeNumber(_lvUpCost));
+    sceneObject().setAsLastSibling();
+}
+
+void NewBuildItem::start() {
+    if ((_bound = buildBtn.get(sceneObject()))) _clickId = _bound->onClick.add([this] { OnBuildBtnClick(); });
+    updateUI();
+}
+
+void NewBuildItem::onDestroy() {
+    if (_bound) _bound->onClick.remove(_clickId);
+    _bound = nullptr;
+}
+
+void NewBuildItem::update() {
+    if (ui::Button* b = buildBtn.get(sceneObject()))
+        b->setInteractable(!(GameDataManager::instance().GetMoney() < _lvUpCost));
+}
+
+void NewBuildItem::OnBuildBtnClick() {
+    auto& data = GameDataManager::instance();
+    if (data.GetMoney() < _lvUpCost) return;
+    data.AddMoney(-_lvUpCost, false);
+    data.BuildNewBuildingById(_parentId);
+    screens::sendGameEvent("Update Building UI");
+    screens::sendGameEvent("LvUpBuilding_" + std::to_string(_parentId));
+    if (!sceneObject().destroyed()) updateUI();
+}
+
+}  // namespace PassengerOrvellan
