@@ -67,6 +67,10 @@ GameSession::GameSession(const SessionOptions& options) {
             for (const auto& e : built.errors) problems += "\n  " + e;
             throw ContentError(screens.string(), "the interface files were refused:" + problems);
         }
+        // The game opens on the main screen, so "Back" from the first screen shown returns to it.
+        if (auto* graph = ui::UserInterface::get().findGraph("TransportGraphController");
+            graph && graph->node("MainMenu"))
+            graph->goTo("MainMenu");
     }
     // Then the progress record, which reaches the ads and popups through the session.
     GameDataManager::instance().SetHost(&progressHost_);

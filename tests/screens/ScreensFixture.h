@@ -19,6 +19,7 @@
 #include "support/EconTestEnv.h"
 #include "ui/Button.h"
 #include "ui/RectTransform.h"
+#include "ui/ScrollArea.h"
 #include "ui/SoundManager.h"
 #include "ui/UiLoader.h"
 #include "ui/UserInterface.h"
@@ -57,6 +58,7 @@ protected:
         AddScreenWidgetKinds(kinds);
         const auto built = ui::UiLoader(kinds).loadDirectory(STATION_TEST_ASSETS "/ui");
         ASSERT_TRUE(built.ok()) << (built.errors.empty() ? "" : built.errors.front());
+        ui->findGraph("TransportGraphController")->goTo("MainMenu");  // as the game starts
         frames(1);
     }
 
@@ -80,9 +82,8 @@ protected:
     }
 
     engine::SceneObject& find(const std::string& path) {
-        const auto slash = path.find('/');
-        engine::SceneObject* root = engine::findObject(path.substr(0, slash));
-        engine::SceneObject* o = root && slash != std::string::npos ? root->findChild(path.substr(slash + 1)) : root;
+        engine::SceneObject* root = engine::findObject("MasterCanvas");
+        engine::SceneObject* o = root ? root->findChild(path) : nullptr;
         if (!o) ADD_FAILURE() << "no widget " << path;
         static engine::SceneObject* none = nullptr;
         if (!o) {
@@ -117,6 +118,13 @@ protected:
         ui->pointerDown(-1, held_);
     }
     void release() { ui->pointerUp(-1, held_); }
+    // Scrolls the list so that its end shows, as a finger would.
+    void scrollToEnd(const std::string& scrollPath) {
+        ui->layout();
+        auto* scroll = find(scrollPath).getComponent<ui::ScrollArea>();
+        scroll->setScrollOffset(scroll->maxScrollOffset());
+        ui->layout();
+    }
     bool shown(const std::string& path) { return find(path).activeInHierarchy(); }
 
     // The analytics events the screens sent, in order.

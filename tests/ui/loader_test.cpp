@@ -104,39 +104,6 @@ TEST_F(LoaderTest, TheDocumentedExampleLoadsAndWorks) {
     ui->setTranslator(nullptr);
 }
 
-TEST_F(LoaderTest, TheShippedScreensAndTheirGraphLoad) {
-    ui::UiLoader loader(kinds);
-    const auto result = loader.loadDirectory(STATION_TEST_ASSETS "/ui");
-    ASSERT_TRUE(result.ok()) << result.errors.front();
-    auto& graph = ui->graph("TransportGraphController");
-    graph.goTo("MainMenu");
-    engine().frame(0.02f);
-
-    struct Step {
-        const char* event;
-        const char* node;
-        const char* shown;
-    };
-    const Step steps[] = {
-        {"GoTo LvUpFacility", "LvUpFacility", "LvUp Facility"},
-        {"Back", "MainMenu", "MainMenu"},
-        {"GoTo Facility", "Management", "Management"},
-        {"GoTo LvUpBuilding", "LvUpBuilding", "LvUp Building"},  // a building tapped over the management screen
-        {"Back", "Management", "Management"},
-        {"Back", "MainMenu", "MainMenu"},
-        {"GoTo Park", "Park", "Park"},
-        {"GoTo MainMenu", "MainMenu", "MainMenu"},
-    };
-    for (const auto& s : steps) {
-        ui->events().send(s.event);
-        EXPECT_EQ(graph.current(), s.node) << s.event;
-        const auto visible = ui->views().visibleViews("Transport");
-        ASSERT_EQ(visible.size(), 1u) << s.event;
-        EXPECT_EQ(visible[0]->name(), s.shown) << s.event;
-        engine().frame(0.5f);
-    }
-}
-
 TEST_F(LoaderTest, BrokenFilesAreRefusedWholeNamingTheFileAndThePlace) {
     // A sound widget to put broken parts beside: it must not survive its file's refusal.
     const std::string sound = R"({"name": "Keep", "rect": {"anchor": [0, 0], "size": [10, 10]},
