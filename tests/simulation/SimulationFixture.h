@@ -6,12 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
+#include "engine/Scene.h"
+#include "engine/SceneLoader.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
@@ -21,6 +26,7 @@
 #include "simulation/AreaMeshCreator.h"
 #include "simulation/Node.h"
 #include "simulation/NodeSelectors.h"
+#include "simulation/SimulationComponents.h"
 #include "simulation/VirtualAgent.h"
 #include "simulation/VirtualNodeSelectorBase.h"
 #include "simulation/VirtualTransportAgent.h"
@@ -69,6 +75,7 @@ protected:
         settings.seed = 20261224;
         engine_ = std::make_unique<engine::Engine>(settings);
         Core::Extensions::IListExtensions::SeedSharedRandom(20261224);
+        PassengerOrvellan::registerSimulationComponents(engine_->components());
         environment = hall = nullptr;
     }
 
@@ -107,14 +114,38 @@ protected:
         for (Node* n : to) from.linkedNodes.emplace_back(n);
     }
 
+    // Loads tests/data/scenes/traffic/<name>.json, a small station in the scene format.
+    std::vector<engine::SceneObject*> loadFixture(const std::string& name) {
+        const std::string file = "traffic/" + name + ".json";
+        std::ifstream in(std::string(STATION_TEST_DATA) + "/scenes/" + file);
+        EXPECT_TRUE(in) << "no fixture " << file;
+        std::stringstream text;
+        text << in.rdbuf();
+        auto roots = engine_->scenes().loadText(text.str(), file);
+        environment = engine::findObject("Environment");
+        if (auto* running = AgentManager::instance()) adopt(*running);
+        return roots;
+    }
+    // The authored node of that name (its object active or not).
+    Node& named(std::string_view name) const {
+        engine::SceneObject* object = engine_->scene().find(name, true);
+        EXPECT_NE(object, nullptr) << name;
+        return *object->getComponent<Node>();
+    }
+    engine::Engine& engineNow() { return *engine_; }
+
     // Builds the graph from what has been authored.
     AgentManager& build() {
         if (!environment) environment = engine::findObject("Environment");
-        std::vector<Node*> authored;
-        if (environment) authored = environment->getComponentsInChildren<Node>(true);
-        manager = &engine::createObject("AgentManager").addComponent<AgentManager>();
-        for (Node* n : authored) logic_[n] = manager->GetVirtualNode(*n);
+        adopt(engine::createObject("AgentManager").addComponent<AgentManager>());
         return *manager;
+    }
+    // A manager that has built the graph (in code or from a file): note which
+    // logic node each authored node became, while the authored ones still exist.
+    void adopt(AgentManager& built) {
+        manager = &built;
+        if (!environment) return;
+        for (Node* n : environment->getComponentsInChildren<Node>(true)) logic_[n] = manager->GetVirtualNode(*n);
     }
     // The logic node made from an authored node (whose object may be gone).
     VirtualNode& logic(const Node& n) const { return *logic_.at(&n); }

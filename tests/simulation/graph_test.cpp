@@ -43,17 +43,8 @@ protected:
 TEST_F(Graph, CapacityOfALineIsCountedOnItsTerminalAndOfAPlainNodeOnItsOwnAgents) {
     // From a terminal S to: a line P1 -> T (terminal, 3 places), an unlimited
     // terminal U. From a plain node M to: a plain node Q with 2 places.
-    Node& s = node("S", {.breakLine = true});
-    Node& t = node("T", {.position = {0, 0, 4}, .agentCount = 3, .breakLine = true});
-    Node& p1 = node("P1", {.position = {0, 0, 2}});
-    Node& u = node("U", {.position = {4, 0, 0}, .breakLine = true});
-    link(s, {&p1, &u});
-    link(p1, {&t});
-    Node& m = node("M", {.position = {8, 0, 0}});
-    Node& q = node("Q", {.position = {8, 0, 2}, .agentCount = 2});
-    Node& end = node("End", {.position = {8, 0, 4}, .breakLine = true});
-    link(m, {&q});
-    link(q, {&end});
+    loadFixture("lines");
+    Node &s = named("S"), &t = named("T"), &p1 = named("P1"), &u = named("U"), &m = named("M"), &q = named("Q");
     build();
 
     fill(logic(t), 2);
@@ -85,14 +76,9 @@ TEST_F(Graph, ATerminalWithMayReachOffAcceptsOnlyWhileTheLinesBehindHaveRoomForI
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
         reset();
-        Node& from = node("From", {.breakLine = true});
-        Node& gate = node("Gate", {.position = {0, 0, 2}, .breakLine = true});
-        Node& behind = node("Behind", {.position = {0, 0, 4}, .agentCount = 4, .breakLine = true});
-        Node& out = node("Out", {.position = {0, 0, 6}, .selector = Kind::Sink});
+        loadFixture("reach");  // From -> Gate (mayReach off) -> Behind (4 places) -> Out
+        Node &from = named("From"), &gate = named("Gate"), &behind = named("Behind");
         gate.mayReach = c.mayReach;
-        link(from, {&gate});
-        link(gate, {&behind});
-        link(behind, {&out});
         build();
         fill(logic(behind), 4 - c.freePlacesBehind);
         fill(logic(gate), c.queued);

@@ -26,6 +26,11 @@ struct Client : engine::Component, NodeGraphClient {
 
 struct OddSelector : Node::NodeSelectorBase {};
 
+// A spawn point as a scene file names it.
+struct SpawnStandIn : Client {
+    SpawnStandIn() : Client(Role::SpawnPoint) {}
+};
+
 class Manager : public SimulationTest {};
 
 }  // namespace
@@ -116,16 +121,14 @@ TEST_F(Manager, BuildingCopiesTheAuthoredNodesAndRemovesTheirObjects) {
 }
 
 TEST_F(Manager, HiddenNodesJoinTheGraphAfterUpdateNodeOnceTheirObjectIsShown) {
-    Node& entry = node("Entry", {.breakLine = true});
-    auto& shop = engine::createObject("Shop", hallObject().parent());
-    Node& aisle = node("Aisle", {.position = {0, 0, 2}}, &shop);
-    Node& till = node("Till", {.position = {0, 0, 4}, .breakLine = true}, &shop);
-    auto& spawn = till.sceneObject().addComponent<Client>(NodeGraphClient::Role::SpawnPoint);
-    auto& area = engine::createObject("TillArea", &till.sceneObject());
-    area.addComponent<PassengerOrvellan::MeshCreator::AreaMeshCreator>();
-    link(entry, {&aisle});
-    link(aisle, {&till});
-    shop.setActive(false);
+    // Entry leads into a hidden Shop: Aisle, then Till, which shares its object
+    // with a spawn point and has its area below it.
+    engineNow().components().add<SpawnStandIn>("TestSpawnPoint");
+    loadFixture("shop");
+    Node &entry = named("Entry"), &aisle = named("Aisle"), &till = named("Till");
+    auto& shop = *engineNow().scene().find("Shop", true);
+    auto& spawn = *till.sceneObject().getComponent<Client>();
+    auto& area = *engineNow().scene().find("TillArea", true);
     engine::Log::Capture log;
     build();
     EXPECT_TRUE(log.contains("_hideNodes 数量:2"));

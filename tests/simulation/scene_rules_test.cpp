@@ -34,13 +34,11 @@ protected:
 }  // namespace
 
 TEST_F(SceneRules, AgentsWalkALineQueueByColliderDepthAndLeaveAtTheSink) {
-    Node& door = node("Door", {.position = {0, 0, 0}});
-    Node& desk = node("Desk", {.position = {0, 0, 6}, .breakLine = true});
-    Node& out = node("Out", {.position = {0, 0, 8}, .selector = Kind::Sink});
-    link(door, {&desk});
-    link(desk, {&out});
-    Agent& first = walker(door, {0, 0, -1});
-    Agent& second = walker(door, {0, 0, -3});
+    // Door -> Desk -> Out (a sink); two agents with colliders 0.5 deep start at the door.
+    loadFixture("walkers");
+    Node &desk = named("Desk"), &out = named("Out");
+    Agent& first = *engineNow().scene().find("First")->getComponent<Agent>();
+    Agent& second = *engineNow().scene().find("Second")->getComponent<Agent>();
     auto firstRef = first.sceneObject().ref();
     auto secondRef = second.sceneObject().ref();
     Arrivals atDesk, atOut;

@@ -26,29 +26,8 @@ protected:
         reset();
         engine::Random::shared().seed(seed);
         Core::Extensions::IListExtensions::SeedSharedRandom(seed);
-        Node& plaza = node("Plaza", {.position = {0, 0, 0}, .selector = Kind::Random, .breakLine = true});
-        auto& outline = engine::createObject("Outline", &plaza.sceneObject());
-        for (glm::vec2 p : {glm::vec2{-3, -3}, {3, -3}, {3, 3}, {-3, 3}})
-            engine::createObject("P", &outline).transform().localPosition = {p.x, 0, p.y};
-        auto& plazaArea = engine::createObject("PlazaArea", &plaza.sceneObject())
-                              .addComponent<PassengerOrvellan::MeshCreator::AreaMeshCreator>();
-        plazaArea.outSidePointsParent = &outline;
-        plazaArea.CreateMesh();
-        Node& exit = node("Exit", {.position = {0, 0, 30}, .selector = Kind::Sink});
-        for (int q = 0; q < 3; ++q) {
-            const float x = -6.0f + 6.0f * q;
-            Node* next = &node("Counter" + std::to_string(q),
-                               {.position = {x, 0, 20}, .agentCount = 4, .breakLine = true, .timeToWait = 1.0f});
-            link(*next, {&exit});
-            for (int slot = 2; slot >= 0; --slot) {
-                Node& s = node("Queue" + std::to_string(q) + "_" + std::to_string(slot),
-                               {.position = {x, 0, 10.0f + 3.0f * slot}});
-                link(s, {next});
-                next = &s;
-            }
-            link(plaza, {next});
-        }
-        build();
+        loadFixture("station");  // its agent manager builds the graph as the file loads
+        Node &plaza = named("Plaza"), &exit = named("Exit");
         served_ = 0;
         logic(exit).agentReached.Add<&SeededRun::OnServed>(this);
 
