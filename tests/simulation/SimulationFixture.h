@@ -15,9 +15,9 @@
 
 #include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SceneLoader.h"
-#include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
 #include "engine/ViewCheck.h"
@@ -68,6 +68,7 @@ protected:
     void reset() {
         manager = nullptr;
         logic_.clear();
+        logicByName_.clear();
         engine_.reset();
         engine::Log::setEcho(false);
         engine::EngineSettings settings;
@@ -141,12 +142,16 @@ protected:
         return *manager;
     }
     // A manager that has built the graph (in code or from a file): note which
-    // logic node each authored node became, while the authored ones still exist.
+    // logic node each authored node became, while the authored ones still exist
+    // (a file's node objects are gone by the time its load returns).
     void adopt(AgentManager& built) {
         manager = &built;
+        for (auto& entry : manager->nodeEntities) logicByName_[entry->node->name] = entry->node.get();
         if (!environment) return;
         for (Node* n : environment->getComponentsInChildren<Node>(true)) logic_[n] = manager->GetVirtualNode(*n);
     }
+    // The logic node made from the authored node of that name.
+    VirtualNode& logic(const std::string& name) const { return *logicByName_.at(name); }
     // The logic node made from an authored node (whose object may be gone).
     VirtualNode& logic(const Node& n) const { return *logic_.at(&n); }
 
@@ -187,6 +192,7 @@ protected:
 private:
     std::unique_ptr<engine::Engine> engine_;
     std::map<const Node*, VirtualNode*> logic_;
+    std::map<std::string, VirtualNode*> logicByName_;
 };
 
 }  // namespace simtest

@@ -27,15 +27,15 @@ protected:
         engine::Random::shared().seed(seed);
         Core::Extensions::IListExtensions::SeedSharedRandom(seed);
         loadFixture("station");  // its agent manager builds the graph as the file loads
-        Node &plaza = named("Plaza"), &exit = named("Exit");
+        VirtualNode& plaza = logic("Plaza");
         served_ = 0;
-        logic(exit).agentReached.Add<&SeededRun::OnServed>(this);
+        logic("Exit").agentReached.Add<&SeededRun::OnServed>(this);
 
         Outcome out;
         std::vector<VirtualAgent*> agents;
         for (int f = 0; f < frameCount; ++f) {
             if (f % 25 == 0) {
-                agents.push_back(&passenger(logic(plaza), {engine::Random::shared().range(-2.0f, 2.0f), 0, -8},
+                agents.push_back(&passenger(plaza, {engine::Random::shared().range(-2.0f, 2.0f), 0, -8},
                                             engine::Random::shared().range(2.0f, 4.0f)));
                 ++out.made;
             }
