@@ -55,8 +55,9 @@ void readTransportAgent(Agents::TransportAgent& agent, engine::FieldReader& in) 
 
 void readPathFields(Core::Utilities::Path& path, engine::FieldReader& in) {
     using Core::Utilities::Path;
-    in.readEnum("LoopInitialMovementDirection", path.LoopInitialMovementDirection,
-                {{"Ascending", Path::MovementDirection::Ascending}, {"Descending", Path::MovementDirection::Descending}});
+    in.readEnum(
+        "LoopInitialMovementDirection", path.LoopInitialMovementDirection,
+        {{"Ascending", Path::MovementDirection::Ascending}, {"Descending", Path::MovementDirection::Descending}});
     in.readList("PathElements", path.PathElements, [](engine::FieldReader& e, Core::Utilities::PathMovementElement& p) {
         e.read("PathElementPosition", p.PathElementPosition);
         e.read("Delay", p.Delay);
@@ -121,9 +122,10 @@ void registerSimulationComponents(engine::ComponentRegistry& kinds) {
     kinds.add<NodeSelectors::FixedNodeSelector>(
         "FixedNodeSelector",
         [](NodeSelectors::FixedNodeSelector& s, engine::FieldReader& in) { in.read("timeToWait", s.timeToWait); });
-    kinds.add<NodeSelectors::RandomNodeSelector>(
-        "RandomNodeSelector",
-        [](NodeSelectors::RandomNodeSelector& s, engine::FieldReader& in) { in.read("maxTimeToWait", s.maxTimeToWait); });
+    kinds.add<NodeSelectors::RandomNodeSelector>("RandomNodeSelector",
+                                                 [](NodeSelectors::RandomNodeSelector& s, engine::FieldReader& in) {
+                                                     in.read("maxTimeToWait", s.maxTimeToWait);
+                                                 });
     kinds.add<NodeSelectors::MinimunTargetedAgentsNodeSelector>("MinimunTargetedAgentsNodeSelector");
     kinds.add<Agents::Agent>("Agent", readAgent);
     kinds.add<Agents::TransportAgent>("TransportAgent", readTransportAgent);
