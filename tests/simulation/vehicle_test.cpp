@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "SimulationFixture.h"
+#include "engine/Animator.h"
 
 using namespace simtest;
 
@@ -146,4 +147,37 @@ TEST_F(Vehicles, AfterLeavingTheBoardingStopAVehicleHoldsWhilePassengersAreStill
     frames(250);  // 5 units a second more every second: full speed after 4 s
     EXPECT_FLOAT_EQ(bus.speed, 20.0f);
     EXPECT_GT(where(bus).z, held.z);
+}
+
+TEST_F(Vehicles, ALandingVehicleStandsOnItsAnimationAndTakesOffFourSecondsAfterItsStop) {
+    author();
+    auto& object = engine::createObject("Rocket");
+    object.transform().localPosition = {0, 0, -0.05f};  // on the pad already
+    auto& animator = object.addComponent<engine::Animator>();
+    animator.addParameter("run", false);
+    auto& authored = object.addComponent<PassengerOrvellan::Agents::TransportAgent>();
+    authored.stopTime = 2.0f;
+    authored.isAnimatorControlMove = true;  // its flag belongs to the landing, not to walking
+    auto& entry = manager->CreateTransport(object, 19, nullptr, false);
+    auto& rocket = dynamic_cast<VirtualTransportAgent&>(*entry.agent);
+    authored.Configure(rocket);
+    rocket.getOnTransportNode = &logic(*stop);
+    rocket.currentNode = &logic(*stop);
+    rocket.Initialize();
+    ASSERT_TRUE(rocket.IsAnimated());
+    StopLog log;
+    logic(*stop).agentLeft.Add<&StopLog::OnLeft>(&log);
+    // Landing: 6 s with the flag clear before it counts as stopped; then its
+    // stop time of 2 s; then the flag is set and 4 s later the stop opens.
+    frames(290);  // 5.8 s
+    EXPECT_FALSE(rocket.IsStop());
+    frames(20);
+    EXPECT_TRUE(rocket.IsStop());
+    for (int i = 0; i < 150 && !animator.getBool("run"); ++i) frames(1);
+    EXPECT_TRUE(animator.getBool("run")) << "takes off after its stop time";
+    EXPECT_FALSE(rocket.IsStop());
+    const double tookOff = engine::Time::time();
+    for (int i = 0; i < 400 && log.leftAt < 0; ++i) frames(1);
+    ASSERT_GE(log.leftAt, 0.0);
+    EXPECT_NEAR(log.leftAt - tookOff, 4.0, 3 * kStep + 1e-6);
 }
