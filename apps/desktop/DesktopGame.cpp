@@ -26,6 +26,7 @@
 #include "engine/Screen.h"
 #include "flow/GameSession.h"
 #include "progress/GameDataManager.h"
+#include "screens/ScreenEvents.h"
 #include "screens/ScreenWidgetKinds.h"
 #include "ui/UserInterface.h"
 
@@ -58,6 +59,7 @@ struct DesktopGame::Impl {
     DevFigures figures;
     StationPainter painter;
     std::unique_ptr<UiPainter> uiPainter;
+    bool screenOpened = false;
     SdlInput sdlInput;
     bool overlay = false;
     bool minimised = false;
@@ -199,6 +201,10 @@ struct DesktopGame::Impl {
     void playFrame(float seconds, bool shown) {
         const auto gameStart = Clock::now();
         session->frame(seconds);
+        if (!options.screen.empty() && !screenOpened) {  // --screen: once everything has started
+            screenOpened = true;
+            ui::UserInterface::get().events().send(PassengerOrvellan::OpeningEvent(options.screen));
+        }
         smooth(figures.gameMs, msSince(gameStart));
         if (!shown) return;
         const auto drawStart = Clock::now();

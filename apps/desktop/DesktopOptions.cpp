@@ -4,13 +4,15 @@
 #include <cstdint>
 
 #include "content/TextManager.h"
+#include "screens/ScreenEvents.h"
 
 namespace desktop {
 
 const char* const kDesktopUsage =
     "usage: station-desktop [--data DIR] [--assets DIR] [--lang CODE] [--seed N] [--size WxH] [--overlay]\n"
-    "                       [--screenshot FILE [--frames N]]\n"
-    "  --lang CODE   a string table: en, es, ru, ko, pt-rBR, cn, zh-rTW (default: the device's language)\n";
+    "                       [--screenshot FILE [--frames N]] [--screen NAME]\n"
+    "  --lang CODE   a string table: en, es, ru, ko, pt-rBR, cn, zh-rTW (default: the device's language)\n"
+    "  --screen NAME open a screen: LvUpFacilityView, LvUpBuildingView, FacilityView, LvUpParkChildView\n";
 
 namespace {
 
@@ -55,6 +57,12 @@ std::optional<DesktopOptions> parseDesktopOptions(const std::vector<std::string>
             o.overlay = true;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return std::nullopt;
+        } else if (a == "--screen") {
+            if (!value(o.screen)) return std::nullopt;
+            if (PassengerOrvellan::OpeningEvent(o.screen).empty()) {
+                error = "unknown screen \"" + o.screen + "\" (" + std::string(PassengerOrvellan::ScreenNames()) + ")";
+                return std::nullopt;
+            }
         } else if (a == "--lang") {
             if (!value(v)) return std::nullopt;
             o.language = languageOfCode(v);

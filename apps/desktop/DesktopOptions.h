@@ -1,8 +1,9 @@
 // The desktop game's command line:
 //   station-desktop [--data DIR] [--assets DIR] [--lang CODE] [--seed N]
-//                   [--size WxH] [--overlay] [--screenshot FILE --frames N]
+//                   [--size WxH] [--overlay] [--screenshot FILE --frames N] [--screen NAME]
 // --screenshot renders N frames at a fixed step and writes the last one as a
 // PNG, with or without a display (without one, SDL's offscreen driver).
+// --screen opens one of the upgrade screens after the first frame.
 #pragma once
 
 #include <optional>
@@ -22,6 +23,7 @@ struct DesktopOptions {
     int height = 720;
     std::string screenshot;  // empty: play in a window
     int frames = 120;
+    std::string screen;    // empty: the main screen
     bool overlay = false;  // start with the developer overlay (F1) shown
     float fixedStep = 1.0f / 30.0f;
 };

@@ -7,6 +7,8 @@
 
 #include "FontSet.h"
 #include "Palette.h"
+#include "ScreenIcons.h"
+#include "ui/Button.h"
 #include "ui/Canvas.h"
 #include "ui/Text.h"
 #include "ui/UserInterface.h"
@@ -39,7 +41,8 @@ struct ButtonLook {
 ButtonLook buttonLook(std::string_view style) {
     if (style == "button.secondary") return {0x3A86FF, 0x2F6FD6};
     if (style == "button.reward") return {0xFFB020, 0xE09A10};
-    if (style == "button.round") return {0x3A86FF, 0x2F6FD6};
+    if (style == "button.round" || style == "button.page") return {0x3A86FF, 0x2F6FD6};
+    if (style == "button.close") return {0xFFFFFF, 0xE6E9EE};
     return {0x34C759, 0x28A745};  // primary, and any other button
 }
 
@@ -102,7 +105,11 @@ void UiPainter::drawText(ImDrawList& list, const ui::DrawItem& item, float scale
     const float wrap = item.wrap ? item.rect.width : 0.0f;
     const char* begin = item.text.data();
     const char* end = begin + item.text.size();
-    const ImVec2 box = font->CalcTextSizeA(size, 1e9f, wrap, begin, end);
+    ImVec2 box = font->CalcTextSizeA(size, 1e9f, wrap, begin, end);
+    // A price shows the coin before it; the coin takes its room in the centring.
+    const bool price = item.style == "price";
+    const float coin = price ? size * 0.8f : 0.0f;
+    if (price) box.x += coin + size * 0.25f;
 
     float x = item.rect.x, y = item.rect.y;
     using A = ui::TextAlign;
@@ -140,6 +147,16 @@ void UiPainter::drawText(ImDrawList& list, const ui::DrawItem& item, float scale
     ImU32 fill = toImGui(item.color);
     ImU32 outline = toImGui(item.outlineColor);
     float outlineWidth = item.outlineWidth;
+    if (price) {
+        const engine::SceneObject* holder = text ? text->sceneObject().parent() : nullptr;
+        const auto* button = holder ? holder->getComponent<ui::Button>() : nullptr;
+        const bool disabled = button && !button->interactable();
+        const ImVec2 c(x + coin * 0.5f, y + box.y * 0.5f);
+        list.AddCircleFilled(c, coin * 0.5f, disabled ? palette::rgba(0xD5DAE0) : palette::kCoinRim, 20);
+        list.AddCircleFilled(c, coin * 0.38f, disabled ? palette::rgba(0xE6E9EE) : palette::kMoney, 20);
+        if (disabled) fill = palette::rgba(0xF4F6F8, static_cast<unsigned>(255 * item.color.a));
+        x += coin + size * 0.25f;
+    }
     if (item.style == "money") {
         fill = palette::kMoney;
         outline = palette::kMoneyOutline;
@@ -153,6 +170,60 @@ void UiPainter::drawText(ImDrawList& list, const ui::DrawItem& item, float scale
                          wrap, &clip);
     }
     list.AddText(font, size, ImVec2(x, y), fill, begin, end, wrap, &clip);
+}
+
+// The panels and tiles of the upgrade screens; false for a style that is not one of them.
+bool UiPainter::drawPanel(ImDrawList& list, const ui::DrawItem& item, ImVec2 a, ImVec2 b, float s) {
+    const std::string_view style = item.style;
+    const float alpha = item.color.a > 0 ? item.color.a : 1.0f;
+    const auto pill = [&](unsigned rgb, float radius) {
+        list.AddRectFilled(a, b, palette::rgba(rgb, static_cast<unsigned>(255 * alpha)), radius);
+    };
+    if (style == "row" || style == "row.new") {
+        const bool fresh = style == "row.new";
+        list.AddRectFilled(ImVec2(a.x, a.y + 2 * s), ImVec2(b.x, b.y + 2 * s), withAlpha(0x000000, 0.05f), 14 * s);
+        pill(fresh ? 0xFFF6E0 : 0xF7F9FC, 14 * s);
+        list.AddRect(a, b, palette::rgba(fresh ? 0xFFD58A : 0xE6E9EE, static_cast<unsigned>(255 * alpha)), 14 * s, 0,
+                     1.5f * s);
+    } else if (style == "pill.light") {
+        pill(0xF1F4F8, 12 * s);
+    } else if (style == "pill.max") {
+        pill(0xEFE7FF, 14 * s);
+    } else if (style == "pill.bonus") {
+        pill(0x34C759, (b.y - a.y) * 0.5f);
+    } else if (style == "pill.owned") {
+        pill(0xE3F7EA, 14 * s);
+    } else if (style == "pill.level") {
+        pill(0x3A86FF, (b.y - a.y) * 0.5f);
+    } else if (style == "badge.blue" || style == "badge.green") {
+        const ImVec2 c((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f);
+        list.AddCircleFilled(c, std::min(b.x - a.x, b.y - a.y) * 0.5f,
+                             palette::rgba(style == "badge.blue" ? 0x3A86FF : 0x34C759), 24);
+    } else if (style == "icon.tile" || style == "picture.tile") {
+        const ScreenIcon icon = screenIcon(item.picture);
+        const bool picture = style == "picture.tile";
+        const unsigned rgb = picture ? icon.rgb : 0;
+        const ImU32 tile = picture ? palette::rgba(rgb, static_cast<unsigned>(255 * alpha)) : toImGui(item.color);
+        const float radius = (b.y - a.y) * (picture ? 0.22f : 0.3f);
+        if (picture)
+            list.AddRectFilled(ImVec2(a.x, a.y + 3 * s), ImVec2(b.x, b.y + 3 * s), withAlpha(0, 0.10f), radius);
+        list.AddRectFilled(a, b, tile, radius);
+        if (picture)  // a lighter top half, like the buttons
+            list.AddRectFilled(a, ImVec2(b.x, (a.y + b.y) * 0.5f), withAlpha(0xFFFFFF, 0.14f), radius,
+                               ImDrawFlags_RoundCornersTop);
+        if (icon.glyph && fonts_.title) {
+            ImFont* font = fonts_.title;
+            const float size = (b.y - a.y) * 0.56f;
+            const ImVec2 g = font->CalcTextSizeA(size, 1e9f, 0.0f, icon.glyph);
+            list.AddText(font, size, ImVec2(std::floor((a.x + b.x - g.x) * 0.5f), std::floor((a.y + b.y - g.y) * 0.5f)),
+                         withAlpha(0xFFFFFF, alpha), icon.glyph);
+        }
+    } else if (style == "scroll") {
+        // the list's viewport: nothing of its own
+    } else {
+        return false;
+    }
+    return true;
 }
 
 void UiPainter::drawItem(ImDrawList& list, const ui::DrawItem& item, float scale) {
@@ -174,10 +245,14 @@ void UiPainter::drawItem(ImDrawList& list, const ui::DrawItem& item, float scale
                 a = ImVec2(c.x + (a.x - c.x) * 0.94f, c.y + (a.y - c.y) * 0.94f);
                 b = ImVec2(c.x + (b.x - c.x) * 0.94f, c.y + (b.y - c.y) * 0.94f);
             }
-            const bool round = style == "button.round";
+            const bool round = style == "button.round" || style == "button.page" || style == "button.close";
             const float radius = round ? (b.y - a.y) * 0.5f : 14 * s;
             const unsigned base = disabled ? 0xB8C0C8u : pressed ? look.pressed : look.normal;
             list.AddRectFilled(ImVec2(a.x, a.y + 3 * s), ImVec2(b.x, b.y + 3 * s), withAlpha(0x000000, 0.12f), radius);
+            if (style == "button.close") {  // a soft light disc on the coloured header
+                list.AddRectFilled(a, b, withAlpha(0xFFFFFF, pressed ? 0.38f : 0.26f), radius);
+                break;
+            }
             list.AddRectFilled(a, b, palette::rgba(base), radius);
             // A lighter upper half gives the button its chunky look.
             if (!disabled)
@@ -225,6 +300,7 @@ void UiPainter::drawItem(ImDrawList& list, const ui::DrawItem& item, float scale
                 list.AddCircleFilled(c, std::min(b.x - a.x, b.y - a.y) * 0.5f, palette::rgba(0xFF3B30), 24);
             } else if (style == "pill") {
                 list.AddRectFilled(a, b, palette::kPill, (b.y - a.y) * 0.5f);
+            } else if (drawPanel(list, item, a, b, s)) {
             } else if (item.kind == ui::DrawKind::Image && item.color.a > 0) {
                 const float fill = std::clamp(item.fill, 0.0f, 1.0f);
                 list.AddRectFilled(a, ImVec2(a.x + (b.x - a.x) * fill, b.y), toImGui(item.color), 8 * s);

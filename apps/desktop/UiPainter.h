@@ -5,7 +5,12 @@
 //
 //   card, card.header, card.header.reward, card.header.legendary, dim,
 //   button.primary, button.secondary, button.reward, button.round, badge,
-//   bar, ring, pill, and for texts title, body, small, number, money.
+//   bar, ring, pill, and for texts title, body, small, number, money; the
+//   upgrade screens' row, row.new, pill.light, pill.max, pill.bonus,
+//   pill.owned, pill.level, badge.blue, badge.green, scroll, icon.tile and
+//   picture.tile (glyphs by picture name, ScreenIcons.h), button.page,
+//   button.close, and price (a coin before the amount, grey when its button
+//   is disabled).
 //
 // A style it does not know falls back to the plain look of its kind (a
 // rounded panel in the widget's colour, a grey bar), so a screen is never
@@ -19,6 +24,7 @@
 #include "ui/TextMeasurer.h"
 
 struct ImDrawList;
+struct ImVec2;
 
 namespace desktop {
 
@@ -49,6 +55,7 @@ public:
 private:
     void drawItem(ImDrawList& list, const ui::DrawItem& item, float scale);
     void drawText(ImDrawList& list, const ui::DrawItem& item, float scale);
+    bool drawPanel(ImDrawList& list, const ui::DrawItem& item, ImVec2 a, ImVec2 b, float scale);
 
     const FontSet& fonts_;
     FontTextMeasurer measurer_;

@@ -1,0 +1,87 @@
+#include "ScreenIcons.h"
+
+#include <charconv>
+
+namespace desktop {
+
+namespace {
+
+struct Named {
+    std::string_view name;
+    const char* glyph;
+};
+
+// Font Awesome 4.7 code points, in UTF-8.
+constexpr Named kValueIcons[] = {
+    {"money", "\xef\x83\x96"},   // U+F0D6 money
+    {"seat", "\xef\x83\x80"},    // U+F0C0 users
+    {"queue", "\xef\x83\x8b"},   // U+F0CB list-ol
+    {"clock", "\xef\x80\x97"},   // U+F017 clock-o
+    {"bus", "\xef\x88\x87"},     // U+F207 bus
+    {"shop", "\xef\x81\xba"},    // U+F07A shopping-cart
+    {"car", "\xef\x86\xb9"},     // U+F1B9 car
+    {"road", "\xef\x80\x98"},    // U+F018 road
+    {"people", "\xef\x83\x80"},  // U+F0C0 users
+    {"parked", "\xef\x81\x81"},  // U+F041 map-marker
+    {"bolt", "\xef\x83\xa7"},    // U+F0E7 bolt
+};
+
+// Facilities by id: the glyph of their kind and their colour in the station.
+constexpr ScreenIcon kFacilities[] = {
+    {"\xef\x86\xb9", 0x6B7280},  // 0 parking lot: car
+    {"\xef\x88\x87", 0x3E8ED0},  // 1 bus hall
+    {"\xef\x83\xb5", 0xF29E4C},  // 2 burgers: cutlery
+    {"\xef\x81\xba", 0x4CC38A},  // 3 supermarket: cart
+    {"\xef\x88\xb8", 0x2BB3A3},  // 4 train station
+    {"\xef\x87\xbd", 0xE86A92},  // 5 cakes
+    {"\xef\x88\x87", 0x2F6FA8},  // 6 coach station
+    {"\xef\x83\xb4", 0xE2574C},  // 7 snacks: coffee
+    {"\xef\x88\xb9", 0x1E8A7D},  // 8 high-speed rail
+    {"\xef\x84\x9b", 0xC2459C},  // 9 arcade: gamepad
+    {"\xef\x8a\x90", 0x9B6BD3},  // 10 fashion: bag
+    {"\xef\x81\xb2", 0x3E8ED0},  // 11 international airport
+    {"\xef\x88\x99", 0xD4A72C},  // 12 jewellery: diamond
+    {"\xef\x81\xb2", 0x2F6FA8},  // 13 airport
+    {"\xef\x83\xb5", 0xF2C14E},  // 14 pizza: cutlery
+    {"\xef\x81\x83", 0xE2574C},  // 15 filling station: drop
+    {"\xef\x81\xab", 0x34495E},  // 16 duty free: gift
+    {"\xef\x88\x9a", 0x2BB3A3},  // 17 ferry: ship
+    {"\xef\x88\x9a", 0x1E8A7D},  // 18 cruise: ship
+    {"\xef\x84\xb5", 0x9B6BD3},  // 19 rocket
+    {"\xef\x86\x97", 0x34495E},  // 20 spaceship: shuttle
+};
+
+// Buildings by id: ticket hall, security check, ticket check.
+constexpr ScreenIcon kBuildings[] = {
+    {"\xef\x85\x85", 0x2BB3A3},  // ticket
+    {"\xef\x84\xb2", 0x3E8ED0},  // shield
+    {"\xef\x85\x8a", 0x8E5CF7},  // check-square
+};
+
+int leadingNumber(std::string_view s) {
+    int v = -1;
+    std::from_chars(s.data(), s.data() + s.size(), v);
+    return v;
+}
+
+}  // namespace
+
+ScreenIcon screenIcon(std::string_view picture) {
+    if (picture.starts_with("icon:")) {
+        for (const auto& n : kValueIcons)
+            if (picture.substr(5) == n.name) return {n.glyph, 0x3A86FF};
+        return {};
+    }
+    constexpr std::string_view kFacility = "Sprites/FacilityChildren/child_";
+    constexpr std::string_view kBuilding = "Sprites/BuildIcon/";
+    if (picture.starts_with(kFacility)) {
+        const int id = leadingNumber(picture.substr(kFacility.size()));
+        if (id >= 0 && id < static_cast<int>(std::size(kFacilities))) return kFacilities[id];
+    } else if (picture.starts_with(kBuilding)) {
+        const int id = leadingNumber(picture.substr(kBuilding.size()));
+        if (id >= 0 && id < static_cast<int>(std::size(kBuildings))) return kBuildings[id];
+    }
+    return {};
+}
+
+}  // namespace desktop

@@ -1,0 +1,19 @@
+// The pictures of the upgrade screens, drawn from Font Awesome's glyphs: a
+// screen names a picture ("Sprites/FacilityChildren/child_3/2", the icon of a
+// value "icon:money") and this says which glyph stands for it and in which
+// colour its tile is drawn (the facility's colour of the station view).
+#pragma once
+
+#include <string_view>
+
+namespace desktop {
+
+struct ScreenIcon {
+    const char* glyph = nullptr;  // UTF-8; null when the picture is not one of ours
+    unsigned rgb = 0x3A86FF;      // the tile's colour
+};
+
+// "icon:NAME" gives the named glyph; facility and building pictures the glyph of their kind.
+ScreenIcon screenIcon(std::string_view picture);
+
+}  // namespace desktop

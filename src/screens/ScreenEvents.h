@@ -1,0 +1,14 @@
+// The game event that opens each upgrade screen, by the screen's name
+// (what a front end's --screen NAME asks for).
+#pragma once
+
+#include <string_view>
+
+namespace PassengerOrvellan {
+
+// "GoTo LvUpFacility" for "LvUpFacilityView", ...; empty for a name that is not a screen.
+std::string_view OpeningEvent(std::string_view screenName);
+// The names OpeningEvent knows, for a usage line: "LvUpFacilityView, ...".
+std::string_view ScreenNames();
+
+}  // namespace PassengerOrvellan
