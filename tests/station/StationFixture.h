@@ -12,8 +12,13 @@
 #include <string>
 #include <vector>
 
+#include <fstream>
+#include <sstream>
+
 #include "engine/BoxCollider.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
+#include "engine/SceneLoader.h"
 #include "engine/SceneObject.h"
 #include "engine/Shape.h"
 #include "flow/GameManager.h"
@@ -21,11 +26,13 @@
 #include "simulation/Agents.h"
 #include "simulation/Node.h"
 #include "simulation/NodeSelectors.h"
+#include "simulation/SimulationComponents.h"
 #include "simulation/VirtualAgent.h"
 #include "simulation/VirtualNodeSelectorBase.h"
 #include "simulation/VirtualTransportAgent.h"
 #include "station/Counter.h"
 #include "station/InitialSpawnPoint.h"
+#include "station/StationComponents.h"
 #include "support/EconTestEnv.h"
 
 namespace stationtest {
@@ -60,6 +67,8 @@ protected:
         game = &engine::createObject("GameManager").addComponent<GameManager>();
         environment = &engine::createObject("Environment");
         hall = &engine::createObject("Hall", environment);
+        PassengerOrvellan::registerSimulationComponents(engine().components());
+        PassengerOrvellan::registerStationComponents(engine().components());
         // No tutorial: every test starts past the guide.
         domain().guideStepId = -1;
         EXPECT_EQ(GameManager::instance(), game);
@@ -135,6 +144,28 @@ protected:
         counter.isFacility = true;
         counter.facilityOrBuildingId = 2;
         return counter;
+    }
+
+    // Loads tests/data/scenes/station/<name>.json, a small station in the scene
+    // format, and builds its graph.
+    std::vector<engine::SceneObject*> loadFixture(const std::string& name) {
+        const std::string file = "station/" + name + ".json";
+        std::ifstream in(std::string(STATION_TEST_DATA) + "/scenes/" + file);
+        EXPECT_TRUE(in) << "no fixture " << file;
+        std::stringstream text;
+        text << in.rdbuf();
+        // The file brings its own "Environment": the one made for code-built stations steps aside.
+        environment->setName("CodeEnvironment");
+        auto roots = engine().scenes().loadText(text.str(), file);
+        environment = engine::findObject("Environment");
+        build();
+        return roots;
+    }
+    // The object of that name in the scene.
+    static engine::SceneObject& named(std::string_view name) {
+        engine::SceneObject* object = engine::findObject(name);
+        EXPECT_NE(object, nullptr) << name;
+        return *object;
     }
 
     AgentManager& build() {

@@ -59,27 +59,18 @@ protected:
 
 TEST_F(Facilities, ALockedFacilityShowsItsPlaceholderAndServesNoOneUntilItIsBuilt) {
     gdm().GetFacilityById(2)->isLock = true;
-    FacilityCom& shop = facility(2, 0, 0, 1);
-    auto& built = engine::createObject("Built", &shop.sceneObject());
-    shop.BuildShowObjects = {&built};
-    Node& entry = node("Entry", {.position = {0, 0, -4}, .selector = Kind::Random});
-    Node& service = node("Till", {.position = {0, 0, 0}}, &built);
-    Node& exit = node("Exit", {.position = {4, 0, -4}, .selector = Kind::Sink});
-    Node& after = node("After", {.position = {0, 0, 3}, .selector = Kind::Sink}, &built);
-    link(entry, {&service, &exit});
-    link(service, {&after});
-    auto& counter = engine::createObject("TillCounter", &built).addComponent<Counter>();
-    counter.passengerNode = &service;
-    shop.CounterList = {&counter.sceneObject()};
-    spawnAt(entry, InitialSpawnPoint::kPassengers, {&passengerTemplate()}, 0.3f);
-    build();
+    loadFixture("shop");  // passengers choose between the shop's till and the street's exit
+    auto& shop = *named("BurgerShop").getComponent<FacilityCom>();
+    engine::SceneObject& built = named("Built");
+    Counter& counter = *named("TillCounter").getComponent<Counter>();
+    ASSERT_NE(counter.m_pNode, nullptr);
 
     frames(int(5.0f / kStep));
     EXPECT_TRUE(shown(shop.BuildHideObjects[0]));
     EXPECT_FALSE(built.activeSelf());
     EXPECT_FALSE(shop._isBuilded);
     EXPECT_EQ(counter.Releases(), 0) << "nobody reaches a counter behind the fence";
-    EXPECT_FALSE(logic(service).activeInHierarchy);
+    EXPECT_FALSE(counter.m_pNode->activeInHierarchy);
 
     gdm().UnlockFacilityById(2);
     EXPECT_TRUE(shop._isWillUnlock) << "unlocking refreshes the facility at once: its built look is pending";
@@ -92,7 +83,7 @@ TEST_F(Facilities, ALockedFacilityShowsItsPlaceholderAndServesNoOneUntilItIsBuil
     EXPECT_TRUE(gone(shop.BuildHideObjects[0])) << "the placeholder is removed";
     EXPECT_EQ(counter.earnMoney, Global::FacilityPrice(2));
     const BigInteger start = gdm().GetMoney();
-    ASSERT_TRUE(runUntil([&] { return counter.Releases() >= 2; }, 30.0f)) << "its node joined the graph";
+    ASSERT_TRUE(runUntil([&] { return counter.Releases() >= 2; }, 30.0f)) << "its node takes part again";
     EXPECT_EQ(gdm().GetMoney(), start + counter.Credited());
 }
 
