@@ -149,17 +149,19 @@ protected:
     // Loads tests/data/scenes/station/<name>.json, a small station in the scene
     // format, and builds its graph.
     std::vector<engine::SceneObject*> loadFixture(const std::string& name) {
-        const std::string file = "station/" + name + ".json";
-        std::ifstream in(std::string(STATION_TEST_DATA) + "/scenes/" + file);
-        EXPECT_TRUE(in) << "no fixture " << file;
-        std::stringstream text;
-        text << in.rdbuf();
         // The file brings its own "Environment": the one made for code-built stations steps aside.
         environment->setName("CodeEnvironment");
-        auto roots = engine().scenes().loadText(text.str(), file);
+        auto roots = engine().scenes().loadText(fixtureText(name), "station/" + name + ".json");
         environment = engine::findObject("Environment");
         build();
         return roots;
+    }
+    static std::string fixtureText(const std::string& name) {
+        std::ifstream in(std::string(STATION_TEST_DATA) + "/scenes/station/" + name + ".json");
+        EXPECT_TRUE(in) << "no fixture " << name;
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
     }
     // The object of that name in the scene.
     static engine::SceneObject& named(std::string_view name) {

@@ -17,26 +17,22 @@ namespace {
 
 class Routes : public StationTest {
 protected:
-    // Entry -> Judge (random) -> A or B -> their sinks; branch A behind
-    // facility 2, branch B behind facility 3.
+    // tests/data/scenes/station/routes.json: Entry -> Judge (random) -> A or
+    // B -> their sinks; branch A behind facility 2, branch B behind facility 3.
     void station(int passengers) {
         setLevels(2, 1, 6, 1);
         setLevels(3, 1, 1, 1);
-        Node& entry = node("Entry");
-        judge = &node("Judge", {.position = {2, 0, 0}, .selector = Kind::Random});
-        a = &node("A", {.position = {4, 0, 2}});
-        b = &node("B", {.position = {4, 0, -2}});
-        Node& outA = node("OutA", {.position = {6, 0, 2}, .selector = Kind::Sink});
-        Node& outB = node("OutB", {.position = {6, 0, -2}, .selector = Kind::Sink});
-        link(entry, {judge});
-        link(*judge, {a, b});
-        judge->linkedNodeWeightOverrides = {1.0f, 1.0f};
-        link(*a, {&outA});
-        link(*b, {&outB});
-        if (passengers > 0) spawnAt(entry, InitialSpawnPoint::kPassengers, {&passengerTemplate()}, 0.5f, passengers);
+        environment->setName("CodeEnvironment");  // the file brings its own
+        engine().scenes().loadText(fixtureText("routes"), "station/routes.json");
+        environment = engine::findObject("Environment");
+        judge = named("Judge").getComponent<Node>();
+        a = named("A").getComponent<Node>();
+        b = named("B").getComponent<Node>();
+        auto& walkers = *named("Walkers").getComponent<InitialSpawnPoint>();
+        walkers.spawnMaxNum = passengers;
+        walkers.isSpawning = passengers > 0;
         build();
-        paths = &engine::createObject("PathManager").addComponent<PathManager>();
-        paths->judgeConditions = {{judge, {{{2}}, {{3}}}}};
+        paths = named("PathManager").getComponent<PathManager>();
         frames(1);
     }
     void arrive(int y, int times) {
