@@ -1,0 +1,27 @@
+// The authored station (assets/scenes/GameScene.json) brought into a running
+// engine: the game's component kinds registered, the scene file built. The
+// headless runner, the desktop and the tests load the station through here.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+namespace engine {
+class ComponentRegistry;
+class Engine;
+class SceneObject;
+}  // namespace engine
+
+namespace PassengerOrvellan {
+
+inline constexpr std::string_view kStationScene = "GameScene";
+
+// Every kind the game's scenes use beyond the engine's own: the traffic's,
+// the camera's and the station's.
+void registerGameComponents(engine::ComponentRegistry& kinds);
+
+// Registers the game's kinds (once per engine) and builds the scene; throws
+// engine::SceneError naming the file, object and field when it is damaged.
+std::vector<engine::SceneObject*> loadStationScene(engine::Engine& engine, std::string_view scene = kStationScene);
+
+}  // namespace PassengerOrvellan
