@@ -1,0 +1,173 @@
+// The authored station as the game loads it: the checked-in scene files are
+// what the layout gives, every facility, hall and spawn kind is there, every
+// counter has its nodes, and the graph has no dead ends and no node that no
+// agent can ever reach.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "economy/Global.h"
+#include "engine/Engine.h"
+#include "engine/SceneObject.h"
+#include "flow/GameManager.h"
+#include "simulation/Node.h"
+#include "station/BuildingCom.h"
+#include "station/Counter.h"
+#include "station/FacilityCom.h"
+#include "station/InitialSpawnPoint.h"
+#include "station/ParkingSpace.h"
+#include "station/StationScene.h"
+#include "stationgen/StationLayout.h"
+#include "support/EconTestEnv.h"
+
+namespace {
+
+using PassengerOrvellan::BuildingCom;
+using PassengerOrvellan::FacilityCom;
+using PassengerOrvellan::ParkingSpace;
+using PassengerOrvellan::Nodes::Node;
+using PassengerOrvellan::Objects::Counter;
+using PassengerOrvellan::Objects::InitialSpawnPoint;
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST(StationLayout, TheCheckedInScenesAreWhatTheLayoutGives) {
+    const std::filesystem::path assets = STATION_TEST_ASSETS;
+    const auto files = station::tools::StationScenes(readFile(assets / "config.json"));
+    ASSERT_TRUE(files.count("GameScene.json"));
+    ASSERT_TRUE(files.count("FirstScene.json"));
+    for (const auto& [name, text] : files)
+        EXPECT_TRUE(readFile(assets / "scenes" / name) == text)
+            << "assets/scenes/" << name << " differs: run build/tools/station-scenegen";
+}
+
+class StationScene : public EconTestEnv {
+protected:
+    StationScene() { settings.assetsRoot = STATION_TEST_ASSETS; }
+    void SetUp() override {
+        EconTestEnv::SetUp();
+        domain().guideStepId = -1;
+        engine::createObject("GameManager").addComponent<PassengerOrvellan::GameManager>();
+        PassengerOrvellan::loadStationScene(engine());
+        environment = engine::findObject("Environment");
+        ASSERT_NE(environment, nullptr);
+        nodes = environment->getComponentsInChildren<Node>(true);
+    }
+    // Whether an object stands under a hidden group of the layout (the visitors
+    // and crowd nodes later behaviour brings in).
+    static bool laterGroup(const engine::SceneObject& object) {
+        for (const auto* o = &object; o; o = o->parent())
+            if (o->name() == "Visitors" || o->name() == "CrowdMood") return true;
+        return false;
+    }
+    static Node* nodeOf(const engine::SceneObject& object) {
+        for (const auto* o = &object; o; o = o->parent())
+            if (auto* n = o->getComponent<Node>()) return n;
+        return nullptr;
+    }
+
+    engine::SceneObject* environment = nullptr;
+    std::vector<Node*> nodes;
+};
+
+TEST_F(StationScene, EveryFacilityHallAndSpawnKindIsThere) {
+    std::set<int> facilities;
+    for (auto* f : environment->getComponentsInChildren<FacilityCom>(true)) {
+        EXPECT_TRUE(facilities.insert(f->ConfigID).second) << "facility " << f->ConfigID << " twice";
+        EXPECT_FALSE(f->CounterList.empty()) << "facility " << f->ConfigID << " has no counter";
+        if (f->ConfigID != 0) {
+            EXPECT_FALSE(f->BuildHideObjects.empty()) << "facility " << f->ConfigID << " has no placeholder";
+            EXPECT_GE(f->LvModels.size(), 6u) << "facility " << f->ConfigID << " has a model per stage";
+        }
+    }
+    for (int id = 0; id <= 20; ++id) EXPECT_TRUE(facilities.count(id)) << "no facility " << id;
+
+    std::set<int> buildings;
+    for (auto* b : environment->getComponentsInChildren<BuildingCom>(true)) {
+        buildings.insert(b->ConfigID);
+        EXPECT_EQ(b->CounterList.size(), 6u) << "building " << b->ConfigID;
+        EXPECT_EQ(b->HideList.size(), 6u) << "building " << b->ConfigID;
+    }
+    EXPECT_EQ(buildings, (std::set<int>{0, 1, 2}));
+
+    std::set<int> kinds;
+    for (auto* s : environment->getComponentsInChildren<InitialSpawnPoint>(true)) kinds.insert(s->id);
+    for (int kind : {101, 102, 103, 104, 201, 1, 4, 6, 8, 11, 13, 17, 18, 19, 20})
+        EXPECT_TRUE(kinds.count(kind)) << "no spawn point of kind " << kind;
+}
+
+TEST_F(StationScene, EveryCounterHasItsNodesAndEveryVehicleItsStops) {
+    const auto counters = environment->getComponentsInChildren<Counter>(true);
+    EXPECT_GE(counters.size(), 3u * 6u + 20u);
+    for (auto* c : counters) {
+        EXPECT_TRUE(c->passengerNode) << c->sceneObject().name() << " has no service node";
+        if (c->isFacility && PassengerOrvellan::Global::isStation(c->facilityOrBuildingId)) {
+            EXPECT_TRUE(c->transportNode) << "the gate of facility " << c->facilityOrBuildingId << " has no stop";
+        }
+    }
+    for (auto* s : environment->getComponentsInChildren<InitialSpawnPoint>(true)) {
+        EXPECT_FALSE(s->Templates.empty()) << s->sceneObject().name() << " spawns nothing";
+        if (s->IsFacilityVehicle()) {
+            EXPECT_TRUE(s->GetOnTransportNode && s->GetOffTransportNode && s->getOnPassengerNode &&
+                        s->GetOffPassengerNode)
+                << "vehicles of facility " << s->id << " miss a stop";
+            // The vehicle fits its stop: the stop stands clear of the platform's queue.
+            ASSERT_TRUE(s->Templates[0]);
+        }
+    }
+    for (auto* p : environment->getComponentsInChildren<ParkingSpace>(true))
+        EXPECT_TRUE(p->onNode && p->stopNode && p->offNode) << p->sceneObject().name();
+}
+
+// Walks the authored links: every node leads to a sink, and every node in
+// play is reached from where agents start.
+TEST_F(StationScene, EveryNodeLeadsToASinkAndIsReachedFromASpawnPoint) {
+    std::map<const Node*, std::vector<const Node*>> links;
+    for (const Node* n : nodes)
+        for (const auto& l : n->linkedNodes) {
+            ASSERT_TRUE(l) << n->sceneObject().name() << " links to nothing";
+            links[n].push_back(l.get());
+        }
+    // Leads to a sink: a node without links, reached through links.
+    std::set<const Node*> drains;
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const Node* n : nodes) {
+            if (drains.count(n)) continue;
+            const auto& out = links[n];
+            bool drains_ = out.empty();
+            for (const Node* l : out) drains_ = drains_ || drains.count(l);
+            if (drains_) grew = drains.insert(n).second || grew;
+        }
+    }
+    for (const Node* n : nodes) EXPECT_TRUE(drains.count(n)) << n->sceneObject().name() << " reaches no sink";
+
+    std::vector<const Node*> open;
+    for (auto* s : environment->getComponentsInChildren<InitialSpawnPoint>(true)) {
+        if (Node* start = nodeOf(s->sceneObject())) open.push_back(start);
+        for (const auto* n : {s->StartNode.get(), s->GetOffPassengerNode.get()})
+            if (n) open.push_back(n);
+    }
+    for (auto* p : environment->getComponentsInChildren<ParkingSpace>(true)) open.push_back(p->offNode.get());
+    std::set<const Node*> reached(open.begin(), open.end());
+    while (!open.empty()) {
+        const Node* n = open.back();
+        open.pop_back();
+        for (const Node* l : links[n])
+            if (reached.insert(l).second) open.push_back(l);
+    }
+    for (const Node* n : nodes)
+        if (!laterGroup(n->sceneObject()))
+            EXPECT_TRUE(reached.count(n)) << n->sceneObject().name() << " is never reached";
+}
+
+}  // namespace

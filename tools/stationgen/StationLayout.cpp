@@ -1,0 +1,996 @@
+// The station's layout, on the floor plane (x east, z north, metres):
+//
+//   z 180  tracks, runways and quays come in from the north
+//   z 52+  the ten transport facilities side by side, each with its stop
+//   z 44   the platform judge sends travellers to the least busy facility
+//   z 28   the ticket-check hall (building 2), six gates
+//   z 10   the concourse judge: a shop first, or straight on to travel
+//   z -2   the security-check hall (building 1), six machines
+//   z -20  the ticket hall (building 0), six machines
+//   z -36  the entrance, the coaches' drop-off stop
+//   z -50  the road, west to east
+//   z -74  the park (facility 0, rows of bays by level) and the filling station
+//
+// West of the halls the nine shops stand in a 3 by 3 block; east of them the
+// office, and the stops and paths of the visitors and machines that come later
+// (VIP car, rich visitor's plane, courier, garage, vending and ticket machines).
+#include "stationgen/StationLayout.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace station::tools {
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+struct V {
+    float x = 0, y = 0, z = 0;
+};
+V operator+(V a, V b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+json vec(V v) { return json::array({v.x, v.y, v.z}); }
+json idRef(const std::string& id) { return "#" + id; }
+
+// ---- the palette ----
+constexpr const char* kPaving = "#E4DFD3";
+constexpr const char* kGrid = "#D8D2C4";
+constexpr const char* kRoad = "#5B6068";
+constexpr const char* kLaneMark = "#F4F1E8";
+constexpr const char* kGrass = "#8CCB6B";
+constexpr const char* kPlatformEdge = "#F2C94C";
+constexpr const char* kBayLine = "#FFFFFF";
+constexpr const char* kLocked = "#C9CED680";
+constexpr const char* kHallWall = "#EDEFF2";
+constexpr const char* kMachine = "#6B7785";
+constexpr const char* kOffice = "#A7B4C2";
+
+struct Look {
+    const char* wall;
+    const char* accent;
+};
+Look lookOf(int facility) {
+    switch (facility) {
+        case 2:
+            return {"#F29E4C", "#C77A2E"};  // burger
+        case 3:
+            return {"#4CC38A", "#2E9A66"};  // supermarket
+        case 5:
+            return {"#E86A92", "#BF4A70"};  // cake
+        case 7:
+            return {"#E2574C", "#B23A31"};  // snack
+        case 9:
+            return {"#C2459C", "#952F76"};  // arcade
+        case 10:
+            return {"#9B6BD3", "#7548AB"};  // fashion
+        case 12:
+            return {"#D4A72C", "#A8811A"};  // jewellery
+        case 14:
+            return {"#F2C14E", "#C79A2C"};  // pizza
+        case 15:
+            return {"#E2574C", "#FFFFFF"};  // filling station
+        case 16:
+            return {"#34495E", "#22313F"};  // duty-free
+        default:
+            return facility % 2 == 0 ? Look{"#2BB3A3", "#1E8A7D"} : Look{"#3E8ED0", "#2F6FA8"};
+    }
+}
+
+// ---- building blocks ----
+json object(const std::string& name, V at = {}) {
+    json o;
+    o["name"] = name;
+    if (at.x != 0 || at.y != 0 || at.z != 0) o["position"] = vec(at);
+    return o;
+}
+json& add(json& parent, json child) {
+    parent["children"].push_back(std::move(child));
+    return parent["children"].back();
+}
+void component(json& o, json c) { o["components"].push_back(std::move(c)); }
+
+json shape(const char* kind, V size, const char* colour, V offset = {}) {
+    json s{{"kind", "Shape"}, {"shape", kind}, {"size", vec(size)}, {"colour", colour}};
+    if (offset.x != 0 || offset.y != 0 || offset.z != 0) s["offset"] = vec(offset);
+    return s;
+}
+json patch(V size, const char* colour, int layer) {
+    json s = shape("Patch", size, colour);
+    s["layer"] = layer;
+    s["castShadow"] = false;
+    return s;
+}
+// A look object: one shape on an object of its own (nodes are dropped once the graph is built).
+json solid(const std::string& name, V at, const char* kind, V size, const char* colour) {
+    json o = object(name, at);
+    component(o, shape(kind, size, colour, {0, size.y / 2, 0}));
+    return o;
+}
+json floorPatch(const std::string& name, V at, V size, const char* colour, int layer) {
+    json o = object(name, at);
+    component(o, patch(size, colour, layer));
+    return o;
+}
+
+enum class Pick { Sink, Fixed, Random, Least };
+
+// The graph as authored: nodes by id; links, selector settings and objects
+// standing on a node are recorded by id and put in place by finish(), once
+// the whole tree is built (references into the tree would not survive it
+// growing).
+class Graph {
+public:
+    std::string node(json& parent, const std::string& id, V at, Pick pick, int capacity = 0) {
+        json o = object(id, at);
+        o["id"] = id;
+        json n{{"kind", "Node"}, {"breakLine", true}};
+        if (capacity > 0) n["agentCount"] = capacity;
+        component(o, n);
+        if (pick == Pick::Fixed) component(o, {{"kind", "FixedNodeSelector"}});
+        if (pick == Pick::Random) component(o, {{"kind", "RandomNodeSelector"}});
+        if (pick == Pick::Least) component(o, {{"kind", "MinimunTargetedAgentsNodeSelector"}});
+        if (!nodes_.insert(id).second) throw std::logic_error("two nodes named " + id);
+        add(parent, std::move(o));
+        return id;
+    }
+    void link(const std::string& from, const std::vector<std::string>& to, bool weighted = false) {
+        auto& n = edits_[from].node;
+        for (const auto& id : to) {
+            n["linkedNodes"].push_back(idRef(id));
+            if (weighted) n["linkedNodeWeightOverrides"].push_back(1.0);
+        }
+    }
+    void select(const std::string& node, const std::string& field, float value) {
+        edits_[node].selector[field] = value;
+    }
+    void standOn(const std::string& node, json child) { edits_[node].children.push_back(std::move(child)); }
+
+    void finish(json& tree) const {
+        if (tree.is_object()) {
+            if (tree.contains("id")) {
+                auto it = edits_.find(tree["id"].get<std::string>());
+                if (it != edits_.end()) {
+                    for (const auto& [k, v] : it->second.node.items()) tree["components"][0][k] = v;
+                    for (const auto& [k, v] : it->second.selector.items()) tree["components"][1][k] = v;
+                    for (const auto& c : it->second.children) tree["children"].push_back(c);
+                }
+            }
+            if (tree.contains("children"))
+                for (auto& c : tree["children"]) finish(c);
+        } else if (tree.is_array()) {
+            for (auto& c : tree) finish(c);
+        }
+    }
+    const std::set<std::string>& nodes() const { return nodes_; }
+
+private:
+    struct Edit {
+        json node = json::object();
+        json selector = json::object();
+        std::vector<json> children;
+    };
+    std::set<std::string> nodes_;
+    std::map<std::string, Edit> edits_;
+};
+
+struct Facility {
+    int id = 0;
+    int stages = 1;
+    bool station = false;
+};
+
+class Station {
+public:
+    explicit Station(std::vector<Facility> facilities) : facilities_(std::move(facilities)) {}
+
+    json scene() {
+        json env = object("Environment");
+        env["id"] = "environment";
+        add(env, ground());
+        add(env, templates());
+        add(env, roadAndPark());
+        add(env, fillingStation());
+        add(env, entrance());
+        add(env, hall(0, "TicketHall", -20, "b1.entry"));
+        add(env, hall(1, "SecurityHall", -2, "concourse"));
+        add(env, concourse());
+        add(env, hall(2, "TicketCheckHall", 28, "platforms"));
+        add(env, platforms());
+        add(env, office());
+        add(env, laterVisitors());
+
+        json paths = object("PathManager");
+        json judges{{"kind", "PathManager"}, {"judgeNodes", json::array()}, {"judges", json::array()}};
+        for (const auto& [node, branches] : judges_) {
+            judges["judgeNodes"].push_back(idRef(node));
+            json entry{{"branches", json::array()}};
+            for (const auto& ids : branches) entry["branches"].push_back({{"facilityIds", ids}});
+            judges["judges"].push_back(entry);
+        }
+        component(paths, judges);
+
+        g_.finish(env);
+        json manager = object("AgentManager");
+        component(manager, {{"kind", "AgentManager"}});
+        return {{"objects", json::array({env, camera(), paths, manager})}};
+    }
+
+    // The first scene: what the loading screens stand over.
+    static json firstScene() {
+        json root = object("LoadingGround");
+        add(root, floorPatch("Paving", {}, {60, 0, 40}, kPaving, 0));
+        add(root, floorPatch("Road", {0, 0, -8}, {60, 0, 7}, kRoad, 1));
+        add(root, solid("StationFront", {0, 0, 6}, "Box", {24, 7, 10}, "#3E8ED0"));
+        add(root, solid("StationRoof", {0, 7, 6}, "Roof", {26, 3, 11}, "#2F6FA8"));
+        json cam = object("Main Camera", {0, 30, -34});
+        cam["rotation"] = vec({40, 0, 0});
+        component(cam, {{"kind", "Camera"}, {"fieldOfView", 40.0}, {"nearClipPlane", 0.3}, {"farClipPlane", 500.0}});
+        return {{"objects", json::array({root, cam})}};
+    }
+
+    static json passengerPrefab() {
+        static constexpr std::array<const char*, 12> kShirts{"#E2574C", "#3E8ED0", "#4CC38A", "#F2C14E",
+                                                             "#9B6BD3", "#F29E4C", "#2BB3A3", "#E86A92",
+                                                             "#34495E", "#C2459C", "#FFFFFF", "#D4A72C"};
+        static constexpr std::array<const char*, 4> kSkins{"#F5D0B0", "#E0AC7E", "#B97D50", "#7A4E2D"};
+        json p = object("Passenger");
+        component(p, {{"kind", "Agent"}, {"speed", 2.2}, {"turnSpeed", 10.0}});
+        component(p, {{"kind", "BoxCollider"}, {"center", vec({0, 0.85f, 0})}, {"size", vec({0.45f, 1.7f, 0.45f})}});
+        for (std::size_t i = 0; i < kShirts.size(); ++i) {
+            json skin = object(std::to_string(i));
+            component(skin, shape("Prism", {0.45f, 1.3f, 0.45f}, kShirts[i], {0, 0.65f, 0}));
+            json head = object("Head");
+            component(head, shape("Ball", {0.36f, 0.36f, 0.36f}, kSkins[i % kSkins.size()], {0, 1.5f, 0}));
+            add(skin, head);
+            add(p, skin);
+        }
+        return {{"objects", json::array({p})}};
+    }
+
+    // A car: ten skins of one body, each its own colour, with a darker cabin.
+    static json carPrefab() {
+        static constexpr std::array<const char*, 10> kPaints{"#E2574C", "#3E8ED0", "#F2C14E", "#FFFFFF", "#34495E",
+                                                             "#4CC38A", "#9B6BD3", "#F29E4C", "#6B7785", "#E86A92"};
+        json car = object("Car");
+        component(car, {{"kind", "TransportAgent"},
+                        {"maxSpeed", 12.0},
+                        {"accelerationAdd", 8.0},
+                        {"accelerationSub", 16.0},
+                        {"stopTime", 1.0}});
+        component(car, {{"kind", "BoxCollider"}, {"center", vec({0, 0.75f, 0})}, {"size", vec({2.0f, 1.5f, 4.2f})}});
+        for (std::size_t i = 0; i < kPaints.size(); ++i) {
+            json skin = object(std::to_string(i));
+            component(skin, shape("Box", {1.9f, 0.8f, 4.2f}, kPaints[i], {0, 0.4f, 0}));
+            json cabin = object("Cabin");
+            component(cabin, shape("Box", {1.7f, 0.7f, 2.2f}, "#3B4250", {0, 1.15f, -0.2f}));
+            add(skin, cabin);
+            add(car, skin);
+        }
+        return {{"objects", json::array({car})}};
+    }
+
+    // A vehicle of a transport facility: one skin per stage of the facility,
+    // each bigger than the last, and a door that lets its passengers off.
+    static json vehiclePrefab(const std::string& name, int stages, V size, float speed, const char* colour,
+                              const char* trim) {
+        json v = object(name);
+        component(v, {{"kind", "TransportAgent"},
+                      {"maxSpeed", speed},
+                      {"accelerationAdd", speed / 2},
+                      {"accelerationSub", speed},
+                      {"stopTime", 6.0}});
+        component(v, {{"kind", "BoxCollider"}, {"center", vec({0, size.y / 2, 0})}, {"size", vec(size)}});
+        for (int s = 0; s < stages; ++s) {
+            const float grow = 1.0f + 0.06f * static_cast<float>(s);
+            json skin = object(std::to_string(s));
+            component(skin, shape("Box", {size.x, size.y, size.z * grow}, colour, {0, size.y / 2, 0}));
+            json band = object("Band");
+            component(band, shape("Box", {size.x + 0.05f, size.y * 0.2f, size.z * grow * 0.9f}, trim,
+                                  {0, size.y * 0.65f, 0}));
+            add(skin, band);
+            add(v, skin);
+        }
+        json rider = object("Rider");
+        rider["prefab"] = "Passenger";
+        rider["active"] = false;
+        add(v, rider);
+        json door = object("Door");
+        component(door, {{"kind", "InitialSpawnPoint"},
+                         {"id", 102},
+                         {"spawnInterval", 0.4},
+                         {"isSpawning", false},
+                         {"Templates", json::array({"../Rider"})}});
+        add(v, door);
+        return {{"objects", json::array({v})}};
+    }
+
+    struct VehicleKind {
+        const char* prefab;
+        V size;
+        float speed;
+    };
+    static VehicleKind vehicleOf(int facility) {
+        switch (facility) {
+            case 1:
+                return {"Bus", {2.6f, 3.0f, 11}, 10};
+            case 4:
+                return {"LocalTrain", {3.0f, 3.4f, 18}, 14};
+            case 6:
+                return {"Coach", {2.6f, 3.4f, 13}, 12};
+            case 8:
+                return {"HighSpeedTrain", {3.0f, 3.2f, 20}, 20};
+            case 11:
+                return {"Airliner", {4.0f, 4.0f, 20}, 22};
+            case 13:
+                return {"Plane", {3.4f, 3.4f, 16}, 20};
+            case 17:
+                return {"Ferry", {6.0f, 4.0f, 18}, 8};
+            case 18:
+                return {"CruiseShip", {7.0f, 6.0f, 20}, 8};
+            case 19:
+                return {"Rocket", {4.0f, 14.0f, 4}, 16};
+            default:
+                return {"Spaceship", {6.0f, 6.0f, 14}, 18};
+        }
+    }
+    const std::vector<Facility>& facilities() const { return facilities_; }
+
+private:
+    static constexpr float kRoadZ = -50;
+    static constexpr float kStationsZ = 52;
+
+    json ground() {
+        json g = object("Ground");
+        add(g, floorPatch("Paving", {0, 0, 40}, {320, 0, 200}, kPaving, 0));
+        add(g, floorPatch("Grass", {0, 0, -78}, {320, 0, 48}, kGrass, 0));
+        add(g, floorPatch("Road", {0, 0, kRoadZ}, {320, 0, 9}, kRoad, 1));
+        for (int i = 0; i < 32; ++i)
+            add(g, floorPatch("LaneMark" + std::to_string(i), {-155.0f + 10.0f * static_cast<float>(i), 0, kRoadZ},
+                              {4, 0, 0.3f}, kLaneMark, 2));
+        for (int i = 0; i < 9; ++i)
+            add(g, floorPatch("GridLine" + std::to_string(i), {0, 0, -30.0f + 10.0f * static_cast<float>(i)},
+                              {80, 0, 0.08f}, kGrid, 1));
+        return g;
+    }
+
+    json templates() {
+        json t = object("Templates");
+        const auto instance = [&](const std::string& id, const std::string& prefab) {
+            json o = object(id);
+            o["id"] = id;
+            o["prefab"] = prefab;
+            o["active"] = false;
+            add(t, o);
+        };
+        instance("passenger", "Passenger");
+        instance("car", "Car");
+        instance("coach104", "Coach");
+        for (const auto& f : facilities_)
+            if (f.station) instance("vehicle" + std::to_string(f.id), vehicleOf(f.id).prefab);
+        return t;
+    }
+
+    // The road carries parking cars (103) to the park's barrier, coaches full
+    // of passengers (104) to the entrance and refuelling cars (201) to the pumps.
+    json roadAndPark() {
+        json park = object("Park");
+        park["id"] = "facility0";
+        const std::string in = g_.node(park, "road.in", {-160, 0, kRoadZ - 2}, Pick::Random);
+        g_.link(in, {"park.barrier", "road.pass"}, true);
+        judges_.push_back({"road.in", {{0}, {}}});
+        g_.link(g_.node(park, "road.pass", {0, 0, kRoadZ - 2}, Pick::Fixed), {"road.out"});
+        g_.node(park, "road.out", {160, 0, kRoadZ - 2}, Pick::Sink);
+        json spawn = object("ParkingCars");
+        component(spawn, {{"kind", "InitialSpawnPoint"},
+                          {"id", 103},
+                          {"spawnInterval", 4.0},
+                          {"Templates", json::array({idRef("car")})}});
+        g_.standOn(in, spawn);
+
+        const std::string barrier = g_.node(park, "park.barrier", {-75, 0, kRoadZ - 6}, Pick::Fixed);
+        g_.link(barrier, {"park.lane"});
+        json gate = object("Barrier");
+        component(gate, {{"kind", "Counter"}, {"passengerNode", idRef("park.barrier")}, {"billTime", 0.1}});
+        add(park, gate);
+        add(park, solid("BarrierArm", {-72, 0, kRoadZ - 6}, "Box", {0.3f, 1.2f, 4}, "#F2C94C"));
+
+        const std::string lane = g_.node(park, "park.lane", {-75, 0, kRoadZ - 12}, Pick::Least);
+        std::vector<std::string> bays;
+        json rows = json::array();
+        for (int row = 0; row < 4; ++row) {
+            json r = object("ParkRow" + std::to_string(row));
+            r["id"] = "park.row" + std::to_string(row);
+            const float z = kRoadZ - 18 - 9.0f * static_cast<float>(row);
+            for (int b = 0; b < 8; ++b) {
+                const std::string n = std::to_string(row) + "." + std::to_string(b);
+                const float x = -102 + 7.0f * static_cast<float>(b);
+                add(r, floorPatch("BayMark" + n, {x, 0, z}, {2.6f, 0, 5.2f}, kBayLine, 2));
+                add(r, floorPatch("BayFloor" + n, {x, 0, z}, {2.4f, 0, 5.0f}, kRoad, 3));
+                const std::string stop = g_.node(r, "bay" + n, {x, 0, z}, Pick::Fixed, 1);
+                g_.link(stop, {"park.exit"});
+                const std::string off = g_.node(r, "bay" + n + ".off", {x + 1.6f, 0, z + 3}, Pick::Fixed);
+                g_.link(off, {"park.stroll"});
+                g_.node(r, "bay" + n + ".on", {x - 1.6f, 0, z + 3}, Pick::Sink);
+                json space = object("ParkingBay" + n, {x, 0, z});
+                component(space, {{"kind", "ParkingSpace"},
+                                  {"onNode", idRef("bay" + n + ".on")},
+                                  {"stopNode", idRef("bay" + n)},
+                                  {"offNode", idRef("bay" + n + ".off")}});
+                component(space, {{"kind", "InitialSpawnPoint"},
+                                  {"id", 102},
+                                  {"spawnInterval", 0.6},
+                                  {"spawnMaxNum", 0},
+                                  {"Templates", json::array({idRef("passenger")})}});
+                add(r, space);
+                bays.push_back("bay" + n);
+            }
+            rows.push_back(idRef("park.row" + std::to_string(row)));
+            add(park, r);
+        }
+        g_.link(lane, bays);
+        const std::string exit = g_.node(park, "park.exit", {-40, 0, kRoadZ - 6}, Pick::Fixed);
+        g_.link(exit, {"road.out"});
+        // Car passengers stroll to the kiosk by the park and walk back to their car.
+        const std::string stroll = g_.node(park, "park.stroll", {-110, 0, kRoadZ - 20}, Pick::Random);
+        g_.select(stroll, "maxTimeToWait", 12.0f);
+        std::vector<std::string> ons;
+        for (const auto& b : bays) ons.push_back(b + ".on");
+        g_.link(stroll, ons);
+        add(park, solid("Kiosk", {-116, 0, kRoadZ - 20}, "Box", {4, 3, 4}, "#F29E4C"));
+        add(park, solid("KioskRoof", {-116, 3, kRoadZ - 20}, "Roof", {5, 1.5f, 5}, "#C77A2E"));
+        json ref0 = object("BarrierSign", {-78, 0, kRoadZ - 6});
+        component(ref0, shape("Prism", {0.3f, 3, 0.3f}, "#FFFFFF", {0, 1.5f, 0}));
+        add(park, ref0);
+        json sign = object("ParkSign", {-78, 3.2f, kRoadZ - 6});
+        component(sign, shape("Box", {2.4f, 1.2f, 0.2f}, "#3A86FF", {0, 0.6f, 0}));
+        add(park, sign);
+        // The stage model of a big park: a covered deck over the first rows.
+        json deck = object("ParkDeck", {-77, 0, kRoadZ - 22});
+        deck["id"] = "park.deck";
+        component(deck, shape("Box", {60, 0.4f, 16}, "#A7B4C2", {0, 4.2f, 0}));
+        for (int i = 0; i < 4; ++i) {
+            json pillar = object("Pillar" + std::to_string(i), {-28.0f + 18.6f * static_cast<float>(i), 0, 7});
+            component(pillar, shape("Prism", {0.6f, 4.2f, 0.6f}, "#6B7785", {0, 2.1f, 0}));
+            add(deck, pillar);
+        }
+        add(park, deck);
+        component(park, {{"kind", "FacilityCom"},
+                         {"ConfigID", 0},
+                         {"LvUpList", rows},
+                         {"LvModels", json::array({idRef("park.deck")})},
+                         {"CounterList", json::array({"./Barrier"})}});
+        return park;
+    }
+
+    // Refuelling cars (201) turn off the road to the pumps of facility 15 and
+    // are counted out by the monitor at its exit.
+    json fillingStation() {
+        const Facility* f = find(15);
+        json fs = object("FillingStation");
+        fs["id"] = "facility15";
+        const std::string in = g_.node(fs, "fuel.road", {-150, 0, kRoadZ + 2}, Pick::Fixed);
+        g_.link(in, {"fuel.lane"});
+        json spawn = object("RefuellingCars");
+        component(spawn, {{"kind", "InitialSpawnPoint"},
+                          {"id", 201},
+                          {"spawnInterval", 6.0},
+                          {"Templates", json::array({idRef("car")})}});
+        g_.standOn(in, spawn);
+        json built = object("Built");
+        built["id"] = "facility15.built";
+        const std::string lane = g_.node(built, "fuel.lane", {66, 0, kRoadZ - 8}, Pick::Least);
+        std::vector<std::string> pumps;
+        json counters = json::array();
+        for (int i = 0; i < 4; ++i) {
+            const std::string n = "fuel.pump" + std::to_string(i);
+            const float x = 62 + 8.0f * static_cast<float>(i);
+            json pump = object("Pump" + std::to_string(i));
+            pump["id"] = n + ".counter";
+            const std::string node = g_.node(pump, n, {x, 0, kRoadZ - 16}, Pick::Fixed, 1);
+            g_.link(node, {"fuel.exit"});
+            component(pump, {{"kind", "Counter"}, {"passengerNode", idRef(n)}});
+            add(pump, solid("PumpLook", {x + 1.8f, 0, kRoadZ - 16}, "Box", {0.8f, 1.8f, 0.8f}, "#E2574C"));
+            add(built, pump);
+            counters.push_back(idRef(n + ".counter"));
+            pumps.push_back(n);
+        }
+        g_.link(lane, pumps);
+        const std::string exit = g_.node(built, "fuel.exit", {100, 0, kRoadZ - 8}, Pick::Fixed);
+        g_.link(exit, {"road.out"});
+        json monitor = object("RefuellingMonitor");
+        component(monitor, {{"kind", "NodeMonitor"}, {"TargetNode", idRef("fuel.exit")}});
+        add(built, monitor);
+        add(built, floorPatch("Forecourt", {78, 0, kRoadZ - 16}, {44, 0, 18}, "#CFC8B8", 1));
+        json models = stageModels(built, "facility15", *f, {78, 0, kRoadZ - 22}, {40, 5, 10});
+        add(fs, built);
+        add(fs, placeholder("facility15.locked", {78, 0, kRoadZ - 16}, {44, 18}));
+        component(fs, {{"kind", "FacilityCom"},
+                       {"ConfigID", 15},
+                       {"LvModels", models},
+                       {"CounterList", counters},
+                       {"BuildShowObjects", json::array({idRef("facility15.built")})},
+                       {"BuildHideObjects", json::array({idRef("facility15.locked")})}});
+        return fs;
+    }
+
+    json entrance() {
+        json e = object("Entrance");
+        const std::string gate = g_.node(e, "entrance", {0, 0, -36}, Pick::Random);
+        std::vector<std::string> machines;
+        for (int i = 0; i < 6; ++i) machines.push_back("b0.m" + std::to_string(i) + ".queue");
+        g_.link(gate, machines);
+        json walkIns = object("WalkIns");
+        component(walkIns, {{"kind", "InitialSpawnPoint"},
+                            {"id", 101},
+                            {"spawnInterval", 3.0},
+                            {"Templates", json::array({idRef("passenger")})}});
+        g_.standOn(gate, walkIns);
+        // Coaches full of passengers (104) stop at the kerb and let them off here.
+        const std::string kerb = g_.node(e, "dropoff.stop", {10, 0, kRoadZ + 3}, Pick::Fixed);
+        g_.link(kerb, {"road.out"});
+        const std::string alight = g_.node(e, "dropoff.alight", {10, 0, -40}, Pick::Fixed);
+        g_.link(alight, {"entrance"});
+        const std::string coachRoad = g_.node(e, "dropoff.road", {-160, 0, kRoadZ + 3}, Pick::Fixed);
+        g_.link(coachRoad, {"dropoff.stop"});
+        json coaches = object("FullCoaches");
+        component(coaches, {{"kind", "InitialSpawnPoint"},
+                            {"id", 104},
+                            {"spawnInterval", 45.0},
+                            {"Templates", json::array({idRef("coach104")})},
+                            {"GetOffTransportNode", idRef("dropoff.stop")},
+                            {"GetOffPassengerNode", idRef("dropoff.alight")}});
+        g_.standOn(coachRoad, coaches);
+        add(e, floorPatch("Plaza", {0, 0, -38}, {40, 0, 8}, "#D9D2C2", 1));
+        add(e, floorPatch("Kerb", {10, 0, kRoadZ + 4.8f}, {16, 0, 0.6f}, kPlatformEdge, 2));
+        for (int side = -1; side <= 1; side += 2) {
+            add(e, solid(side < 0 ? "GateWest" : "GateEast", {12.0f * static_cast<float>(side), 0, -34}, "Prism",
+                         {1.2f, 6, 1.2f}, "#2F6FA8"));
+        }
+        add(e, solid("GateSign", {0, 6, -34}, "Box", {26, 1.6f, 0.6f}, "#3A86FF"));
+        return e;
+    }
+
+    // A hall of six machine slots: a queue line before each machine, the
+    // machine's counter, and a placeholder while the slot is not built.
+    // The ticket hall's queues start at the entrance; the others have a door of their own.
+    json hall(int building, const std::string& name, float z, const std::string& to) {
+        const std::string b = "b" + std::to_string(building);
+        json h = object(name);
+        const V c{0, 0, z};
+        h["id"] = b;
+        add(h, floorPatch("Floor", c, {44, 0, 14}, "#D0D6DE", 1));
+        add(h, solid("BackWall", c + V{0, 0, 7}, "Box", {44, 4, 0.5f}, kHallWall));
+        add(h, solid("WestWall", c + V{-22, 0, 0}, "Box", {0.5f, 4, 14}, kHallWall));
+        add(h, solid("EastWall", c + V{22, 0, 0}, "Box", {0.5f, 4, 14}, kHallWall));
+        json counters = json::array(), placeholders = json::array();
+        std::vector<std::string> queues;
+        for (int i = 0; i < 6; ++i) queues.push_back(b + ".m" + std::to_string(i) + ".queue");
+        if (building != 0) g_.link(g_.node(h, b + ".entry", {0, 0, z - 10}, Pick::Random), queues);
+        for (int i = 0; i < 6; ++i) {
+            const std::string m = b + ".m" + std::to_string(i);
+            const float x = -17.5f + 7.0f * static_cast<float>(i);
+            const std::string queue = g_.node(h, m + ".queue", {x, 0, z - 5}, Pick::Fixed, 6);
+            g_.link(queue, {m});
+            json machine = object("Machine" + std::to_string(i));
+            machine["id"] = m + ".machine";
+            const std::string service = g_.node(machine, m, {x, 0, z + 1}, Pick::Fixed);
+            g_.link(service, {to});
+            component(machine, {{"kind", "Counter"},
+                                {"passengerNode", idRef(m)},
+                                {"isFacility", false},
+                                {"facilityOrBuildingId", building},
+                                {"facilityOrBuildingChildIdx", i}});
+            add(machine, solid("Look", c + V{x + 1.2f, 0, 1}, "Box", {1.2f, 1.6f, 1.0f}, kMachine));
+            add(machine, floorPatch("QueueLine", c + V{x, 0, -3}, {0.8f, 0, 6}, "#B8C0C8", 2));
+            add(h, machine);
+            json slot = object("Placeholder" + std::to_string(i), c + V{x + 1.2f, 0, 1});
+            slot["id"] = m + ".placeholder";
+            component(slot, patch({2.4f, 0, 2.4f}, kLocked, 3));
+            add(h, slot);
+            counters.push_back(idRef(m + ".machine"));
+            placeholders.push_back(idRef(m + ".placeholder"));
+        }
+        component(
+            h,
+            {{"kind", "BuildingCom"}, {"ConfigID", building}, {"CounterList", counters}, {"HideList", placeholders}});
+        component(h, {{"kind", "BoxCollider"}, {"center", vec(c + V{0, 2, 0})}, {"size", vec({44, 4, 14})}});
+        return h;
+    }
+
+    // After security: a shop first (each shop its own branch, judged by its
+    // seats) or straight on to the ticket check.
+    json concourse() {
+        json c = object("Concourse");
+        const std::string judge = g_.node(c, "concourse", {0, 0, 10}, Pick::Random);
+        std::vector<std::string> branches;
+        std::vector<std::vector<int>> conditions;
+        int slot = 0;
+        std::vector<int> stations;
+        for (const auto& f : facilities_)
+            if (f.station) stations.push_back(f.id);
+        for (const auto& f : facilities_) {
+            if (f.station || f.id == 0 || f.id == 15) continue;
+            const float x = -55.0f - 34.0f * static_cast<float>(slot % 3);
+            const float z = -20.0f + 25.0f * static_cast<float>(slot / 3);
+            add(c, shop(f, {x, 0, z}));
+            branches.push_back("f" + std::to_string(f.id) + ".door");
+            conditions.push_back({f.id});
+            ++slot;
+        }
+        branches.push_back("b2.entry");
+        conditions.push_back(stations);
+        g_.link(judge, branches, true);
+        judges_.push_back({"concourse", conditions});
+        // Where a crowd spills over when the halls are full: named for its mood.
+        json mood = object("CrowdMood");
+        mood["active"] = false;
+        for (const auto& [name, x] :
+             {std::pair{"overflow.calm", -8.0f}, {"overflow.busy", 0.0f}, {"overflow.crowded", 8.0f}}) {
+            const std::string n = g_.node(mood, name, {x, 0, 14}, Pick::Fixed, 12);
+            g_.link(n, {"b2.entry"});
+        }
+        add(c, mood);
+        return c;
+    }
+
+    json shop(const Facility& f, V at) {
+        const std::string id = "f" + std::to_string(f.id);
+        const Look look = lookOf(f.id);
+        json s = object("Shop" + std::to_string(f.id));
+        s["id"] = "facility" + std::to_string(f.id);
+        json built = object("Built");
+        built["id"] = id + ".built";
+        const std::string door = g_.node(built, id + ".door", {at.x + 14, 0, at.z}, Pick::Fixed, 8);
+        g_.link(door, {id + ".till"});
+        json till = object("Till");
+        till["id"] = id + ".tillobj";
+        const std::string service = g_.node(till, id + ".till", {at.x + 4, 0, at.z}, Pick::Fixed);
+        g_.link(service, {id + ".out"});
+        component(till, {{"kind", "Counter"}, {"passengerNode", idRef(id + ".till")}});
+        add(till, solid("Desk", at + V{2, 0, 0}, "Box", {1, 1.1f, 3}, look.accent));
+        add(built, till);
+        const std::string out = g_.node(built, id + ".out", {at.x + 10, 0, at.z - 6}, Pick::Fixed);
+        g_.link(out, {"b2.entry"});
+        add(built, floorPatch("QueueLine", at + V{10, 0, 0}, {8, 0, 0.8f}, "#B8C0C8", 2));
+        json models = stageModels(built, id, f, at, {18, 5, 14});
+        json decorations = json::array();
+        for (int d = 0; d < 3; ++d) {
+            json deco = object("Planter" + std::to_string(d), at + V{-8.0f + 8.0f * static_cast<float>(d), 0, -9});
+            deco["id"] = id + ".deco" + std::to_string(d);
+            component(deco, shape("Prism", {1.2f, 1.0f, 1.2f}, kGrass, {0, 0.5f, 0}));
+            add(built, deco);
+            decorations.push_back(idRef(id + ".deco" + std::to_string(d)));
+        }
+        add(s, built);
+        add(s, placeholder(id + ".locked", at, {20, 16}));
+        component(s, {{"kind", "FacilityCom"},
+                      {"ConfigID", f.id},
+                      {"LvUpList", decorations},
+                      {"LvModels", models},
+                      {"CounterList", json::array({idRef(id + ".tillobj")})},
+                      {"BuildShowObjects", json::array({idRef(id + ".built")})},
+                      {"BuildHideObjects", json::array({idRef(id + ".locked")})}});
+        component(s, {{"kind", "BoxCollider"}, {"center", vec(at + V{0, 2.5f, 0})}, {"size", vec({20, 5, 16})}});
+        return s;
+    }
+
+    // One model per stage, each visibly more: a bigger footprint from the
+    // start, a second storey from a third of the way, an awning from half way,
+    // a sign on the roof in the last third.
+    static json stageModels(json& parent, const std::string& id, const Facility& f, V at, V size) {
+        const Look look = lookOf(f.id);
+        json models = json::array();
+        for (int s = 0; s < f.stages; ++s) {
+            const float grow = 1.0f + 0.25f * static_cast<float>(s) / static_cast<float>(std::max(1, f.stages - 1));
+            const V body{size.x * grow, size.y, size.z * grow};
+            json m = object("Stage" + std::to_string(s), at);
+            m["id"] = id + ".stage" + std::to_string(s);
+            m["active"] = false;
+            component(m, shape("Box", body, look.wall, {0, body.y / 2, 0}));
+            json roof = object("Roof");
+            float top = body.y;
+            if (3 * s >= f.stages) {
+                json storey = object("UpperStorey");
+                component(storey, shape("Box", {body.x * 0.8f, body.y * 0.8f, body.z * 0.8f}, look.wall,
+                                        {0, body.y + body.y * 0.4f, 0}));
+                add(m, storey);
+                top += body.y * 0.8f;
+            }
+            component(roof, shape("Roof", {body.x * 0.85f, 1.6f, body.z * 0.85f}, look.accent, {0, top, 0}));
+            add(m, roof);
+            if (2 * s >= f.stages) {
+                json awning = object("Awning");
+                component(awning, shape("Box", {body.x * 0.9f, 0.25f, 2.2f}, look.accent,
+                                        {0, body.y * 0.7f, -body.z / 2 - 1.1f}));
+                add(m, awning);
+            }
+            if (3 * s >= 2 * f.stages) {
+                json sign = object("Sign");
+                component(sign, shape("Box", {body.x * 0.5f, 1.6f, 0.3f}, "#FFFFFF", {0, top + 2.4f, 0}));
+                add(m, sign);
+            }
+            add(parent, m);
+            models.push_back(idRef(id + ".stage" + std::to_string(s)));
+        }
+        return models;
+    }
+
+    static json placeholder(const std::string& id, V at, std::array<float, 2> size) {
+        json p = object("Locked", at);
+        p["id"] = id;
+        component(p, patch({size[0], 0, size[1]}, kLocked, 3));
+        json lock = object("Padlock", {0, 0, 0});
+        component(lock, shape("Box", {1.6f, 1.4f, 0.5f}, "#B8C0C8", {0, 0.7f, 0}));
+        add(p, lock);
+        return p;
+    }
+
+    // The transport facilities side by side: travellers queue at the gate and
+    // board the vehicle standing at the stop; arriving passengers get off on
+    // the other side and leave.
+    json platforms() {
+        json p = object("Platforms");
+        const std::string judge = g_.node(p, "platforms", {0, 0, 44}, Pick::Random);
+        std::vector<std::string> branches;
+        std::vector<std::vector<int>> conditions;
+        int slot = 0;
+        for (const auto& f : facilities_) {
+            if (!f.station) continue;
+            const float x = -117.0f + 26.0f * static_cast<float>(slot++);
+            add(p, transport(f, x));
+            branches.push_back("f" + std::to_string(f.id) + ".queue");
+            conditions.push_back({f.id});
+        }
+        g_.link(judge, branches, true);
+        judges_.push_back({"platforms", conditions});
+        return p;
+    }
+
+    json transport(const Facility& f, float x) {
+        const std::string id = "f" + std::to_string(f.id);
+        const VehicleKind kind = vehicleOf(f.id);
+        json t = object("Transport" + std::to_string(f.id));
+        const V c{x, 0, kStationsZ + 10};
+        t["id"] = "facility" + std::to_string(f.id);
+        json built = object("Built");
+        built["id"] = id + ".built";
+        const float lane = x - 6, back = x + 6;
+        const std::string queue = g_.node(built, id + ".queue", {x, 0, kStationsZ}, Pick::Fixed, 10);
+        g_.link(queue, {id + ".gate"});
+        json gate = object("Gate");
+        gate["id"] = id + ".gateobj";
+        const std::string service = g_.node(gate, id + ".gate", {x, 0, kStationsZ + 6}, Pick::Fixed);
+        g_.link(service, {id + ".board"});
+        component(
+            gate,
+            {{"kind", "Counter"}, {"passengerNode", idRef(id + ".gate")}, {"transportNode", idRef(id + ".stop")}});
+        add(built, gate);
+        g_.node(built, id + ".board", {lane + 2, 0, kStationsZ + 12}, Pick::Sink);
+        const std::string alight = g_.node(built, id + ".alight", {lane + 2, 0, kStationsZ + 18}, Pick::Fixed);
+        g_.link(alight, {id + ".exit"});
+        g_.node(built, id + ".exit", {back + 4, 0, kStationsZ - 4}, Pick::Sink);
+        const std::string in = g_.node(built, id + ".track.in", {lane, 0, 190}, Pick::Fixed);
+        g_.link(in, {id + ".stop"});
+        const std::string stop =
+            g_.node(built, id + ".stop", {lane, 0, kStationsZ + 14 + kind.size.z / 2}, Pick::Fixed, 1);
+        g_.link(stop, {id + ".turn"});
+        const std::string turn = g_.node(built, id + ".turn", {back, 0, kStationsZ + 14}, Pick::Fixed);
+        g_.link(turn, {id + ".track.out"});
+        g_.node(built, id + ".track.out", {back, 0, 190}, Pick::Sink);
+        json vehicles = object("Vehicles");
+        component(vehicles, {{"kind", "InitialSpawnPoint"},
+                             {"id", f.id},
+                             {"spawnInterval", 20.0},
+                             {"Templates", json::array({idRef("vehicle" + std::to_string(f.id))})},
+                             {"GetOnTransportNode", idRef(id + ".stop")},
+                             {"GetOffTransportNode", idRef(id + ".stop")},
+                             {"getOnPassengerNode", idRef(id + ".board")},
+                             {"GetOffPassengerNode", idRef(id + ".alight")}});
+        g_.standOn(in, vehicles);
+        add(built, floorPatch("Track", c + V{-6, 0, 60}, {kind.size.x + 2, 0, 120}, "#8A8F98", 1));
+        add(built, floorPatch("ReturnTrack", c + V{6, 0, 60}, {kind.size.x + 2, 0, 120}, "#8A8F98", 1));
+        add(built, floorPatch("PlatformEdge", c + V{-6 + kind.size.x / 2 + 1.3f, 0, 8 + kind.size.z / 2}, {0.5f, 0, 24},
+                              kPlatformEdge, 2));
+        add(built, floorPatch("QueueLine", c + V{0, 0, -7}, {0.8f, 0, 8}, "#B8C0C8", 2));
+        json models = stageModels(built, id, f, c + V{4, 0, -2}, {10, 5, 8});
+        add(t, built);
+        add(t, placeholder(id + ".locked", c, {22, 24}));
+        component(t, {{"kind", "FacilityCom"},
+                      {"ConfigID", f.id},
+                      {"LvModels", models},
+                      {"CounterList", json::array({idRef(id + ".gateobj")})},
+                      {"BuildShowObjects", json::array({idRef(id + ".built")})},
+                      {"BuildHideObjects", json::array({idRef(id + ".locked")})}});
+        component(t, {{"kind", "BoxCollider"}, {"center", vec(c + V{0, 2.5f, 0})}, {"size", vec({22, 5, 24})}});
+        return t;
+    }
+
+    json office() {
+        json o = object("Office", {60, 0, -15});
+        add(o, solid("Block", {}, "Box", {22, 6, 14}, kOffice));
+        add(o, solid("Roof", {0, 6, 0}, "Roof", {23, 2, 15}, "#7D8B99"));
+        component(o, {{"kind", "OfficeCom"}});
+        component(o, {{"kind", "BoxCollider"}, {"center", vec({0, 3, 0})}, {"size", vec({22, 6, 14})}});
+        return o;
+    }
+
+    // Stops and paths for the visitors and machines that come later: they
+    // stand hidden until their own components bring them in.
+    json laterVisitors() {
+        json v = object("Visitors");
+        v["active"] = false;
+        json vip = object("VipCar");
+        const std::string a = g_.node(vip, "vip.road", {-160, 0, kRoadZ + 1}, Pick::Fixed);
+        g_.link(a, {"vip.stop"});
+        const std::string b = g_.node(vip, "vip.stop", {30, 0, kRoadZ + 3}, Pick::Fixed, 1);
+        g_.link(b, {"road.out"});
+        const std::string c = g_.node(vip, "vip.walk", {30, 0, -40}, Pick::Fixed);
+        g_.link(c, {"entrance"});
+        add(v, vip);
+        json plane = object("RichVisitorPlane");
+        const std::string p1 = g_.node(plane, "tuhao.approach", {150, 0, 190}, Pick::Fixed);
+        g_.link(p1, {"tuhao.stand"});
+        const std::string p2 = g_.node(plane, "tuhao.stand", {130, 0, 30}, Pick::Fixed, 1);
+        g_.link(p2, {"tuhao.takeoff"});
+        g_.node(plane, "tuhao.takeoff", {150, 0, -30}, Pick::Sink);
+        add(plane, floorPatch("Runway", {140, 0, 80}, {14, 0, 200}, "#8A8F98", 1));
+        add(v, plane);
+        json courier = object("Courier");
+        const std::string k1 = g_.node(courier, "courier.road", {-160, 0, kRoadZ + 1}, Pick::Fixed);
+        g_.link(k1, {"courier.stop0"});
+        const std::string k2 = g_.node(courier, "courier.stop0", {45, 0, kRoadZ + 3}, Pick::Fixed, 1);
+        g_.link(k2, {"courier.stop1"});
+        const std::string k3 = g_.node(courier, "courier.stop1", {110, 0, kRoadZ + 3}, Pick::Fixed, 1);
+        g_.link(k3, {"garage"});
+        const std::string k4 = g_.node(courier, "garage", {120, 0, -20}, Pick::Fixed, 1);
+        g_.link(k4, {"road.out"});
+        add(courier, solid("Garage", {120, 0, -24}, "Box", {10, 4, 8}, "#6B7785"));
+        add(v, courier);
+        json machines = object("Machines");
+        for (int i = 0; i < 2; ++i) {
+            const std::string n = std::to_string(i);
+            const std::string vend =
+                g_.node(machines, "vending" + n, {-10.0f + 20.0f * static_cast<float>(i), 0, 12}, Pick::Fixed, 1);
+            g_.link(vend, {"concourse"});
+            add(machines, solid("VendingMachine" + n, {-10.0f + 20.0f * static_cast<float>(i), 0, 13.5f}, "Box",
+                                {1.2f, 2, 0.9f}, "#E2574C"));
+            const std::string tick = g_.node(machines, "ticketmachine" + n,
+                                             {-12.0f + 24.0f * static_cast<float>(i), 0, -32}, Pick::Fixed, 1);
+            g_.link(tick, {"entrance"});
+            add(machines, solid("TicketMachine" + n, {-12.0f + 24.0f * static_cast<float>(i), 0, -30.5f}, "Box",
+                                {1.0f, 1.8f, 0.8f}, "#3A86FF"));
+        }
+        add(v, machines);
+        return v;
+    }
+
+    json camera() {
+        json cam = object("Main Camera", {0, 60, -80});
+        cam["rotation"] = vec({50, 45, 0});
+        component(cam, {{"kind", "Camera"}, {"fieldOfView", 40.0}, {"nearClipPlane", 0.5}, {"farClipPlane", 1200.0}});
+        component(cam, {{"kind", "CameraRig"},
+                        {"nearestZoom", 30.0},
+                        {"furthestZoom", 180.0},
+                        {"maxZoom", 240.0},
+                        {"lookDampFactor", 0.15},
+                        {"movementDampFactor", 0.15},
+                        {"mapSize", json::array({-160.0, -100.0, 320.0, 290.0})}});
+        component(cam,
+                  {{"kind", "CameraInitialState"}, {"startZoomMode", "NoChange"}, {"initialLookAt", idRef("lookat")}});
+        json look = object("LookAt", {0, 0, -10});
+        look["id"] = "lookat";
+        add(cam, look);
+        return cam;
+    }
+
+    const Facility* find(int id) const {
+        for (const auto& f : facilities_)
+            if (f.id == id) return &f;
+        throw std::runtime_error("the facility table has no facility " + std::to_string(id));
+    }
+
+    std::vector<Facility> facilities_;
+    Graph g_;
+    std::vector<std::pair<std::string, std::vector<std::vector<int>>>> judges_;
+};
+
+bool isStation(int id) {
+    switch (id) {
+        case 1:
+        case 4:
+        case 6:
+        case 8:
+        case 11:
+        case 13:
+        case 17:
+        case 18:
+        case 19:
+        case 20:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Figures to the millimetre: floats written through doubles would carry their binary tails.
+void tidy(json& j) {
+    if (j.is_number_float()) {
+        j = std::round(j.get<double>() * 1000.0) / 1000.0;
+    } else if (j.is_structured()) {
+        for (auto& c : j) tidy(c);
+    }
+}
+// One key a line, but a list of plain values (a position, a colour's
+// figures, facility ids) on one line: the file stays short and diffs read well.
+void write(const json& j, std::string& out, int depth) {
+    const std::string pad(static_cast<std::size_t>(depth), ' ');
+    const std::string inner(static_cast<std::size_t>(depth + 1), ' ');
+    if (j.is_object() && !j.empty()) {
+        out += "{\n";
+        bool first = true;
+        for (const auto& [k, v] : j.items()) {
+            out += (first ? "" : ",\n") + inner + json(k).dump() + ": ";
+            write(v, out, depth + 1);
+            first = false;
+        }
+        out += "\n" + pad + "}";
+    } else if (j.is_array() && !j.empty() &&
+               std::any_of(j.begin(), j.end(), [](const json& e) { return e.is_structured(); })) {
+        out += "[\n";
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            out += (i ? ",\n" : "") + inner;
+            write(j[i], out, depth + 1);
+        }
+        out += "\n" + pad + "]";
+    } else if (j.is_array()) {
+        out += "[";
+        for (std::size_t i = 0; i < j.size(); ++i) out += (i ? ", " : "") + j[i].dump();
+        out += "]";
+    } else {
+        out += j.dump();
+    }
+}
+std::string text(json j) {
+    tidy(j);
+    std::string out;
+    write(j, out, 0);
+    return out + "\n";
+}
+
+}  // namespace
+
+std::map<std::string, std::string> StationScenes(const std::string& configJson) {
+    const json config = json::parse(configJson);
+    std::vector<Facility> facilities;
+    for (const auto& f : config.at("FacilityConfig")) {
+        const int id = f.at("id").get<int>();
+        facilities.push_back({id, static_cast<int>(f.at("children").size()), isStation(id)});
+    }
+    Station station(facilities);
+    std::map<std::string, std::string> files;
+    files["GameScene.json"] = text(station.scene());
+    files["FirstScene.json"] = text(Station::firstScene());
+    files["prefabs/Passenger.json"] = text(Station::passengerPrefab());
+    files["prefabs/Car.json"] = text(Station::carPrefab());
+    std::set<std::string> made;
+    const auto vehicle = [&](int facility, int stages) {
+        const auto kind = Station::vehicleOf(facility);
+        if (!made.insert(kind.prefab).second) return;
+        const Look look = lookOf(facility);
+        files[std::string("prefabs/") + kind.prefab + ".json"] =
+            text(Station::vehiclePrefab(kind.prefab, stages, kind.size, kind.speed, look.wall, "#DDE6EE"));
+    };
+    vehicle(6, 10);  // the coach that brings full loads (104) is the coach station's
+    for (const auto& f : facilities)
+        if (f.station) vehicle(f.id, f.stages);
+    return files;
+}
+
+}  // namespace station::tools
