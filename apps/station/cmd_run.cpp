@@ -1,31 +1,50 @@
-// station run: the headless runner. Drives the game frame by frame with a fixed
-// step and a fixed seed; prints what the station did. Without --seconds it runs
-// in real time until interrupted; an interrupt quits the way the game quits
-// (the record is saved).
+// station run: the headless runner. Loads the authored station and drives the
+// game frame by frame with a fixed step and a fixed seed; prints one status
+// line a game minute and what the station did. Without --seconds or --minutes
+// it runs in real time until interrupted; an interrupt quits the way the game
+// quits (the record is saved).
+//
+//   --save FILE     start from that save, merged over a new player as the game merges it
+//   --unlock-all    start with every facility open, all tracks and six machines a
+//                   hall at about the middle of their range
+//   --autoplay greedy   an eager player buys the cheapest thing it can afford
+//   --report FILE   the run as JSON, for tools (keys in docs/economy.md)
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
+#include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
 #include "Command.h"
 #include "content/ContentError.h"
+#include "content/GameConfigManager.h"
 #include "economy/Global.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/SceneError.h"
 #include "engine/Time.h"
 #include "flow/GameManager.h"
 #include "flow/GameSession.h"
 #include "platform/DataFolder.h"
+#include "progress/GameDataDomain.h"
 #include "progress/GameDataManager.h"
+#include "progress/save/NrbfCodec.h"
 #include "progress/save/SaveLoadManager.h"
 #include "screens/ScreenWidgetKinds.h"
 #include "services/NetworkUtil.h"
+#include "station/GreedyAutoplayer.h"
+#include "station/StationRunStats.h"
+#include "station/StationScene.h"
 
 namespace station {
 namespace {
@@ -60,14 +79,92 @@ std::string statusLine(double gameSeconds, long frames) {
            " diamonds=" + std::to_string(progress.GetDiamond());
 }
 
+std::optional<Core::Utilities::SavedGameData> readSave(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read " + path;
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    auto result = Core::Utilities::Nrbf::decode(bytes);
+    if (!result.ok()) {
+        error = path + " is not a readable save: " + result.error;
+        return std::nullopt;
+    }
+    return std::move(result.record);
+}
+
+using json = nlohmann::ordered_json;
+
+json reportOf(const StationRunStats& stats, const GreedyAutoplayer* player, const BigInteger& moneyStart,
+              const BigInteger& moneyEnd, const std::map<int, double>& unlockedAt, double gameSeconds,
+              double wallSeconds) {
+    json j;
+    j["moneyStart"] = moneyStart.ToString();
+    j["moneyEnd"] = moneyEnd.ToString();
+    j["credited"] = stats.Credited().ToString();
+    if (player) j["spent"] = player->Spent().ToString();
+    const auto tallies = stats.Facilities();
+    auto& progress = GameDataManager::instance();
+    j["facilities"] = json::array();
+    for (const auto& data : GameConfigManager::instance().Config().FacilityConfig) {
+        const auto* f = progress.GetFacilityById(data.id);
+        const auto t = tallies.find(data.id);
+        json row{{"id", data.id},
+                 {"unlocked", f && !f->isLock},
+                 {"served", t == tallies.end() ? 0 : t->second.served},
+                 {"earned", t == tallies.end() ? "0" : t->second.earned.ToString()}};
+        const auto at = unlockedAt.find(data.id);
+        row["unlockedAt"] = at == unlockedAt.end() ? json(nullptr) : json(at->second);
+        j["facilities"].push_back(row);
+    }
+    j["buildings"] = json::array();
+    for (const auto& [id, t] : stats.Buildings())
+        j["buildings"].push_back({{"id", id}, {"served", t.served}, {"earned", t.earned.ToString()}});
+    if (player) {
+        j["purchases"] = json::array();
+        for (const auto& p : player->Purchases())
+            j["purchases"].push_back({{"second", p.second}, {"what", p.what}, {"cost", p.cost.ToString()}});
+    }
+    j["maxPassengers"] = stats.maxPassengers;
+    j["maxStandstillSeconds"] = stats.maxStandstillSeconds;
+    j["maxStandstillNode"] = stats.maxStandstillNode;
+    j["gameSeconds"] = gameSeconds;
+    j["wallSeconds"] = wallSeconds;
+    j["timeline"] = json::array();
+    for (const auto& m : stats.timeline) {
+        json served = json::object();
+        for (const auto& [id, n] : m.servedByFacility) served[std::to_string(id)] = n;
+        j["timeline"].push_back({{"minute", m.minute},
+                                 {"money", m.money.ToString()},
+                                 {"incomePerSecond", m.incomePerSecond.ToString()},
+                                 {"passengers", m.passengers},
+                                 {"cars", m.cars},
+                                 {"served", served}});
+    }
+    return j;
+}
+
 int runRun(const Args& argsIn) {
     Args args = argsIn;
     CommonOptions common;
     if (!takeCommonOptions(args, common, "run")) return 2;
     bool error = false;
-    std::string secondsText, stepText, seedText;
-    const bool bounded = takeOption(args, "--seconds", secondsText, error);
+    std::string secondsText, minutesText, stepText, seedText, savePath, autoplay, reportPath;
+    const bool bySeconds = takeOption(args, "--seconds", secondsText, error);
     if (error) return usageError("run", "--seconds needs a number");
+    const bool byMinutes = takeOption(args, "--minutes", minutesText, error);
+    if (error) return usageError("run", "--minutes needs a number");
+    if (bySeconds && byMinutes) return usageError("run", "give --seconds or --minutes, not both");
+    const bool bounded = bySeconds || byMinutes;
+    const bool fromSave = takeOption(args, "--save", savePath, error);
+    if (error) return usageError("run", "--save needs a FILE");
+    const bool autoplaying = takeOption(args, "--autoplay", autoplay, error);
+    if (error || (autoplaying && autoplay != "greedy"))
+        return usageError("run", "--autoplay takes the player \"greedy\"");
+    const bool reporting = takeOption(args, "--report", reportPath, error);
+    if (error) return usageError("run", "--report needs a FILE");
+    const bool unlockAll = takeFlag(args, "--unlock-all");
     takeOption(args, "--step", stepText, error);
     if (error) return usageError("run", "--step needs a number");
     takeOption(args, "--seed", seedText, error);
@@ -77,8 +174,21 @@ int runRun(const Args& argsIn) {
     if (!args.empty()) return usageError("run", "unexpected argument \"" + args.front() + "\"");
 
     double seconds = 0, step = 1.0 / 30.0, seedValue = 1;
-    if (bounded && (!parseNumber(secondsText, seconds)))
+    if (bySeconds && (!parseNumber(secondsText, seconds)))
         return usageError("run", "bad --seconds \"" + secondsText + "\"");
+    if (byMinutes) {
+        if (!parseNumber(minutesText, seconds)) return usageError("run", "bad --minutes \"" + minutesText + "\"");
+        seconds *= 60.0;
+    }
+    std::optional<Core::Utilities::SavedGameData> save;
+    if (fromSave) {
+        std::string problem;
+        save = readSave(savePath, problem);
+        if (!save) {
+            std::cerr << "station run: " << problem << "\n";
+            return 1;
+        }
+    }
     if (!stepText.empty() && (!parseNumber(stepText, step) || step <= 0 || step > 1))
         return usageError("run", "bad --step \"" + stepText + "\" (seconds per frame, above 0 and at most 1)");
     if (!seedText.empty() && !parseNumber(seedText, seedValue))
@@ -103,6 +213,28 @@ int runRun(const Args& argsIn) {
                   << "data folder: " << engine::Device::persistentDataPath() << "\n";
 
         auto& progress = GameDataManager::instance();
+        if (save) {
+            const auto& config = GameConfigManager::instance().Config();
+            progress.Domain() = Core::Utilities::GameDataDomain::NewPlayer(config);
+            progress.Domain().copyData(*save, config);
+            std::cout << "starting from the save " << savePath << "\n";
+        }
+        // The tutorial guide waits for taps on its screens, which a headless
+        // run has none of: the run plays as a player past it.
+        if (progress.Domain().guideStepId >= 0) {
+            progress.Domain().guideStepId = -1;
+            std::cout << "the tutorial is skipped (it needs the screens)\n";
+        }
+        if (unlockAll) unlockWholeStation();
+        loadStationScene(session.engine());
+        StationRunStats stats;
+        stats.Attach();
+        std::optional<GreedyAutoplayer> player;
+        if (autoplaying) player.emplace();
+        std::map<int, double> unlockedAt;
+        for (const auto& f : progress.Domain().facilities)
+            if (!f.isLock) unlockedAt[f.id] = 0;
+        std::size_t purchasesShown = 0;
         const auto moneyAtStart = progress.GetMoney();
         int failuresShown = 0;
         // A failed save is said plainly, --verbose or not, once per new failure.
@@ -113,6 +245,7 @@ int runRun(const Args& argsIn) {
             std::cerr << "station: the progress could not be saved: " << saves.lastError << std::endl;
         };
         long frames = 0;
+        std::size_t minutesShown = 0;
         double nextStatus = 0;
         bool absenceShown = false;
         const auto wallStart = std::chrono::steady_clock::now();
@@ -125,7 +258,22 @@ int runRun(const Args& argsIn) {
                 std::cout << "absence since the last pause or quit: " << progress.OfflineInterval << " s" << std::endl;
             }
             const double now = engine::Time::time();
-            if (now >= nextStatus) {
+            stats.Observe(now, static_cast<float>(step));
+            if (player) {
+                player->Play(now);
+                for (; purchasesShown < player->Purchases().size(); ++purchasesShown) {
+                    const auto& p = player->Purchases()[purchasesShown];
+                    if (p.what.rfind("unlock facility ", 0) == 0) unlockedAt[std::stoi(p.what.substr(16))] = p.second;
+                    if (!realtime)
+                        std::cout << "  bought at " << shortNumber(p.second) << " s: " << p.what << " for "
+                                  << Global::serializeNumber(p.cost) << "\n";
+                }
+            }
+            if (!realtime && !stats.timeline.empty() && stats.timeline.size() != minutesShown) {
+                minutesShown = stats.timeline.size();
+                std::cout << StationRunStats::StatusLine(stats.timeline.back()) << std::endl;
+            }
+            if (realtime && now >= nextStatus) {
                 nextStatus = now + (tty ? 1.0 : 10.0);
                 if (tty)
                     std::cout << "\r" << statusLine(now, frames) << "   " << std::flush;
@@ -137,7 +285,9 @@ int runRun(const Args& argsIn) {
                 std::this_thread::sleep_until(due);
             }
         }
-        if (tty) std::cout << "\n";
+        if (tty && realtime) std::cout << "\n";
+        const auto moneyAtEnd = progress.GetMoney();
+        const double gameSeconds = engine::Time::time();
         session.quit();
         reportFailedSaves();
         const bool savedOnQuit = !progress.Saves().lastFailed;
@@ -147,8 +297,21 @@ int runRun(const Args& argsIn) {
                   << "money " << moneyAtStart.ToString() << " -> " << progress.GetMoney().ToString() << "\n"
                   << "game-data reports " << NetworkUtil::Instance().gameReportsPosted() << ", start reports "
                   << NetworkUtil::Instance().startReportsPosted() << "\n"
+                  << "credited by the counters " << stats.Credited().ToString() << ", most passengers "
+                  << stats.maxPassengers << ", longest standstill " << shortNumber(stats.maxStandstillSeconds) << " s"
+                  << (stats.maxStandstillNode.empty() ? "" : " at " + stats.maxStandstillNode) << "\n"
                   << (savedOnQuit ? "saved on quit to " : "NOT saved on quit to ")
                   << engine::Device::persistentDataPath() << "\n";
+        if (reporting) {
+            std::ofstream out(reportPath, std::ios::binary);
+            out << reportOf(stats, player ? &*player : nullptr, moneyAtStart, moneyAtEnd, unlockedAt, gameSeconds, wall)
+                       .dump(1)
+                << "\n";
+            if (!out) {
+                std::cerr << "station run: cannot write the report " << reportPath << "\n";
+                return 1;
+            }
+        }
         return savedOnQuit ? 0 : 1;
     } catch (const ContentError& e) {
         std::cerr << "station: the game's content is damaged: " << e.what() << "\n";
@@ -159,14 +322,17 @@ int runRun(const Args& argsIn) {
     } catch (const Core::Utilities::SaveAccessError& e) {
         std::cerr << "station: " << e.what() << "\n";
         return 1;
+    } catch (const engine::SceneError& e) {
+        std::cerr << "station: the station's scene is damaged: " << e.what() << "\n";
+        return 1;
     }
 }
 
 const Command kRun{"run",
-                   "[--seconds N] [--step S] [--seed N] [--realtime] "
-                   "[--verbose] [--data DIR] [--assets DIR]",
-                   "runs the station headless (fast-forward with --seconds, "
-                   "else real time until interrupted)",
+                   "[--minutes N | --seconds N] [--step S] [--seed N] [--save FILE] [--unlock-all] "
+                   "[--autoplay greedy] [--report FILE] [--realtime] [--verbose] [--data DIR] [--assets DIR]",
+                   "runs the station headless (fast-forward with --minutes or --seconds, "
+                   "else real time until interrupted), a status line a game minute",
                    &runRun};
 
 }  // namespace

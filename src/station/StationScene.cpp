@@ -1,10 +1,17 @@
 #include "station/StationScene.h"
 
+#include <algorithm>
+
+#include "content/GameConfigManager.h"
+#include "economy/Config.h"
 #include "camera/CameraComponents.h"
 #include "engine/ComponentRegistry.h"
 #include "simulation/SimulationComponents.h"
 #include "engine/Engine.h"
 #include "engine/SceneLoader.h"
+#include "engine/SceneObject.h"
+#include "progress/GameDataManager.h"
+#include "simulation/AgentManager.h"
 #include "station/StationComponents.h"
 
 namespace PassengerOrvellan {
@@ -17,7 +24,32 @@ void registerGameComponents(engine::ComponentRegistry& kinds) {
 
 std::vector<engine::SceneObject*> loadStationScene(engine::Engine& engine, std::string_view scene) {
     if (!engine.components().find("Counter")) registerGameComponents(engine.components());
-    return engine.scenes().load(scene);
+    auto roots = engine.scenes().load(scene);
+    // The graph is built from "Environment" as the agent manager is created:
+    // once every object of the file is in the scene.
+    roots.push_back(&engine::createObject("AgentManager"));
+    roots.back()->addComponent<AgentManager>();
+    return roots;
+}
+
+void unlockWholeStation() {
+    auto& progress = GameDataManager::instance();
+    for (const auto& data : GameConfigManager::instance().Config().FacilityConfig) {
+        auto* f = progress.GetFacilityById(data.id);
+        if (!f) continue;
+        f->isLock = false;
+        if (data.id == 0) {
+            f->level_1 = Config::Park_Max_Level1 / 2;
+        } else {
+            const auto& middle = data.children.empty() ? FacilityChild{} : data.children[data.children.size() / 2];
+            f->level_1 = std::max(1, middle.minLv);
+        }
+        f->level_2 = std::max(1, GameDataManager::FacilityLevelCap(data.id, 1) / 2);
+        f->level_3 = std::max(1, GameDataManager::FacilityLevelCap(data.id, 2) / 2);
+    }
+    for (int b = 0; b < 3; ++b)
+        if (auto* building = progress.GetBuildingDomainById(b))
+            building->childrenlevels.assign(Config::Building_Machine_Max, Config::Building_Max_Level / 2);
 }
 
 }  // namespace PassengerOrvellan

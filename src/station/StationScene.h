@@ -20,8 +20,15 @@ inline constexpr std::string_view kStationScene = "GameScene";
 // the camera's and the station's.
 void registerGameComponents(engine::ComponentRegistry& kinds);
 
-// Registers the game's kinds (once per engine) and builds the scene; throws
+// Registers the game's kinds (once per engine), builds the scene and adds the
+// agent manager, which turns its nodes into the logic graph; throws
 // engine::SceneError naming the file, object and field when it is damaged.
 std::vector<engine::SceneObject*> loadStationScene(engine::Engine& engine, std::string_view scene = kStationScene);
+
+// Sets the player's record to a station with everything built: every facility
+// unlocked at the middle stage of its price track and the middle of its other
+// tracks, the park at half its levels, and six machines in each hall at half
+// the machines' top level. Call before the scene is loaded (or announce it).
+void unlockWholeStation();
 
 }  // namespace PassengerOrvellan

@@ -147,6 +147,10 @@ public:
             if (weighted) n["linkedNodeWeightOverrides"].push_back(1.0);
         }
     }
+    // The weight of the node's last link so far.
+    void weighLast(const std::string& node, float weight) {
+        edits_[node].node["linkedNodeWeightOverrides"].back() = weight;
+    }
     void select(const std::string& node, const std::string& field, float value) {
         edits_[node].selector[field] = value;
     }
@@ -217,9 +221,10 @@ public:
         component(paths, judges);
 
         g_.finish(env);
-        json manager = object("AgentManager");
-        component(manager, {{"kind", "AgentManager"}});
-        return {{"objects", json::array({env, camera(), paths, manager})}};
+        // The agent manager is not in the file: it builds the graph from
+        // "Environment" when it is created, so the game adds it once the
+        // scene's objects are in place (station/StationScene.cpp).
+        return {{"objects", json::array({env, camera(), paths})}};
     }
 
     // The first scene: what the loading screens stand over.
@@ -437,12 +442,15 @@ private:
         g_.link(lane, bays);
         const std::string exit = g_.node(park, "park.exit", {-40, 0, kRoadZ - 6}, Pick::Fixed);
         g_.link(exit, {"road.out"});
-        // Car passengers stroll to the kiosk by the park and walk back to their car.
+        // Car passengers stroll to the kiosk by the park and walk back to a waiting car.
         const std::string stroll = g_.node(park, "park.stroll", {-110, 0, kRoadZ - 20}, Pick::Random);
-        g_.select(stroll, "maxTimeToWait", 12.0f);
+        g_.select(stroll, "maxTimeToWait", 6.0f);
         std::vector<std::string> ons;
         for (const auto& b : bays) ons.push_back(b + ".on");
-        g_.link(stroll, ons);
+        g_.link(stroll, ons, true);
+        // One whose car has gone with another passenger walks into the station.
+        g_.link(stroll, {"entrance"}, true);
+        g_.weighLast(stroll, 0.02f);
         add(park, solid("Kiosk", {-116, 0, kRoadZ - 20}, "Box", {4, 3, 4}, "#F29E4C"));
         add(park, solid("KioskRoof", {-116, 3, kRoadZ - 20}, "Roof", {5, 1.5f, 5}, "#C77A2E"));
         json ref0 = object("BarrierSign", {-78, 0, kRoadZ - 6});
@@ -475,7 +483,9 @@ private:
         const Facility* f = find(15);
         json fs = object("FillingStation");
         fs["id"] = "facility15";
-        const std::string in = g_.node(fs, "fuel.road", {-150, 0, kRoadZ + 2}, Pick::Fixed);
+        json built = object("Built");
+        built["id"] = "facility15.built";
+        const std::string in = g_.node(built, "fuel.road", {-150, 0, kRoadZ + 2}, Pick::Fixed);
         g_.link(in, {"fuel.lane"});
         json spawn = object("RefuellingCars");
         component(spawn, {{"kind", "InitialSpawnPoint"},
@@ -483,8 +493,6 @@ private:
                           {"spawnInterval", 6.0},
                           {"Templates", json::array({idRef("car")})}});
         g_.standOn(in, spawn);
-        json built = object("Built");
-        built["id"] = "facility15.built";
         const std::string lane = g_.node(built, "fuel.lane", {66, 0, kRoadZ - 8}, Pick::Least);
         std::vector<std::string> pumps;
         json counters = json::array();
@@ -576,10 +584,10 @@ private:
         for (int i = 0; i < 6; ++i) {
             const std::string m = b + ".m" + std::to_string(i);
             const float x = -17.5f + 7.0f * static_cast<float>(i);
-            const std::string queue = g_.node(h, m + ".queue", {x, 0, z - 5}, Pick::Fixed, 6);
-            g_.link(queue, {m});
+            // The queue line belongs to its machine: a slot not built takes no queue.
             json machine = object("Machine" + std::to_string(i));
             machine["id"] = m + ".machine";
+            g_.link(g_.node(machine, m + ".queue", {x, 0, z - 5}, Pick::Fixed, 6), {m});
             const std::string service = g_.node(machine, m, {x, 0, z + 1}, Pick::Fixed);
             g_.link(service, {to});
             component(machine, {{"kind", "Counter"},

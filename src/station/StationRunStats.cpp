@@ -1,0 +1,127 @@
+#include "station/StationRunStats.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "economy/Global.h"
+#include "engine/Engine.h"
+#include "engine/Scene.h"
+#include "engine/SceneObject.h"
+#include "flow/GameManager.h"
+#include "progress/GameDataManager.h"
+#include "simulation/AgentManager.h"
+#include "simulation/Entities.h"
+#include "simulation/VirtualAgent.h"
+#include "simulation/VirtualNode.h"
+#include "station/Counter.h"
+
+namespace PassengerOrvellan {
+
+namespace {
+
+// Where the rules make an agent wait: a car in its bay for its passengers, a
+// vehicle at its stop while passengers get off and on.
+bool waitsByRule(const Entities::SceneObjectEntity& entity, bool vehicle) {
+    const auto* node = entity.agent ? entity.agent->currentNode : nullptr;
+    if (!node || !vehicle) return false;
+    const std::string& name = node->name;
+    return name.rfind("bay", 0) == 0 || (name.size() > 5 && name.compare(name.size() - 5, 5, ".stop") == 0);
+}
+
+}  // namespace
+
+void StationRunStats::Attach() {
+    counters_.clear();
+    for (auto* root : engine::Engine::current().scene().roots())
+        for (auto* c : root->getComponentsInChildren<Objects::Counter>(true)) counters_.emplace_back(c);
+}
+
+void StationRunStats::Observe(double gameSeconds, float step) {
+    (void)step;
+    AgentManager* manager = AgentManager::instance();
+    if (!manager) return;
+    maxPassengers = std::max(maxPassengers, static_cast<int>(manager->passagerEntities.size()));
+    const auto watch = [&](const Entities::SceneObjectEntity& entity, bool vehicle) {
+        if (!entity.agent) return;
+        Still& s = still_[entity.id];
+        const glm::vec3 at = entity.agent->m_position;
+        if (!s.seen || glm::any(glm::greaterThan(glm::abs(at - s.position), glm::vec3(0.01f))) ||
+            waitsByRule(entity, vehicle)) {
+            s = {at, gameSeconds, true};
+            return;
+        }
+        const double still = gameSeconds - s.since;
+        if (still > maxStandstillSeconds) {
+            maxStandstillSeconds = still;
+            const auto* node = entity.agent->currentNode;
+            maxStandstillNode = node ? node->name : std::string();
+        }
+    };
+    for (const auto& e : manager->passagerEntities) watch(*e, false);
+    for (const auto& e : manager->transportEntities) watch(*e, true);
+    if (still_.size() > 4 * (manager->passagerEntities.size() + manager->transportEntities.size()) + 64) {
+        for (auto it = still_.begin(); it != still_.end();) {
+            const bool alive =
+                manager->passagerEntities.Contains(it->first) || manager->transportEntities.Contains(it->first);
+            it = alive ? std::next(it) : still_.erase(it);
+        }
+    }
+    while (gameSeconds + 1e-6 >= 60.0 * nextMinute_) timeline.push_back(Sample(nextMinute_++));
+}
+
+StationRunStats::Minute StationRunStats::Sample(int minute) const {
+    auto& progress = GameDataManager::instance();
+    Minute m;
+    m.minute = minute;
+    m.money = progress.GetMoney();
+    m.incomePerSecond = progress.GetTotalEarnTotalPerS();
+    if (AgentManager* manager = AgentManager::instance())
+        m.passengers = static_cast<int>(manager->passagerEntities.size());
+    if (GameManager* game = GameManager::instance()) m.cars = game->CarCount;
+    for (const auto& [id, tally] : Facilities()) m.servedByFacility[id] = tally.served;
+    return m;
+}
+
+std::map<int, StationRunStats::Tally> StationRunStats::Facilities() const {
+    std::map<int, Tally> out;
+    for (const auto& ref : counters_) {
+        const auto* c = ref.get();
+        if (!c || !c->isFacility) continue;
+        Tally& t = out[c->facilityOrBuildingId];
+        t.served += c->Releases();
+        t.earned = t.earned + c->Credited();
+    }
+    return out;
+}
+
+std::map<int, StationRunStats::Tally> StationRunStats::Buildings() const {
+    std::map<int, Tally> out;
+    for (const auto& ref : counters_) {
+        const auto* c = ref.get();
+        if (!c || c->isFacility) continue;
+        Tally& t = out[c->facilityOrBuildingId];
+        t.served += c->Releases();
+        t.earned = t.earned + c->Credited();
+    }
+    return out;
+}
+
+BigInteger StationRunStats::Credited() const {
+    BigInteger sum;
+    for (const auto& c : counters_)
+        if (c) sum = sum + c->Credited();
+    return sum;
+}
+
+std::string StationRunStats::StatusLine(const Minute& m) {
+    char head[48];
+    std::snprintf(head, sizeof head, "minute %4d", m.minute);
+    std::string line = std::string(head) + "  money " + Global::serializeNumber(m.money) + "  income/s " +
+                       Global::serializeNumber(m.incomePerSecond) + "  passengers " + std::to_string(m.passengers) +
+                       "  cars " + std::to_string(m.cars) + "  served";
+    for (const auto& [id, served] : m.servedByFacility)
+        if (served > 0) line += " " + std::to_string(id) + ":" + std::to_string(served);
+    return line;
+}
+
+}  // namespace PassengerOrvellan

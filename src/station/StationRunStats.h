@@ -1,0 +1,69 @@
+// What a headless run of the station did, gathered frame by frame: each
+// facility's and building's served agents and credited money (from its
+// counters), the most passengers at once, the longest time any agent stood
+// still and where, and one sample a game minute for the status line and the
+// run's timeline. Read by `station run` and the station's scenario tests.
+#pragma once
+
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "economy/BigInteger.h"
+#include "engine/SceneObject.h"
+
+namespace PassengerOrvellan {
+
+namespace Objects {
+class Counter;
+}
+
+class StationRunStats {
+public:
+    struct Tally {
+        int served = 0;
+        BigInteger earned;
+    };
+    struct Minute {
+        int minute = 0;
+        BigInteger money;
+        BigInteger incomePerSecond;
+        int passengers = 0;
+        int cars = 0;
+        std::map<int, int> servedByFacility;  // facility id -> agents served so far
+    };
+
+    // Finds the station's counters (again, when facilities were unlocked since).
+    void Attach();
+    // After each frame, with the game time at its end.
+    void Observe(double gameSeconds, float step);
+
+    std::map<int, Tally> Facilities() const;  // by facility id
+    std::map<int, Tally> Buildings() const;   // by building id
+    BigInteger Credited() const;
+
+    int maxPassengers = 0;
+    double maxStandstillSeconds = 0;
+    std::string maxStandstillNode;
+    std::vector<Minute> timeline;
+
+    // The status line of a sample.
+    static std::string StatusLine(const Minute& m);
+
+private:
+    struct Still {
+        glm::vec3 position{0.0f};
+        double since = 0;
+        bool seen = false;
+    };
+    Minute Sample(int minute) const;
+
+    std::vector<engine::ComponentRef<Objects::Counter>> counters_;
+    std::unordered_map<int, Still> still_;  // by entity id
+    int nextMinute_ = 1;
+};
+
+}  // namespace PassengerOrvellan
