@@ -1,5 +1,7 @@
 #include "station/GreedyAutoplayer.h"
 
+#include <algorithm>
+
 #include "content/GameConfigManager.h"
 #include "economy/Config.h"
 #include "economy/Global.h"
@@ -57,34 +59,86 @@ double GreedyAutoplayer::UnlockedAt(int facility) const {
     return -1;
 }
 
-bool GreedyAutoplayer::Cheapest(Offer& best) const {
+// What an offer would add to the income per second: the change made on the
+// record, measured by the game's own total, and taken back.
+double GreedyAutoplayer::Gain(const Offer& offer) const {
     auto& progress = GameDataManager::instance();
-    bool found = false;
-    const auto consider = [&](Offer offer) {
-        if (!found || offer.cost < best.cost) {
-            best = std::move(offer);
-            found = true;
+    const double before = progress.GetTotalEarnTotalPerS().toDouble();
+    double after = before;
+    if (offer.kind <= 1) {
+        auto* f = progress.GetFacilityById(offer.id);
+        if (!f) return 0;
+        const auto saved = *f;
+        if (offer.kind == 0) {
+            f->UnLock();
+        } else {
+            (offer.index == 0 ? f->level_1 : offer.index == 1 ? f->level_2 : f->level_3) += 1;
         }
-    };
+        after = progress.GetTotalEarnTotalPerS().toDouble();
+        *f = saved;
+    } else {
+        auto* b = progress.GetBuildingDomainById(offer.id);
+        if (!b) return 0;
+        const auto saved = b->childrenlevels;
+        if (offer.kind == 2) {
+            b->childrenlevels.push_back(1);
+        } else {
+            b->childrenlevels[static_cast<std::size_t>(offer.index)] += 1;
+        }
+        after = progress.GetTotalEarnTotalPerS().toDouble();
+        b->childrenlevels = saved;
+    }
+    // A new facility counts three times its first income, for what it opens.
+    return offer.kind == 0 ? 3 * (after - before) : after - before;
+}
+
+std::vector<GreedyAutoplayer::Offer> GreedyAutoplayer::Offers() const {
+    auto& progress = GameDataManager::instance();
+    std::vector<Offer> offers;
+    bool nextUnlock = true;  // facilities open in the table's order
     for (const auto& data : GameConfigManager::instance().Config().FacilityConfig) {
         const auto* f = progress.GetFacilityById(data.id);
         if (!f) continue;
         if (f->isLock) {
-            if (auto cost = BigInteger::tryParse(data.newCost)) consider({*cost, false, 0, data.id, 0});
+            if (nextUnlock)
+                if (auto cost = BigInteger::tryParse(data.newCost)) offers.push_back({*cost, false, 0, data.id, 0});
+            nextUnlock = false;
             continue;
         }
         for (int idx = 0; idx < 3; ++idx)
             if (trackLevel(*f, idx) < trackCap(data.id, idx))
-                consider({trackCost(data.id, idx), false, 1, data.id, idx});
+                offers.push_back({trackCost(data.id, idx), false, 1, data.id, idx});
     }
     for (int b = 0; b < 3; ++b) {
         const auto* building = progress.GetBuildingDomainById(b);
         if (!building) continue;
         const int built = static_cast<int>(building->childrenlevels.size());
-        if (built < Config::Building_Machine_Max && built > 0) consider({MachinePrice(built), true, 2, b, built});
+        if (built < Config::Building_Machine_Max && built > 0)
+            offers.push_back({MachinePrice(built), true, 2, b, built});
         for (int i = 0; i < built; ++i)
             if (building->childrenlevels[static_cast<std::size_t>(i)] < Config::Building_Max_Level)
-                consider({Global::BuildingLvUpCost(b, i), false, 3, b, i});
+                offers.push_back({Global::BuildingLvUpCost(b, i), false, 3, b, i});
+    }
+    return offers;
+}
+
+// The offer that pays soonest: the wait to afford it plus its payback.
+bool GreedyAutoplayer::Best(Offer& best) const {
+    auto& progress = GameDataManager::instance();
+    const double money = progress.GetMoney().toDouble();
+    const double income = std::max(1.0, progress.GetTotalEarnTotalPerS().toDouble());
+    double bestScore = 0;
+    bool found = false;
+    for (auto& offer : Offers()) {
+        const double cost = offer.cost.toDouble();
+        const double gain = Gain(offer);
+        if (!(gain > 0)) continue;
+        const double score = std::max(0.0, cost - money) / income + cost / gain;
+        if (!found || score < bestScore) {
+            best = offer;
+            bestScore = score;
+            found = true;
+        }
     }
     return found;
 }
@@ -124,7 +178,7 @@ void GreedyAutoplayer::Play(double gameSecond) {
     auto& progress = GameDataManager::instance();
     for (int bought = 0; bought < 32; ++bought) {
         Offer offer;
-        if (!Cheapest(offer)) return;
+        if (!Best(offer)) return;
         const BigInteger money = progress.GetMoney();
         if (!(money > offer.cost || (offer.atEqual && money == offer.cost))) return;
         Buy(offer, gameSecond);

@@ -1,10 +1,13 @@
-// An eager new player, for pacing runs of the station: whenever it can afford
-// something it buys the cheapest of what is on offer (the next facility, a
-// level of any track of an open facility or of the park, a machine or a
-// machine's level), through the progress manager's own operations and under
-// the screens' rules (money greater than the cost; a new machine at money
-// equal to its price). It never watches ads and never buys products. Each
-// purchase is kept with its game time.
+// An eager new player, for pacing runs of the station. On offer: the next
+// facility in the table's order, a level of any track of an open facility or
+// of the park, a hall's next machine or a machine's level. It goes for the
+// offer that pays soonest (the wait until it can afford it plus cost / extra
+// income per second, a new facility counting three times its first income)
+// and buys it the moment it can, through the progress manager's own
+// operations and under the screens' rules (money greater than the cost; a new
+// machine at money equal to its price). Buying merely the cheapest would raise
+// the bus hall's price track for ever and never save up for a shop. It never
+// watches ads and never buys products. Each purchase is kept with its game time.
 #pragma once
 
 #include <string>
@@ -41,7 +44,9 @@ private:
         int id = 0;
         int index = 0;
     };
-    bool Cheapest(Offer& best) const;
+    std::vector<Offer> Offers() const;
+    double Gain(const Offer& offer) const;
+    bool Best(Offer& best) const;
     void Buy(const Offer& offer, double gameSecond);
 
     std::vector<Purchase> purchases_;

@@ -17,6 +17,7 @@
 #include "engine/SceneObject.h"
 #include "flow/GameManager.h"
 #include "simulation/Node.h"
+#include "simulation/VirtualNode.h"
 #include "station/BuildingCom.h"
 #include "station/Counter.h"
 #include "station/FacilityCom.h"
@@ -68,11 +69,6 @@ protected:
         for (const auto* o = &object; o; o = o->parent())
             if (o->name() == "Visitors" || o->name() == "CrowdMood") return true;
         return false;
-    }
-    static Node* nodeOf(const engine::SceneObject& object) {
-        for (const auto* o = &object; o; o = o->parent())
-            if (auto* n = o->getComponent<Node>()) return n;
-        return nullptr;
     }
 
     engine::SceneObject* environment = nullptr;
@@ -151,9 +147,13 @@ TEST_F(StationScene, EveryNodeLeadsToASinkAndIsReachedFromASpawnPoint) {
     }
     for (const Node* n : nodes) EXPECT_TRUE(drains.count(n)) << n->sceneObject().name() << " reaches no sink";
 
+    // A spawn point starts at the node it stood on (the graph knows it by name now).
+    std::map<std::string, const Node*> byName;
+    for (const Node* n : nodes) byName[n->sceneObject().name()] = n;
     std::vector<const Node*> open;
     for (auto* s : environment->getComponentsInChildren<InitialSpawnPoint>(true)) {
-        if (Node* start = nodeOf(s->sceneObject())) open.push_back(start);
+        if (s->startVirtualNode && byName.count(s->startVirtualNode->name))
+            open.push_back(byName[s->startVirtualNode->name]);
         for (const auto* n : {s->StartNode.get(), s->GetOffPassengerNode.get()})
             if (n) open.push_back(n);
     }

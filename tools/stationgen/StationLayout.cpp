@@ -388,9 +388,7 @@ private:
         json park = object("Park");
         park["id"] = "facility0";
         const std::string in = g_.node(park, "road.in", {-160, 0, kRoadZ - 2}, Pick::Random);
-        g_.link(in, {"park.barrier", "road.pass"}, true);
-        judges_.push_back({"road.in", {{0}, {}}});
-        g_.link(g_.node(park, "road.pass", {0, 0, kRoadZ - 2}, Pick::Fixed), {"road.out"});
+        g_.link(in, {"park.barrier"});
         g_.node(park, "road.out", {160, 0, kRoadZ - 2}, Pick::Sink);
         json spawn = object("ParkingCars");
         component(spawn, {{"kind", "InitialSpawnPoint"},
@@ -421,7 +419,7 @@ private:
                 const std::string stop = g_.node(r, "bay" + n, {x, 0, z}, Pick::Fixed, 1);
                 g_.link(stop, {"park.exit"});
                 const std::string off = g_.node(r, "bay" + n + ".off", {x + 1.6f, 0, z + 3}, Pick::Fixed);
-                g_.link(off, {"park.stroll"});
+                g_.link(off, {"entrance"});
                 g_.node(r, "bay" + n + ".on", {x - 1.6f, 0, z + 3}, Pick::Sink);
                 json space = object("ParkingBay" + n, {x, 0, z});
                 component(space, {{"kind", "ParkingSpace"},
@@ -442,15 +440,17 @@ private:
         g_.link(lane, bays);
         const std::string exit = g_.node(park, "park.exit", {-40, 0, kRoadZ - 6}, Pick::Fixed);
         g_.link(exit, {"road.out"});
-        // Car passengers stroll to the kiosk by the park and walk back to a waiting car.
+        // Car passengers go into the station; travellers who arrive walk to the
+        // kiosk by the park and on to a car waiting for them.
         const std::string stroll = g_.node(park, "park.stroll", {-110, 0, kRoadZ - 20}, Pick::Random);
         g_.select(stroll, "maxTimeToWait", 6.0f);
         std::vector<std::string> ons;
         for (const auto& b : bays) ons.push_back(b + ".on");
         g_.link(stroll, ons, true);
-        // One whose car has gone with another passenger walks into the station.
-        g_.link(stroll, {"entrance"}, true);
+        // With no car waiting, the traveller walks off down the street.
+        g_.link(stroll, {"park.walkaway"}, true);
         g_.weighLast(stroll, 0.02f);
+        g_.node(park, "park.walkaway", {-130, 0, kRoadZ - 20}, Pick::Sink);
         add(park, solid("Kiosk", {-116, 0, kRoadZ - 20}, "Box", {4, 3, 4}, "#F29E4C"));
         add(park, solid("KioskRoof", {-116, 3, kRoadZ - 20}, "Roof", {5, 1.5f, 5}, "#C77A2E"));
         json ref0 = object("BarrierSign", {-78, 0, kRoadZ - 6});
@@ -783,7 +783,7 @@ private:
         g_.node(built, id + ".board", {lane + 2, 0, kStationsZ + 12}, Pick::Sink);
         const std::string alight = g_.node(built, id + ".alight", {lane + 2, 0, kStationsZ + 18}, Pick::Fixed);
         g_.link(alight, {id + ".exit"});
-        g_.node(built, id + ".exit", {back + 4, 0, kStationsZ - 4}, Pick::Sink);
+        g_.link(g_.node(built, id + ".exit", {back + 4, 0, kStationsZ - 4}, Pick::Fixed), {"park.stroll"});
         const std::string in = g_.node(built, id + ".track.in", {lane, 0, 190}, Pick::Fixed);
         g_.link(in, {id + ".stop"});
         const std::string stop =
