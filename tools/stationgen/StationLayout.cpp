@@ -211,12 +211,12 @@ public:
         add(env, laterVisitors());
 
         json paths = object("PathManager");
-        json judges{{"kind", "PathManager"}, {"judgeNodes", json::array()}, {"judges", json::array()}};
+        json judges{{"kind", "PathManager"}, {"judgeNodes", json::array()}, {"judgeConditions", json::array()}};
         for (const auto& [node, branches] : judges_) {
             judges["judgeNodes"].push_back(idRef(node));
-            json entry{{"branches", json::array()}};
-            for (const auto& ids : branches) entry["branches"].push_back({{"facilityIds", ids}});
-            judges["judges"].push_back(entry);
+            json entry{{"Conditions", json::array()}};
+            for (const auto& ids : branches) entry["Conditions"].push_back({{"facilityIds", ids}});
+            judges["judgeConditions"].push_back(entry);
         }
         component(paths, judges);
 
