@@ -235,6 +235,7 @@ public:
         add(root, solid("StationFront", {0, 0, 6}, "Box", {24, 7, 10}, "#3E8ED0"));
         add(root, solid("StationRoof", {0, 7, 6}, "Roof", {26, 3, 11}, "#2F6FA8"));
         json cam = object("Main Camera", {0, 30, -34});
+        cam["tag"] = "MainCamera";
         cam["rotation"] = vec({40, 0, 0});
         component(cam, {{"kind", "Camera"}, {"fieldOfView", 40.0}, {"nearClipPlane", 0.3}, {"farClipPlane", 500.0}});
         return {{"objects", json::array({root, cam})}};
@@ -881,6 +882,7 @@ private:
 
     json camera() {
         json cam = object("Main Camera", {0, 60, -80});
+        cam["tag"] = "MainCamera";
         cam["rotation"] = vec({50, 45, 0});
         component(cam, {{"kind", "Camera"}, {"fieldOfView", 40.0}, {"nearClipPlane", 0.5}, {"farClipPlane", 1200.0}});
         component(cam, {{"kind", "CameraRig"},
@@ -890,9 +892,10 @@ private:
                         {"lookDampFactor", 0.15},
                         {"movementDampFactor", 0.15},
                         {"mapSize", json::array({-160.0, -100.0, 320.0, 290.0})}});
-        component(cam,
-                  {{"kind", "CameraInitialState"}, {"startZoomMode", "NoChange"}, {"initialLookAt", idRef("lookat")}});
-        json look = object("LookAt", {0, 0, -10});
+        component(
+            cam,
+            {{"kind", "CameraInitialState"}, {"startZoomMode", "FurthestZoom"}, {"initialLookAt", idRef("lookat")}});
+        json look = object("LookAt", {-10, 0, 0});
         look["id"] = "lookat";
         add(cam, look);
         return cam;
