@@ -28,6 +28,7 @@
 #include "progress/GameDataManager.h"
 #include "screens/ScreenEvents.h"
 #include "screens/ScreenWidgetKinds.h"
+#include "station/StationScene.h"
 #include "ui/UserInterface.h"
 
 namespace desktop {
@@ -83,6 +84,7 @@ struct DesktopGame::Impl {
         s.systemLanguage = options.language;
         s.addWidgetKinds = PassengerOrvellan::AddScreenWidgetKinds;
         session = std::make_unique<PassengerOrvellan::GameSession>(s);
+        PassengerOrvellan::loadStationScene(session->engine());
 
         WindowSettings w;
         w.width = options.width;
