@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
+#include "camera/CameraComponents.h"
 #include "content/GameConfigManager.h"
 #include "economy/Config.h"
-#include "camera/CameraComponents.h"
 #include "engine/ComponentRegistry.h"
-#include "simulation/SimulationComponents.h"
 #include "engine/Engine.h"
 #include "engine/SceneLoader.h"
 #include "engine/SceneObject.h"
 #include "progress/GameDataManager.h"
 #include "simulation/AgentManager.h"
+#include "simulation/SimulationComponents.h"
 #include "station/StationComponents.h"
 
 namespace PassengerOrvellan {
