@@ -51,6 +51,10 @@ void StationRunStats::Observe(double gameSeconds, float step) {
             return;
         }
         const double still = gameSeconds - s.since;
+        if (const auto* node = entity.agent->currentNode) {
+            double& atNode = standstillByNode[node->name];
+            atNode = std::max(atNode, still);
+        }
         if (still > maxStandstillSeconds) {
             maxStandstillSeconds = still;
             const auto* node = entity.agent->currentNode;

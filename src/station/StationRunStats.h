@@ -48,6 +48,7 @@ public:
     int maxPassengers = 0;
     double maxStandstillSeconds = 0;
     std::string maxStandstillNode;
+    std::map<std::string, double> standstillByNode;  // the longest standstill at each node
     std::vector<Minute> timeline;
 
     // The status line of a sample.

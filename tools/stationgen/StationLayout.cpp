@@ -354,8 +354,8 @@ private:
 
     json ground() {
         json g = object("Ground");
-        add(g, floorPatch("Paving", {0, 0, 40}, {320, 0, 200}, kPaving, 0));
-        add(g, floorPatch("Grass", {0, 0, -78}, {320, 0, 48}, kGrass, 0));
+        add(g, floorPatch("Paving", {0, 0, 20}, {320, 0, 260}, kPaving, 0));
+        add(g, floorPatch("Grass", {-77, 0, -80}, {100, 0, 48}, kGrass, 1));
         add(g, floorPatch("Road", {0, 0, kRoadZ}, {320, 0, 9}, kRoad, 1));
         for (int i = 0; i < 32; ++i)
             add(g, floorPatch("LaneMark" + std::to_string(i), {-155.0f + 10.0f * static_cast<float>(i), 0, kRoadZ},
@@ -443,14 +443,13 @@ private:
         g_.link(exit, {"road.out"});
         // Car passengers go into the station; travellers who arrive walk to the
         // kiosk by the park and on to a car waiting for them.
-        const std::string stroll = g_.node(park, "park.stroll", {-110, 0, kRoadZ - 20}, Pick::Random);
-        g_.select(stroll, "maxTimeToWait", 6.0f);
+        const std::string stroll = g_.node(park, "park.stroll", {-110, 0, kRoadZ - 20}, Pick::Fixed);
+        g_.select(stroll, "timeToWait", 3.0f);
         std::vector<std::string> ons;
         for (const auto& b : bays) ons.push_back(b + ".on");
-        g_.link(stroll, ons, true);
-        // With no car waiting, the traveller walks off down the street.
-        g_.link(stroll, {"park.walkaway"}, true);
-        g_.weighLast(stroll, 0.02f);
+        // The next car waiting, in turn; or off down the street on foot.
+        ons.push_back("park.walkaway");
+        g_.link(stroll, ons);
         g_.node(park, "park.walkaway", {-130, 0, kRoadZ - 20}, Pick::Sink);
         add(park, solid("Kiosk", {-116, 0, kRoadZ - 20}, "Box", {4, 3, 4}, "#F29E4C"));
         add(park, solid("KioskRoof", {-116, 3, kRoadZ - 20}, "Roof", {5, 1.5f, 5}, "#C77A2E"));
