@@ -65,6 +65,22 @@ TEST_F(DesktopScreenshot, WritesThePictureWithoutADisplayTheSameEachRun) {
     EXPECT_NE(at(30, 30), 0xE4DFD3) << "no top bar";
 }
 
+TEST_F(DesktopScreenshot, OpensANamedScreenOverTheStation) {
+    const ToolRun r = desktop("--screenshot '" + path("screen.png") + "' --frames 20 --size 960x540 --screen " +
+                              "LvUpBuildingView --data '" + path("data") + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    int w = 0, h = 0, channels = 0;
+    std::unique_ptr<unsigned char, void (*)(void*)> pixels(stbi_load(path("screen.png").c_str(), &w, &h, &channels, 4),
+                                                           stbi_image_free);
+    ASSERT_TRUE(pixels) << "not a PNG";
+    auto at = [&](int x, int y) {
+        const unsigned char* p = pixels.get() + (static_cast<std::size_t>(y) * w + x) * 4;
+        return (p[0] << 16) | (p[1] << 8) | p[2];
+    };
+    EXPECT_NE(at(w / 2, h - 5), 0xE4DFD3) << "the screen's dim covers the floor";
+    EXPECT_GE(at(w / 2 - 120, h - 40) >> 16, 0xF0) << "the white card stands in the middle";
+}
+
 TEST_F(DesktopScreenshot, RefusesBadArgumentsSayingWhy) {
     struct Case {
         const char* args;
@@ -73,7 +89,8 @@ TEST_F(DesktopScreenshot, RefusesBadArgumentsSayingWhy) {
     for (const Case& c :
          {Case{"--lang xx", "unknown language code \"xx\""}, Case{"--frames 3", "--frames goes with --screenshot"},
           Case{"--screenshot x.png --frames 0", "bad --frames"}, Case{"--size 10x10", "bad --size"},
-          Case{"--seed", "--seed needs a value"}, Case{"--fullscreen", "unexpected argument \"--fullscreen\""}}) {
+          Case{"--seed", "--seed needs a value"}, Case{"--fullscreen", "unexpected argument \"--fullscreen\""},
+          Case{"--screen Shop", "unknown screen \"Shop\""}}) {
         const ToolRun r = desktop(c.args);
         EXPECT_EQ(r.exitCode, 2) << c.args;
         EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << " said: " << r.out;
