@@ -451,6 +451,7 @@ private:
         ons.push_back("park.walkaway");
         g_.link(stroll, ons);
         g_.node(park, "park.walkaway", {-130, 0, kRoadZ - 20}, Pick::Sink);
+        g_.node(park, "street", {150, 0, kRoadZ + 8}, Pick::Sink);
         add(park, solid("Kiosk", {-116, 0, kRoadZ - 20}, "Box", {4, 3, 4}, "#F29E4C"));
         add(park, solid("KioskRoof", {-116, 3, kRoadZ - 20}, "Roof", {5, 1.5f, 5}, "#C77A2E"));
         json ref0 = object("BarrierSign", {-78, 0, kRoadZ - 6});
@@ -783,7 +784,10 @@ private:
         g_.node(built, id + ".board", {lane + 2, 0, kStationsZ + 12}, Pick::Sink);
         const std::string alight = g_.node(built, id + ".alight", {lane + 2, 0, kStationsZ + 18}, Pick::Fixed);
         g_.link(alight, {id + ".exit"});
-        g_.link(g_.node(built, id + ".exit", {back + 4, 0, kStationsZ - 4}, Pick::Fixed), {"park.stroll"});
+        // Most arrivals leave by the street; some walk to the park for a waiting car.
+        const std::string exit = g_.node(built, id + ".exit", {back + 4, 0, kStationsZ - 4}, Pick::Random);
+        g_.link(exit, {"park.stroll", "street"}, true);
+        g_.weighLast(exit, 3.0f);
         const std::string in = g_.node(built, id + ".track.in", {lane, 0, 190}, Pick::Fixed);
         g_.link(in, {id + ".stop"});
         const std::string stop =
