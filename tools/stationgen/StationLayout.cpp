@@ -784,10 +784,10 @@ private:
         g_.node(built, id + ".board", {lane + 2, 0, kStationsZ + 12}, Pick::Sink);
         const std::string alight = g_.node(built, id + ".alight", {lane + 2, 0, kStationsZ + 18}, Pick::Fixed);
         g_.link(alight, {id + ".exit"});
-        // Most arrivals leave by the street; some walk to the park for a waiting car.
+        // Half the arrivals walk to the park for a waiting car, half leave by the street.
         const std::string exit = g_.node(built, id + ".exit", {back + 4, 0, kStationsZ - 4}, Pick::Random);
         g_.link(exit, {"park.stroll", "street"}, true);
-        g_.weighLast(exit, 3.0f);
+        g_.weighLast(exit, 1.0f);
         const std::string in = g_.node(built, id + ".track.in", {lane, 0, 190}, Pick::Fixed);
         g_.link(in, {id + ".stop"});
         const std::string stop =
