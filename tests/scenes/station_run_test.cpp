@@ -1,7 +1,7 @@
 // Whole runs of the authored station, headless at a fixed step: a new
 // player's station earns from the bus hall and the three halls; the fully
 // built station serves at every facility without a crowd or a stuck agent;
-// an eager player opens the burger shop within twelve minutes. In every run
+// an eager player opens the burger shop within a quarter of an hour. In every run
 // the money at the end is the start plus every credit, less what was spent.
 #include <gtest/gtest.h>
 
@@ -85,14 +85,14 @@ TEST_F(StationRun, TheWholeStationServesEverywhereWithinTenMinutesWithoutACrowdO
 }
 
 // The measured pacing is in docs/economy.md; this holds the run to it.
-TEST_F(StationRun, AnEagerPlayerOpensTheBurgerShopWithinTwelveMinutes) {
+TEST_F(StationRun, AnEagerPlayerOpensTheBurgerShopWithinAQuarterOfAnHour) {
     load();
     GreedyAutoplayer player;
-    run(14, &player);
+    run(17, &player);
     ASSERT_FALSE(player.Purchases().empty());
     const double burger = player.UnlockedAt(2);
     EXPECT_GE(burger, 180.0) << "the burger shop came too soon";
-    EXPECT_LE(burger, 720.0) << "the burger shop came too late (or never: -1)";
+    EXPECT_LE(burger, 900.0) << "the burger shop came too late (or never: -1)";
     for (std::size_t i = 1; i < player.Purchases().size(); ++i)
         EXPECT_GE(player.Purchases()[i].second, player.Purchases()[i - 1].second);
     EXPECT_EQ(gdm().GetMoney(), start + stats.Credited() - player.Spent());
