@@ -15,6 +15,7 @@
 #include "economy/Global.h"
 #include "economy/MoneyUnit.h"
 #include "engine/SceneObject.h"
+#include "engine/WallClock.h"
 
 namespace PassengerOrvellan {
 
@@ -161,7 +162,7 @@ std::string Global::TimeFormatNoWord(std::int64_t second) {
 
 std::int64_t Global::GetTimeStamp(bool bflag) {
     using namespace std::chrono;
-    auto since = system_clock::now().time_since_epoch();
+    auto since = engine::WallClock::now().time_since_epoch();
     double total = bflag ? duration<double>(since).count() : duration<double, std::milli>(since).count();
     // Nearest, halves to even (the default rounding mode).
     return static_cast<std::int64_t>(std::nearbyint(total));

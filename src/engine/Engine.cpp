@@ -21,6 +21,7 @@
 #include "engine/Scene.h"
 #include "engine/SceneLoader.h"
 #include "engine/ViewCheck.h"
+#include "engine/WallClock.h"
 
 #ifndef STATION_DEFAULT_ASSETS
 #define STATION_DEFAULT_ASSETS "assets"
@@ -101,6 +102,7 @@ Engine::Engine(EngineSettings settings) : impl_(std::make_unique<Impl>()) {
     d.assetsRoot = d.settings.assetsRoot.empty() ? std::string(STATION_DEFAULT_ASSETS) : d.settings.assetsRoot;
     d.applyGlobals();
     Random::shared().seed(d.settings.seed);
+    if (!d.settings.wallClock) d.settings.wallClock = WallClock::system();
 
     if (std::isfinite(d.settings.fixedStep) && d.settings.fixedStep > 0.0f) {
         d.clock.fixedDeltaTime = d.settings.fixedStep;
@@ -162,6 +164,11 @@ void Engine::setViewCheck(std::unique_ptr<ViewCheck> check) {
     impl_->viewCheck = check ? std::move(check) : std::make_unique<MainCameraView>();
 }
 InstanceScope& Engine::instances() { return impl_->instances; }
+
+const WallClock& Engine::wallClock() const { return *impl_->settings.wallClock; }
+void Engine::setWallClock(std::shared_ptr<const WallClock> clock) {
+    impl_->settings.wallClock = clock ? std::move(clock) : WallClock::system();
+}
 
 void Engine::frame(float realSeconds) {
     Impl& d = *impl_;

@@ -21,6 +21,7 @@ class ViewCheck;
 class InstanceScope;
 class ComponentRegistry;
 class SceneLoader;
+class WallClock;
 struct Clock;
 
 struct EngineSettings {
@@ -30,6 +31,7 @@ struct EngineSettings {
     float fixedStep = 0.02f;
     float maximumStep = 0.3333333f;
     DeviceProfile device;
+    std::shared_ptr<const WallClock> wallClock;  // null: the system's clock (see WallClock.h)
 };
 
 class Engine {
@@ -60,6 +62,9 @@ public:
     void setViewCheck(std::unique_ptr<ViewCheck> check);
     // The single instances made on first use during this run (see InstanceScope.h).
     InstanceScope& instances();
+    // The calendar's time of this run (see WallClock.h); game time is clock().
+    const WallClock& wallClock() const;
+    void setWallClock(std::shared_ptr<const WallClock> clock);
 
     // Runs one frame that took realSeconds of real time (the headless runner
     // passes its fixed step, the desktop the measured frame time).

@@ -7,6 +7,7 @@
 
 #include "content/GameConfigManager.h"
 #include "economy/Config.h"
+#include "economy/Periods.h"
 #include "engine/AudioSource.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
@@ -21,9 +22,7 @@
 namespace PassengerOrvellan {
 
 namespace {
-constexpr float kReportInterval = 20.0f;  // seconds between game-data reports
-constexpr int kMaxStartReports = 5;       // start reports attempted per run
-constexpr float kFrameRateDelay = 40.0f;  // seconds of play before the frame rate is measured
+constexpr int kMaxStartReports = 5;  // start reports attempted per run
 
 int queueEntriesFor(int facilityId) {
     switch (facilityId) {
@@ -85,7 +84,7 @@ void GameManager::update() {
     // 3. The game-data report every 20 s, the first at once.
     const float delta = engine::Time::deltaTime();
     send_timer += delta;
-    if (send_timer > kReportInterval || isFirstSend) {
+    if (send_timer > Periods::kGameReport || isFirstSend) {
         send_timer = 0.0f;
         NetworkUtil::Instance().PostGame(isFirstSend);
         isFirstSend = false;
@@ -105,7 +104,7 @@ void GameManager::MeasureFrameRate() {
     if (isUpload) return;
     const float frameTime = engine::Time::deltaTime();
     dt += frameTime;
-    if (dt < kFrameRateDelay) return;
+    if (dt < Periods::kFrameRateDelay) return;
     timeLeft -= frameTime;
     if (frameTime > 0.0f) accum += engine::Time::timeScale() / frameTime;
     ++frames;

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "economy/Periods.h"
 #include "util/Singleton.h"
 
 namespace PassengerOrvellan {
@@ -30,7 +31,7 @@ public:
     bool isLoadDone = false;
 
     // Frame-rate measurement.
-    float updateInterval = 2.0f;
+    float updateInterval = Periods::kFrameRateWindow;
     float accum = 0.0f;
     int frames = 0;
     float timeLeft = 0.0f;

@@ -22,7 +22,6 @@
 #include "ui/UiLoader.h"
 #include "ui/UserInterface.h"
 #include "ui/WidgetKinds.h"
-#include "util/IListExtensions.h"
 
 namespace PassengerOrvellan {
 
@@ -45,7 +44,6 @@ GameSession::GameSession(const SessionOptions& options) {
     settings.device.persistentDataPath = data;
     if (options.systemLanguage) settings.device.systemLanguage = *options.systemLanguage;
     engine_ = std::make_unique<engine::Engine>(settings);
-    Core::Extensions::IListExtensions::SeedSharedRandom(options.seed);
     platform::Settings::setCurrent(std::move(settingsFile));
     platform::DesktopNative::install();
 

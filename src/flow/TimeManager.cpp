@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/Time.h"
-#include "flow/TimeScaleEvents.h"
 
 namespace PassengerOrvellan {
 
@@ -15,15 +14,13 @@ void TimeManager::start() {
 }
 
 void TimeManager::onEnable() {
-    TimeScaleEvent::Register(this, [this](TimeScaleMethods m, float s, float d, bool l, float ls, bool inf) {
-        OnTimeScaleEvent(m, s, d, l, ls, inf);
-    });
-    FreezeFrameEvent::Register(this, [this](float d) { OnFreezeFrameEvent(d); });
+    Core::Utilities::EventRegister::EventStartListening<TimeScaleEvent>(this);
+    Core::Utilities::EventRegister::EventStartListening<FreezeFrameEvent>(this);
 }
 
 void TimeManager::onDisable() {
-    TimeScaleEvent::Unregister(this);
-    FreezeFrameEvent::Unregister(this);
+    Core::Utilities::EventRegister::EventStopListening<TimeScaleEvent>(this);
+    Core::Utilities::EventRegister::EventStopListening<FreezeFrameEvent>(this);
 }
 
 void TimeManager::update() {
@@ -77,14 +74,13 @@ void TimeManager::ApplyTimeScale(float newValue) {
     CurrentTimeScale = engine::Time::timeScale();
 }
 
-void TimeManager::OnTimeScaleEvent(TimeScaleMethods method, float timeScale, float duration, bool lerp, float lerpSpeed,
-                                   bool infinite) {
-    switch (method) {
+void TimeManager::OnEvent(const TimeScaleEvent& e) {
+    switch (e.method) {
         case TimeScaleMethods::Set:
-            SetNormalTimeScale(timeScale);
+            SetNormalTimeScale(e.timeScale);
             break;
         case TimeScaleMethods::For:
-            SetTimeScale(TimeScaleProperties{timeScale, duration, lerp, lerpSpeed, infinite});
+            SetTimeScale(TimeScaleProperties{e.timeScale, e.duration, e.lerp, e.lerpSpeed, e.infinite});
             break;
         case TimeScaleMethods::Reset:
             ResetTimeScale();
@@ -95,9 +91,9 @@ void TimeManager::OnTimeScaleEvent(TimeScaleMethods method, float timeScale, flo
     }
 }
 
-void TimeManager::OnFreezeFrameEvent(float duration) {
-    _frozenTimeLeft = duration;
-    SetTimeScale(TimeScaleProperties{0.0f, duration, false, 0.0f, false});
+void TimeManager::OnEvent(const FreezeFrameEvent& e) {
+    _frozenTimeLeft = e.duration;
+    SetTimeScale(TimeScaleProperties{0.0f, e.duration, false, 0.0f, false});
 }
 
 }  // namespace PassengerOrvellan

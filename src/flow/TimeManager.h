@@ -6,6 +6,8 @@
 #include <stack>
 
 #include "engine/Component.h"
+#include "flow/TimeScaleEvents.h"
+#include "util/EventManager.h"
 
 namespace PassengerOrvellan {
 
@@ -17,9 +19,9 @@ struct TimeScaleProperties {
     bool Infinite = false;
 };
 
-enum class TimeScaleMethods;
-
-class TimeManager : public engine::Cloneable<TimeManager> {
+class TimeManager : public engine::Cloneable<TimeManager>,
+                    public Core::Utilities::EventListener<TimeScaleEvent>,
+                    public Core::Utilities::EventListener<FreezeFrameEvent> {
 public:
     float NormalTimescale = 1.0f;
     float CurrentTimeScale = 1.0f;
@@ -43,11 +45,10 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-private:
-    void OnTimeScaleEvent(TimeScaleMethods method, float timeScale, float duration, bool lerp, float lerpSpeed,
-                          bool infinite);
-    void OnFreezeFrameEvent(float duration);
+    void OnEvent(const TimeScaleEvent& event) override;
+    void OnEvent(const FreezeFrameEvent& event) override;
 
+private:
     std::stack<TimeScaleProperties> _timeScaleProperties;
     float _frozenTimeLeft = -1.0f;
     TimeScaleProperties _currentProperty;

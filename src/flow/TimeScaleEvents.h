@@ -1,46 +1,43 @@
-// Broadcast points for time-scale requests: anything may trigger them; the
-// time manager listens. Triggering calls every subscriber at once, in the
-// order they registered; with no subscriber it does nothing.
+// Requests to the time manager, as typed events of the shared registry
+// (util/EventManager.h): anything may trigger them; the time manager listens
+// while it is enabled. Trigger calls every listener at once, in the order they
+// started listening; with no listener it does nothing.
 #pragma once
 
-#include <functional>
-#include <vector>
+#include <cstddef>
+#include <typeinfo>
+
+#include "util/EventManager.h"
 
 namespace PassengerOrvellan {
 
 enum class TimeScaleMethods { Set = 0, For = 1, Reset = 2, Unfreeze = 3 };
 
-template <class... Args>
-class BroadcastEvent {
-public:
-    using Handler = std::function<void(Args...)>;
-    // A subscriber is identified by its owner, so it can unregister itself.
-    static void Register(const void* owner, Handler handler) { subscribers().push_back({owner, std::move(handler)}); }
-    static void Unregister(const void* owner) {
-        auto& list = subscribers();
-        std::erase_if(list, [owner](const Entry& e) { return e.owner == owner; });
-    }
-    static void Trigger(Args... args) {
-        // A copy: a subscriber may unregister while it is being called.
-        auto list = subscribers();
-        for (auto& e : list) e.handler(args...);
-    }
-    static std::size_t SubscriberCount() { return subscribers().size(); }
+struct TimeScaleEvent {
+    TimeScaleMethods method = TimeScaleMethods::Set;
+    float timeScale = 1.0f;
+    float duration = 0.0f;
+    bool lerp = false;
+    float lerpSpeed = 0.0f;
+    bool infinite = false;
 
-private:
-    struct Entry {
-        const void* owner;
-        Handler handler;
-    };
-    static std::vector<Entry>& subscribers() {
-        static std::vector<Entry> list;
-        return list;
+    static void Trigger(TimeScaleMethods method, float timeScale, float duration, bool lerp, float lerpSpeed,
+                        bool infinite) {
+        Core::Utilities::EventManager::TriggerEvent(
+            TimeScaleEvent{method, timeScale, duration, lerp, lerpSpeed, infinite});
+    }
+    static std::size_t SubscriberCount() {
+        return Core::Utilities::EventManager::ListenerCount(typeid(TimeScaleEvent));
     }
 };
 
-// (method, timeScale, duration, lerp, lerpSpeed, infinite)
-struct TimeScaleEvent : BroadcastEvent<TimeScaleMethods, float, float, bool, float, bool> {};
-// (duration)
-struct FreezeFrameEvent : BroadcastEvent<float> {};
+struct FreezeFrameEvent {
+    float duration = 0.0f;
+
+    static void Trigger(float duration) { Core::Utilities::EventManager::TriggerEvent(FreezeFrameEvent{duration}); }
+    static std::size_t SubscriberCount() {
+        return Core::Utilities::EventManager::ListenerCount(typeid(FreezeFrameEvent));
+    }
+};
 
 }  // namespace PassengerOrvellan

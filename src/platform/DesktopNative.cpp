@@ -12,6 +12,7 @@
 
 #include "engine/Device.h"
 #include "engine/Log.h"
+#include "engine/WallClock.h"
 #include "platform/AtomicFile.h"
 #include "platform/JavaInterop.h"
 #include "platform/NativeCallbacks.h"
@@ -32,7 +33,6 @@ constexpr const char* kHistoryFile = "purchases.json";
 struct State {
     bool installed = false;
     DesktopNative::PaymentPrompt prompt;
-    DesktopNative::Clock clock;
     JavaObject bridge;  // what getInstance hands out, one per install
     JavaObject billing;
 };
@@ -45,7 +45,7 @@ State& state() {
 const Settings& settings() { return Settings::current(); }
 
 std::string timeText() {
-    const auto now = state().clock ? state().clock() : std::chrono::system_clock::now();
+    const auto now = engine::WallClock::now();
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
     const std::time_t seconds = static_cast<std::time_t>(ms / 1000 - (ms % 1000 < 0 ? 1 : 0));
     const int millis = static_cast<int>(((ms % 1000) + 1000) % 1000);
@@ -348,8 +348,6 @@ void DesktopNative::uninstall() {
 bool DesktopNative::installed() { return state().installed; }
 
 void DesktopNative::setPaymentPrompt(PaymentPrompt prompt) { state().prompt = std::move(prompt); }
-
-void DesktopNative::setClock(Clock clock) { state().clock = std::move(clock); }
 
 std::string DesktopNative::analyticsFile() {
     const std::string name = settings().getString("native.analyticsFile", "analytics.jsonl");

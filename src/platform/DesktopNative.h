@@ -56,7 +56,6 @@ public:
     // Asks whoever decides (the desktop game asks the player) about a payment;
     // may answer at once or on a later frame.
     using PaymentPrompt = std::function<void(int productIndex, Answer answer)>;
-    using Clock = std::function<std::chrono::system_clock::time_point()>;
 
     // Registers the three classes (again: replaces them and forgets the instances handed out).
     static void install();
@@ -65,8 +64,6 @@ public:
 
     // Empty: the setting native.store.payments decides at once.
     static void setPaymentPrompt(PaymentPrompt prompt);
-    // Empty: the system clock (the analytics and history times).
-    static void setClock(Clock clock);
 
     static std::string analyticsFile();
     static std::string purchaseHistoryFile();

@@ -25,23 +25,13 @@ using namespace Core::Utilities;
 
 namespace {
 
-std::function<std::int64_t()>& clockSource() {
-    static std::function<std::int64_t()> now;
-    return now;
-}
-
 constexpr const char* kDebugMoney = "99999999999999999999999999999999999";
 
 }  // namespace
 
 // --- Creation and loading -----------------------------------------------------------------
 
-void GameDataManager::setClockForTests(std::function<std::int64_t()> now) { clockSource() = std::move(now); }
-
-std::int64_t GameDataManager::now() const {
-    const auto& c = clockSource();
-    return c ? c() : Global::GetTimeStamp(true);
-}
+std::int64_t GameDataManager::now() const { return Global::GetTimeStamp(true); }
 
 GameDataManager::~GameDataManager() {
     if (EconomyState::exists() && &EconomyState::current() == this) EconomyState::setCurrent(nullptr);

@@ -21,6 +21,7 @@
 #include "economy/BigInteger.h"
 #include "economy/EconomyState.h"
 #include "economy/EconomyTables.h"
+#include "economy/Periods.h"
 #include "progress/GameDataDomain.h"
 #include "progress/ProgressHost.h"
 #include "ui/Signal.h"
@@ -38,10 +39,10 @@ public:
     static constexpr std::string_view _saveFileName = "InGameData.settings";
     static constexpr std::string_view kOfflinePopup = "Popup_Offlinenew";
     // Seconds of game time between periodic saves, and between task ticks.
-    static constexpr float kSaveInterval = 10.0f;
-    static constexpr float kTaskInterval = 1.0f;
+    static constexpr float kSaveInterval = Periods::kSave;
+    static constexpr float kTaskInterval = Periods::kTaskTick;
     // An ad manager's idle time from which the ad time-limited task is offered.
-    static constexpr float kAdTaskIdleSeconds = 179.0f;
+    static constexpr float kAdTaskIdleSeconds = Periods::kAdTaskIdle;
 
     Core::Utilities::GameDataDomain& Domain() { return _domain; }
     const Core::Utilities::GameDataDomain& Domain() const { return _domain; }
@@ -144,9 +145,6 @@ public:
     std::span<const int> BuildingMachineLevels(int id) const override;
     int GuideStepId() const override { return _domain.guideStepId; }
 
-    // The Unix time in seconds the pause and resume rules read; tests set a fake clock.
-    static void setClockForTests(std::function<std::int64_t()> now);
-
     ~GameDataManager();
     GameDataManager(const GameDataManager&) = delete;
     GameDataManager& operator=(const GameDataManager&) = delete;
@@ -155,6 +153,7 @@ private:
     friend class Core::Utilities::SingletonBase<GameDataManager>;
     GameDataManager() = default;
     void Init();
+    // The Unix time in seconds the pause and resume rules read (the engine's wall clock).
     std::int64_t now() const;
     void ResumeFromOffline();
     void startTimeLimited(const int* givenDraw);

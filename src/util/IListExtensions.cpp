@@ -1,7 +1,6 @@
 #include "util/IListExtensions.h"
 
 #include <limits>
-#include <memory>
 #include <stdexcept>
 
 namespace Core::Extensions {
@@ -14,14 +13,7 @@ void ThrowSelectionExceeded() {
 }
 }  // namespace detail
 
-namespace {
-std::unique_ptr<engine::Random> s_SharedRandom;
-}
-
-engine::Random& IListExtensions::SharedRandom() {
-    if (!s_SharedRandom) s_SharedRandom = std::make_unique<engine::Random>();
-    return *s_SharedRandom;
-}
+engine::Random& IListExtensions::SharedRandom() { return engine::Random::shared(); }
 
 void IListExtensions::SeedSharedRandom(std::uint64_t seed) { SharedRandom().seed(seed); }
 

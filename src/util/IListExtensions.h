@@ -1,8 +1,9 @@
 // List operations: weighted random choice, shuffle and cyclic stepping.
 //
-// The random draws come from one shared source, s_SharedRandom (an
-// engine::Random of its own, made on first use). SeedSharedRandom makes a run
-// repeatable.
+// The random draws come from the game's one random source, the engine's
+// seedable engine::Random::shared() (the list operations' s_SharedRandom is
+// that source). The front end seeds it once per run; SeedSharedRandom seeds it
+// again, so a run with a seed is repeatable.
 //
 // Weighted selection with float weights draws u in [0, 1) and walks the list
 // with r = u x weightSum; with integer weights r is a uniform integer in

@@ -1,12 +1,28 @@
 #include "support/EconTestEnv.h"
 
 #include "engine/SceneObject.h"
+#include "engine/WallClock.h"
 #include "progress/SettingKeys.h"
 #include "ui/PopupQueue.h"
 
 using namespace PassengerOrvellan;
 
-EconTestEnv::EconTestEnv() { settings.assetsRoot = STATION_TEST_DATA "/econ"; }
+namespace {
+// Reads the fixture's `now` at every question, so a test moves time by setting it.
+class FixtureClock final : public engine::WallClock {
+public:
+    explicit FixtureClock(const std::int64_t* now) : now_(now) {}
+    TimePoint read() const override { return TimePoint(std::chrono::seconds(*now_)); }
+
+private:
+    const std::int64_t* now_;
+};
+}  // namespace
+
+EconTestEnv::EconTestEnv() {
+    settings.assetsRoot = STATION_TEST_DATA "/econ";
+    settings.wallClock = std::make_shared<FixtureClock>(&now);
+}
 
 std::optional<float> TestProgressHost::SecondsSinceLastVideo() const {
     if (!adManagerExists) return std::nullopt;
@@ -26,15 +42,11 @@ void TestProgressHost::ShowPopupIfNoneVisible(std::string_view popupName) {
 
 void EconTestEnv::SetUp() {
     GameTestEnv::SetUp();
-    GameDataManager::setClockForTests([this] { return now; });
     // The formulas read the record of the running game, as they do in a session.
     gdm();
 }
 
-void EconTestEnv::TearDown() {
-    GameDataManager::setClockForTests(nullptr);
-    GameTestEnv::TearDown();
-}
+void EconTestEnv::TearDown() { GameTestEnv::TearDown(); }
 
 void EconTestEnv::setLevels(int facilityId, int l1, int l2, int l3) {
     auto* f = gdm().GetFacilityById(facilityId);

@@ -52,7 +52,8 @@ protected:
     TestProgressHost& adManager();
     bool adManagerExists() const { return host_.adManagerExists; }
 
-    // The fake Unix time, in seconds, that the progress manager reads.
+    // The fake Unix time, in seconds, that the progress manager reads (the
+    // engine's wall clock reads it, in this run and after a restart).
     std::int64_t now = 1'700'000'000;
 
 private:

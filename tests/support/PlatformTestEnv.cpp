@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
+#include "engine/WallClock.h"
 #include "platform/DesktopNative.h"
 #include "platform/JavaInterop.h"
 #include "platform/NativeCallbacks.h"
@@ -37,8 +38,9 @@ void PlatformTestEnv::startPlatform() {
     platform::NativeCallbacks::clear();
     platform::DesktopNative::install();
     // 2024-03-05T10:20:30.250Z
-    platform::DesktopNative::setClock(
-        [] { return std::chrono::system_clock::time_point(std::chrono::milliseconds(1709634030250LL)); });
+    auto clock = std::make_shared<engine::ManualWallClock>();
+    clock->set(engine::WallClock::TimePoint(std::chrono::milliseconds(1709634030250LL)));
+    engine().setWallClock(std::move(clock));
     auto& receiver = engine::createObject(platform::NativeCallbacks::receiverName());
     receiver.addComponent<MessageRecorder>(&received);
 }

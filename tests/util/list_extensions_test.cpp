@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Random.h"
 #include "util/IListExtensions.h"
 
 using Core::Extensions::IListExtensions;
@@ -145,6 +146,19 @@ TEST_F(ListExtensions, SeedingRepeatsTheDraws) {
     const auto first = draws();
     IListExtensions::SeedSharedRandom(99);
     EXPECT_EQ(draws(), first);
+}
+
+// One random source for the whole game: the list operations draw from the
+// engine's, so the seed a front end gives the engine decides them too.
+TEST_F(ListExtensions, DrawsComeFromTheEnginesSource) {
+    EXPECT_EQ(&IListExtensions::SharedRandom(), &engine::Random::shared());
+    for (std::uint64_t seed = 1; seed <= 16; ++seed) {
+        engine::Random::shared().seed(seed);
+        engine::Random twin(seed);
+        const double r = static_cast<double>(twin.value01()) * 4.0;  // weights 1, 0, 3 over a sum of 4
+        const int expected = r < 1.0 ? 0 : 2;
+        EXPECT_EQ(IListExtensions::WeightedSelectionIndex(kOneZeroThree, 4.0f, weightOfFloat), expected) << seed;
+    }
 }
 
 TEST_F(ListExtensions, ShuffleBuildsANewPermutationAndReachesEveryOrder) {

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "engine/Engine.h"
+#include "engine/InstanceScope.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "support/GameTestEnv.h"
@@ -139,4 +142,43 @@ TEST(SingletonBaseTest, AFailedInitIsTriedAgainOnTheNextRead) {
     EXPECT_NO_THROW(Catalogue::instance());
     EXPECT_EQ(Catalogue::initialised, 2);
     Catalogue::resetForTests();
+}
+
+namespace {
+// Notes the order instances of a run are destroyed in.
+std::vector<std::string> g_destroyed;
+
+struct Ledger : SingletonBase<Ledger> {
+    void Init() {}
+    ~Ledger() { g_destroyed.push_back("ledger"); }
+};
+struct Timetable : SingletonBase<Timetable> {
+    void Init() { Ledger::instance(); }  // made while Timetable is being made
+    ~Timetable() { g_destroyed.push_back("timetable"); }
+};
+}  // namespace
+
+// Managers made on first use belong to the run whose engine was running: the
+// run's end destroys them, newest first, and the next run starts from fresh ones.
+TEST(SingletonBaseTest, AnInstanceEndsWithTheRunThatMadeIt) {
+    g_destroyed.clear();
+    engine::EngineSettings inMemory;
+    inMemory.storePath = ":memory:";
+    {
+        engine::Engine run(inMemory);
+        Timetable& first = Timetable::instance();
+        EXPECT_TRUE(Ledger::created());
+        EXPECT_EQ(&Timetable::instance(), &first);
+        EXPECT_EQ(run.instances().size(), 2u);
+    }
+    EXPECT_EQ(g_destroyed, (std::vector<std::string>{"timetable", "ledger"}));
+    EXPECT_FALSE(Timetable::created());
+    EXPECT_FALSE(Ledger::created());
+
+    engine::Engine next(inMemory);
+    Ledger::instance();
+    EXPECT_TRUE(next.instances().holds(&Ledger::instance()));
+    Ledger::resetForTests();  // dropped at once, and no longer the run's
+    EXPECT_EQ(next.instances().size(), 0u);
+    EXPECT_EQ(g_destroyed.back(), "ledger");
 }

@@ -24,6 +24,7 @@
 
 #include "engine/Device.h"
 #include "engine/Log.h"
+#include "engine/WallClock.h"
 #include "platform/AtomicFile.h"
 #include "platform/RegularFile.h"
 #include "progress/save/NrbfCodec.h"
@@ -97,7 +98,7 @@ std::string folderOf(const std::string& path) {
 // Moves a file that cannot be read aside under a new name; it is never deleted.
 void keepAside(const std::string& path) {
     char stamp[32];
-    const std::time_t now = std::time(nullptr);
+    const auto now = static_cast<std::time_t>(engine::WallClock::unixSeconds());
     std::tm tm{};
     ::gmtime_r(&now, &tm);
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
