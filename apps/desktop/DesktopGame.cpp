@@ -25,6 +25,7 @@
 #include "engine/Log.h"
 #include "engine/Screen.h"
 #include "flow/GameSession.h"
+#include "platform/DesktopNative.h"
 #include "progress/GameDataManager.h"
 #include "screens/ScreenEvents.h"
 #include "screens/ScreenWidgetKinds.h"
@@ -83,6 +84,8 @@ struct DesktopGame::Impl {
         s.seed = options.seed;
         s.systemLanguage = options.language;
         s.addWidgetKinds = PassengerOrvellan::AddScreenWidgetKinds;
+        // The desktop game's native part writes analytics and purchases in the data folder.
+        s.native = std::make_shared<platform::DesktopNativePart>(platform::NativeStorage::Files);
         session = std::make_unique<PassengerOrvellan::GameSession>(s);
         PassengerOrvellan::loadStationScene(session->engine());
 

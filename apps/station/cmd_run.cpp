@@ -36,6 +36,7 @@
 #include "flow/GameManager.h"
 #include "flow/GameSession.h"
 #include "platform/DataFolder.h"
+#include "platform/DesktopNative.h"
 #include "progress/GameDataDomain.h"
 #include "progress/GameDataManager.h"
 #include "progress/save/NrbfCodec.h"
@@ -201,6 +202,8 @@ int runRun(const Args& argsIn) {
     options.assetsRoot = common.assetsRoot;
     options.seed = static_cast<std::uint64_t>(seedValue);
     options.addWidgetKinds = AddScreenWidgetKinds;
+    // A headless run answers the native calls as the desktop does and writes no file of its own.
+    options.native = std::make_shared<platform::DesktopNativePart>(platform::NativeStorage::Memory);
 
     std::signal(SIGINT, onInterrupt);
     std::signal(SIGTERM, onInterrupt);

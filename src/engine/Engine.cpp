@@ -12,10 +12,12 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/EngineComponents.h"
 #include "engine/Input.h"
+#include "engine/InputSource.h"
 #include "engine/InstanceScope.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/Renderer.h"
 #include "engine/Resources.h"
 #include "engine/Routines.h"
 #include "engine/Scene.h"
@@ -184,9 +186,17 @@ void Engine::frame(float realSeconds) {
     c.realtimeSinceStartup += realSeconds;
 
     d.scene.setTime(c.time);
+    // 1. Input: this frame's input from the front end; then the components
+    // made since the last frame join, and the answers the native part posted
+    // are delivered.
+    if (d.settings.inputSource) {
+        d.input.beginFrame();
+        d.settings.inputSource->poll(d.input);
+    }
     d.scene.beginFrame();
     if (d.hasMessages) d.deliverMessages();
 
+    // 2. Fixed steps: as many as fit in the scaled time.
     c.fixedAccumulator += c.deltaTime;
     c.inFixedStep = true;
     while (c.fixedAccumulator + 1e-7 >= c.fixedDeltaTime) {
@@ -197,10 +207,14 @@ void Engine::frame(float realSeconds) {
     if (c.fixedAccumulator < 0.0) c.fixedAccumulator = 0.0;
     c.inFixedStep = false;
 
+    // 3. Updates, 4. routines, 5. late updates.
     d.scene.update();
     d.routines.step();
     d.scene.lateUpdate();
+    // 6. Deferred destroys.
     d.scene.endFrame(c.time);
+    // 7. Present: the frame as it was left.
+    if (d.settings.renderer) d.settings.renderer->present(d.scene);
 }
 
 void Engine::postMessage(std::string objectName, std::string method, std::string argument) {

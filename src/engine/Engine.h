@@ -2,7 +2,9 @@
 // frame loop. One Engine is current at a time (tests make their own); the
 // static facades (Time, KeyValueStore::current, createObject, ...) read it.
 //
-// One frame: fixed steps, updates, routines, late updates, deferred destroys.
+// One frame, in phases: input, fixed steps, updates, routines, late updates,
+// deferred destroys, present (see frame()). The input source, the renderer
+// and the wall clock are the front end's backends (EngineSettings).
 #pragma once
 
 #include <cstdint>
@@ -22,6 +24,8 @@ class InstanceScope;
 class ComponentRegistry;
 class SceneLoader;
 class WallClock;
+class InputSource;
+class Renderer;
 struct Clock;
 
 struct EngineSettings {
@@ -32,6 +36,8 @@ struct EngineSettings {
     float maximumStep = 0.3333333f;
     DeviceProfile device;
     std::shared_ptr<const WallClock> wallClock;  // null: the system's clock (see WallClock.h)
+    std::shared_ptr<InputSource> inputSource;    // null: no input (the state is left as it is)
+    std::shared_ptr<Renderer> renderer;          // null: nothing shown
 };
 
 class Engine {
@@ -67,7 +73,10 @@ public:
     void setWallClock(std::shared_ptr<const WallClock> clock);
 
     // Runs one frame that took realSeconds of real time (the headless runner
-    // passes its fixed step, the desktop the measured frame time).
+    // passes its fixed step, the desktop the measured frame time), phase by
+    // phase: 1 input (the input source fills input(); the native part's posted
+    // answers are delivered), 2 fixed steps, 3 updates, 4 routines, 5 late
+    // updates, 6 deferred destroys, 7 present (the renderer shows the frame).
     void frame(float realSeconds);
     // Queues a call of method(argument) on the object of that name (see
     // SceneObject::sendMessage), delivered at the start of the next frame, as

@@ -16,6 +16,7 @@
 #include "platform/DataFolder.h"
 #include "platform/DesktopNative.h"
 #include "platform/NativeCallbacks.h"
+#include "platform/NativePart.h"
 #include "platform/Settings.h"
 #include "progress/GameDataManager.h"
 #include "services/AdManager.h"
@@ -42,10 +43,17 @@ GameSession::GameSession(const SessionOptions& options) {
     settings.fixedStep = options.fixedStep;
     settings.device = deviceProfileFrom(settingsFile);
     settings.device.persistentDataPath = data;
+    settings.wallClock = options.wallClock;
+    settings.inputSource = options.inputSource;
+    settings.renderer = options.renderer;
     if (options.systemLanguage) settings.device.systemLanguage = *options.systemLanguage;
     engine_ = std::make_unique<engine::Engine>(settings);
     platform::Settings::setCurrent(std::move(settingsFile));
-    platform::DesktopNative::install();
+    // The native part is the front end's choice; without one, the game's
+    // calls are answered as on a desktop, and nothing is written.
+    native_ = options.native ? options.native
+                             : std::make_shared<platform::DesktopNativePart>(platform::NativeStorage::Memory);
+    native_->install();
 
     // Content first: a damaged table stops the start here, before any scene
     // object exists.
@@ -95,9 +103,14 @@ GameSession::GameSession(const SessionOptions& options) {
 GameSession::~GameSession() {
     engine_.reset();
     if (GameDataManager::created()) GameDataManager::instance().SetHost(nullptr);
-    platform::DesktopNative::uninstall();
+    native_->uninstall();
     platform::Settings::reset();
 }
+
+const platform::Settings& GameSession::settings() const { return platform::Settings::current(); }
+GameConfigManager& GameSession::config() { return GameConfigManager::instance(); }
+TextManager& GameSession::text() { return TextManager::instance(); }
+GameDataManager& GameSession::progress() { return GameDataManager::instance(); }
 
 void GameSession::frame(float realSeconds) { engine_->frame(realSeconds); }
 

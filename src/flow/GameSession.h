@@ -17,10 +17,15 @@
 
 namespace engine {
 class Engine;
-}
+class InputSource;
+class Renderer;
+class WallClock;
+}  // namespace engine
 namespace platform {
 class DataFolder;
-}
+class NativePart;
+class Settings;
+}  // namespace platform
 namespace ui {
 class WidgetKinds;
 }
@@ -28,6 +33,9 @@ class WidgetKinds;
 namespace PassengerOrvellan {
 
 class GameManager;
+class GameConfigManager;
+class TextManager;
+class GameDataManager;
 class TextTableTranslator;
 
 struct SessionOptions {
@@ -40,6 +48,14 @@ struct SessionOptions {
     // Adds the screens' component kinds the interface files name (the front
     // ends pass AddScreenWidgetKinds; the screens stand above this layer).
     std::function<void(ui::WidgetKinds&)> addWidgetKinds;
+
+    // The front end's backends (docs/architecture.md, "Backends"). The desktop
+    // game passes its window's input and renderer and the desktop native part
+    // writing its files; the headless runner passes none of the first two.
+    std::shared_ptr<platform::NativePart> native;        // null: the desktop answers kept in memory, nothing written
+    std::shared_ptr<const engine::WallClock> wallClock;  // null: the system clock
+    std::shared_ptr<engine::InputSource> inputSource;    // null: no input
+    std::shared_ptr<engine::Renderer> renderer;          // null: nothing shown
 };
 
 class GameSession {
@@ -51,6 +67,12 @@ public:
 
     engine::Engine& engine() { return *engine_; }
     GameManager& gameManager() { return *gameManager_; }
+    // What the session owns for the run, handed down by reference.
+    const platform::Settings& settings() const;
+    GameConfigManager& config();
+    TextManager& text();
+    GameDataManager& progress();
+    platform::NativePart& native() { return *native_; }
 
     void frame(float realSeconds);
     // The application going to the background (true) or coming back (false).
@@ -60,6 +82,7 @@ public:
     bool quitted() const { return quitted_; }
 
 private:
+    std::shared_ptr<platform::NativePart> native_;      // installed after the engine starts, removed after it ends
     std::unique_ptr<platform::DataFolder> dataFolder_;  // outlives the engine: the last save is written under its lock
     SessionProgressHost progressHost_;
     std::unique_ptr<TextTableTranslator> translator_;  // the screens' texts; outlives the engine's scene

@@ -32,6 +32,9 @@ constexpr const char* kHistoryFile = "purchases.json";
 
 struct State {
     bool installed = false;
+    NativeStorage storage = NativeStorage::Files;
+    std::vector<std::string> analyticsLines;  // NativeStorage::Memory
+    ordered purchasesInMemory = ordered::array();
     DesktopNative::PaymentPrompt prompt;
     JavaObject bridge;  // what getInstance hands out, one per install
     JavaObject billing;
@@ -66,6 +69,17 @@ std::string dump(const ordered& j, int indent = -1) {
 // ---- analytics file ----
 
 void appendAnalytics(std::string_view kind, std::string_view name, ordered params) {
+    if (state().storage == NativeStorage::Memory) {
+        ordered line;
+        line["time"] = timeText();
+        line["kind"] = kind;
+        line["name"] = name;
+        line["params"] = std::move(params);
+        auto& lines = state().analyticsLines;
+        if (lines.size() >= DesktopNative::kAnalyticsMemoryLimit) lines.erase(lines.begin());
+        lines.push_back(dump(line));
+        return;
+    }
     const std::string path = DesktopNative::analyticsFile();
     ordered line;
     line["time"] = timeText();
@@ -113,6 +127,11 @@ History parseHistory(std::string_view text, const std::string& origin) {
 }
 
 History readHistory() {
+    if (state().storage == NativeStorage::Memory) {
+        History h;
+        h.purchases = state().purchasesInMemory;
+        return h;
+    }
     const std::string path = DesktopNative::purchaseHistoryFile();
     const RegularFile file = RegularFile::read(path, kMaxHistoryBytes);
     switch (file.status) {
@@ -151,6 +170,13 @@ std::vector<int> indexesOf(const History& h) {
 }
 
 bool addToHistory(int index) {
+    if (state().storage == NativeStorage::Memory) {
+        ordered entry;
+        entry["index"] = index;
+        entry["time"] = timeText();
+        state().purchasesInMemory.push_back(std::move(entry));
+        return true;
+    }
     History h = readHistory();
     const std::string path = DesktopNative::purchaseHistoryFile();
     if (h.unusable) {
@@ -327,8 +353,11 @@ std::shared_ptr<NativeClass> makeFirebaseUtils() {
 
 }  // namespace
 
-void DesktopNative::install() {
+void DesktopNative::install(NativeStorage storage) {
     State& s = state();
+    s.storage = storage;
+    s.analyticsLines.clear();
+    s.purchasesInMemory = ordered::array();
     s.bridge = JavaObject();
     s.billing = JavaObject();
     JavaRuntime::registerClass(makeNativeBridge());
@@ -346,6 +375,10 @@ void DesktopNative::uninstall() {
 }
 
 bool DesktopNative::installed() { return state().installed; }
+
+NativeStorage DesktopNative::storage() { return state().storage; }
+
+std::vector<std::string> DesktopNative::analyticsLines() { return state().analyticsLines; }
 
 void DesktopNative::setPaymentPrompt(PaymentPrompt prompt) { state().prompt = std::move(prompt); }
 

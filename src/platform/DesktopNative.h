@@ -43,11 +43,18 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/NativePart.h"
+
 namespace platform {
 
 inline constexpr std::string_view kNativeBridgeClass = "com.brenvik.NativeBridge";
 inline constexpr std::string_view kBillHelperClass = "com.brenvik.Orvellan.BillHelper";
 inline constexpr std::string_view kFirebaseUtilsClass = "com.firebase.FirebaseUtils";
+
+// Where the desktop native part keeps what it writes: the analytics lines and
+// the purchase history in the data folder, or in memory only (a headless run
+// and the tests: the same answers, no file written).
+enum class NativeStorage { Files, Memory };
 
 class DesktopNative {
 public:
@@ -58,12 +65,18 @@ public:
     using PaymentPrompt = std::function<void(int productIndex, Answer answer)>;
 
     // Registers the three classes (again: replaces them and forgets the instances handed out).
-    static void install();
+    static void install(NativeStorage storage = NativeStorage::Files);
     static void uninstall();
     static bool installed();
 
     // Empty: the setting native.store.payments decides at once.
     static void setPaymentPrompt(PaymentPrompt prompt);
+
+    static NativeStorage storage();
+    // The analytics lines written since install, when kept in memory (the
+    // newest kAnalyticsMemoryLimit of them); empty with files.
+    static std::vector<std::string> analyticsLines();
+    static constexpr std::size_t kAnalyticsMemoryLimit = 1024;
 
     static std::string analyticsFile();
     static std::string purchaseHistoryFile();
@@ -75,6 +88,18 @@ public:
     // Sends the game an ad message ("0" to "10") through NativeToGame, as the
     // Android part does for its interstitials; other codes are refused.
     static bool sendAdMessage(int code);
+};
+
+// The desktop native part as a backend a front end hands to the game session.
+class DesktopNativePart final : public NativePart {
+public:
+    explicit DesktopNativePart(NativeStorage storage) : storage_(storage) {}
+    void install() override { DesktopNative::install(storage_); }
+    void uninstall() override { DesktopNative::uninstall(); }
+    NativeStorage storage() const { return storage_; }
+
+private:
+    NativeStorage storage_;
 };
 
 }  // namespace platform

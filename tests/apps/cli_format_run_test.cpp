@@ -77,6 +77,8 @@ TEST(StationTool, SecondRunMeasuresTheAbsenceSinceTheFirstRunsQuit) {
     EXPECT_NE(first.out.find("absence since the last pause or quit: 0 s"), std::string::npos) << first.out;
     EXPECT_NE(first.out.find("done: 1800 frames"), std::string::npos) << first.out;
     ASSERT_TRUE(std::filesystem::exists(data / "MyData" / "InGameDataManager" / "InGameData.settings.binary"));
+    // The run reported its frame rate to the analytics, and a headless run writes no analytics file.
+    EXPECT_FALSE(std::filesystem::exists(data / "analytics.jsonl"));
 
     std::this_thread::sleep_for(std::chrono::milliseconds(2100));
     const auto second = runTool(args);

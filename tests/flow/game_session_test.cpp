@@ -1,0 +1,103 @@
+// A session takes its native part from the front end: the headless runner's
+// answers leave no file behind, the desktop game's write the analytics file.
+// And the progress manager of a session reaches the live ad manager and the
+// popup queue through the session's host.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/Log.h"
+#include "flow/GameManager.h"
+#include "flow/GameSession.h"
+#include "platform/DesktopNative.h"
+#include "platform/JavaInterop.h"
+#include "progress/GameDataManager.h"
+#include "services/AdManager.h"
+
+using namespace PassengerOrvellan;
+
+namespace {
+
+class SessionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static std::atomic<int> counter{0};
+        engine::Log::setEcho(false);
+        data_ = std::filesystem::temp_directory_path() /
+                ("station-session-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        std::filesystem::remove_all(data_);
+        options.dataFolder = data_.string();
+        options.assetsRoot = STATION_TEST_ASSETS;
+    }
+    void TearDown() override { std::filesystem::remove_all(data_); }
+    const std::filesystem::path& data() const { return data_; }
+
+    SessionOptions options;
+
+private:
+    std::filesystem::path data_;
+};
+
+TEST_F(SessionTest, TheFrontEndsNativePartDecidesWhetherAnalyticsReachAFile) {
+    struct Case {
+        const char* frontEnd;
+        std::shared_ptr<platform::NativePart> native;
+        bool writesFile;
+    };
+    const Case cases[] = {
+        {"none given", nullptr, false},
+        {"headless runner", std::make_shared<platform::DesktopNativePart>(platform::NativeStorage::Memory), false},
+        {"desktop game", std::make_shared<platform::DesktopNativePart>(platform::NativeStorage::Files), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.frontEnd);
+        SetUp();
+        options.native = c.native;
+        {
+            GameSession session(options);
+            session.frame(0.02f);
+            session.gameManager().sendEvent("NewUser_Fps", {{"Value", "30"}});
+            // The game's call was answered either way.
+            EXPECT_FALSE(platform::JavaRuntime::callsTo(platform::kFirebaseUtilsClass, "logEvent").empty());
+            const auto lines = platform::DesktopNative::analyticsLines();
+            const bool kept = !lines.empty() && lines.back().find("NewUser_Fps") != std::string::npos;
+            EXPECT_EQ(kept, !c.writesFile);
+            session.quit();
+        }
+        EXPECT_EQ(std::filesystem::exists(data() / "analytics.jsonl"), c.writesFile);
+        EXPECT_FALSE(platform::DesktopNative::installed()) << "the session takes its native part away";
+        TearDown();
+    }
+}
+
+TEST_F(SessionTest, TheProgressManagerReachesTheLiveAdManagerAndPopups) {
+    GameSession session(options);
+    session.frame(0.02f);
+    GameDataManager& progress = session.progress();
+    EXPECT_EQ(&progress, &GameDataManager::instance());
+
+    AdManager* ads = AdManager::instance();
+    ASSERT_NE(ads, nullptr);
+    ads->doubleSwitch = true;
+    EXPECT_EQ(progress.AddMoney(BigInteger(100), true), BigInteger(200));
+    ads->doubleSwitch = false;
+    EXPECT_EQ(progress.AddMoney(BigInteger(100), true), BigInteger(100));
+
+    ads->DoNotWatchTime = 10.0f;
+    for (const auto& c : progress.TimeLimitedCandidates()) EXPECT_NE(c.id, 1) << "a video was watched lately";
+    ads->DoNotWatchTime = GameDataManager::kAdTaskIdleSeconds;
+    EXPECT_EQ(progress.TimeLimitedCandidates().front().id, 1);
+
+    const int before = ads->pauseNotices();
+    session.pause(true);
+    EXPECT_EQ(ads->pauseNotices(), before + 1);
+    EXPECT_TRUE(ads->lastPauseState());
+    session.quit();
+}
+
+}  // namespace
