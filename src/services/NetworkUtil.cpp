@@ -5,18 +5,8 @@
 namespace PassengerOrvellan {
 
 NetworkUtil& NetworkUtil::Instance() {
-    if (s_instance) return *s_instance;
-    auto& object = engine::createObject("NetWorkUtil");
-    object.setDontDestroyOnLoad(true);
-    return object.addComponent<NetworkUtil>();
-}
-
-void NetworkUtil::onCreate() {
-    if (!s_instance) s_instance = this;
-}
-
-void NetworkUtil::onDestroy() {
-    if (s_instance == this) s_instance = nullptr;
+    if (instanceExists()) return *instance();
+    return engine::createObject("NetWorkUtil").addComponent<NetworkUtil>();
 }
 
 void NetworkUtil::PostStart() {

@@ -9,19 +9,19 @@
 #include <functional>
 #include <string_view>
 
-#include "engine/Component.h"
+#include "util/Singleton.h"
 
 namespace PassengerOrvellan {
 
-class NetworkUtil : public engine::Component {
+class NetworkUtil : public Core::Utilities::PersistentSingleton<NetworkUtil> {
 public:
     enum class Report { Start, Game };
     // Answers whether the report reached the server (status 200).
     using Sender = std::function<bool(Report report, bool isFirstSend)>;
 
-    // The component; made on a new scene object "NetWorkUtil" when none exists.
+    // The component; made on a new scene object "NetWorkUtil" (kept across
+    // scene changes) when none exists.
     static NetworkUtil& Instance();
-    static bool instanceExists() { return s_instance != nullptr; }
 
     bool isStarting = false;      // a start report is in flight
     bool isStartSuccess = false;  // a start report got status 200
@@ -34,11 +34,8 @@ public:
     int gameReportsPosted() const { return gamePosts_; }
 
     std::string_view typeName() const override { return "NetworkUtil"; }
-    void onCreate() override;
-    void onDestroy() override;
 
 private:
-    static inline NetworkUtil* s_instance = nullptr;
     Sender sender_;
     int startPosts_ = 0;
     int gamePosts_ = 0;
