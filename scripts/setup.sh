@@ -11,7 +11,7 @@ packages=(
   libgmp-dev libglm-dev nlohmann-json3-dev libpugixml-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libstb-dev
-  clang-format
+  clang-format clang-tidy
   clang libclang-rt-14-dev
   mono-mcs mono-runtime
   libsdl2-dev libimgui-dev fonts-noto-cjk fonts-font-awesome xvfb xauth

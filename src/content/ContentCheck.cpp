@@ -1,3 +1,5 @@
+// The workings of ContentCheck; content/ContentCheck.h says what it is for.
+// Sections: Loading, Text keys, Configuration, Translations.
 #include "content/ContentCheck.h"
 
 #include <algorithm>

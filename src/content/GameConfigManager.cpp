@@ -1,3 +1,4 @@
+// The workings of GameConfigManager; content/GameConfigManager.h says what it is for and what it depends on.
 #include "content/GameConfigManager.h"
 
 #include <nlohmann/json.hpp>

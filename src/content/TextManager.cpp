@@ -1,3 +1,4 @@
+// The workings of TextManager; content/TextManager.h says what it is for and what it depends on.
 #include "content/TextManager.h"
 
 #include <pugixml.hpp>

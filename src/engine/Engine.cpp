@@ -1,3 +1,6 @@
+// The engine: the stack of running engines, the posted messages, and one
+// frame phase by phase (input, fixed steps, updates, routines, late updates,
+// deferred destroys, present). Engine.h says what each phase is for.
 #include "engine/Engine.h"
 
 #include <algorithm>

@@ -1,3 +1,6 @@
+// The desktop native part: the analytics lines, the purchase history, the
+// store, then the three Java classes it registers and their install.
+// DesktopNative.h says where each answer comes from.
 #include "platform/DesktopNative.h"
 
 #include <algorithm>
@@ -272,7 +275,7 @@ JavaValue instanceOf(JavaObject State::*slot, std::string_view className) {
 std::shared_ptr<NativeClass> makeNativeBridge() {
     auto cls = std::make_shared<NativeClass>(std::string(kNativeBridgeClass));
     using T = JavaType;
-    const auto I = CallKind::Instance;
+    constexpr auto kInstance = CallKind::Instance;
     cls->define("getInstance", CallKind::Static, {}, T::Object,
                 [](NativeCall&) { return instanceOf(&State::bridge, kNativeBridgeClass); });
     struct Id {
@@ -286,11 +289,11 @@ std::shared_ptr<NativeClass> makeNativeBridge() {
     };
     for (const auto& id : kIds) {
         const char* key = id.key;
-        cls->define(id.method, I, {}, T::Text, [key](NativeCall&) { return text(key); });
+        cls->define(id.method, kInstance, {}, T::Text, [key](NativeCall&) { return text(key); });
     }
-    cls->define("IsDebug", I, {}, T::Bool,
+    cls->define("IsDebug", kInstance, {}, T::Bool,
                 [](NativeCall&) { return JavaValue(settings().getBool("native.isDebug", false)); });
-    cls->define("facebookbReportAdEvent", I, {T::Int32}, T::Void, [](NativeCall& c) {
+    cls->define("facebookbReportAdEvent", kInstance, {T::Int32}, T::Void, [](NativeCall& c) {
         ordered params;
         params["type"] = c.int32(0);
         appendAnalytics("ad_event", "facebookbReportAdEvent", std::move(params));
@@ -318,8 +321,8 @@ std::shared_ptr<NativeClass> makeBillHelper() {
 std::shared_ptr<NativeClass> makeFirebaseUtils() {
     auto cls = std::make_shared<NativeClass>(std::string(kFirebaseUtilsClass));
     using T = JavaType;
-    const auto S = CallKind::Static;
-    cls->define("logEvent", S, {T::Text, T::Object}, T::Void, [](NativeCall& c) {
+    constexpr auto kStatic = CallKind::Static;
+    cls->define("logEvent", kStatic, {T::Text, T::Object}, T::Void, [](NativeCall& c) {
         const JavaObject& map = c.object(1);
         if (!map.isNull() && map.className() != "java.util.HashMap")
             engine::Log::error("==Tallowen==, logEvent " + c.text(0) + ": the parameters are a " + map.className() +
@@ -329,24 +332,24 @@ std::shared_ptr<NativeClass> makeFirebaseUtils() {
         appendAnalytics("event", c.text(0), std::move(params));
         return JavaValue{};
     });
-    cls->define("setUserProperties", S, {T::Text, T::Text}, T::Void, [](NativeCall& c) {
+    cls->define("setUserProperties", kStatic, {T::Text, T::Text}, T::Void, [](NativeCall& c) {
         ordered params;
         params["value"] = c.text(1);
         appendAnalytics("user_property", c.text(0), std::move(params));
         return JavaValue{};
     });
-    cls->define("getChannel", S, {}, T::Text, [](NativeCall&) { return text("native.channel", "desktop"); });
-    cls->define("getPurchaseIndex", S, {}, T::Int64,
+    cls->define("getChannel", kStatic, {}, T::Text, [](NativeCall&) { return text("native.channel", "desktop"); });
+    cls->define("getPurchaseIndex", kStatic, {}, T::Int64,
                 [](NativeCall&) { return JavaValue(settings().getInt("native.featuredOfferIndex", 0)); });
-    cls->define("openAppstore", S, {}, T::Void, [](NativeCall&) {
+    cls->define("openAppstore", kStatic, {}, T::Void, [](NativeCall&) {
         const std::string url = settings().getString("native.appStoreUrl", "");
         engine::Log::info(url.empty() ? "openAppstore: the desktop game has no store page"
                                       : "openAppstore: the store page is " + url);
         return JavaValue{};
     });
-    cls->define("getInter_open", S, {}, T::Int64,
+    cls->define("getInter_open", kStatic, {}, T::Int64,
                 [](NativeCall&) { return JavaValue(settings().getInt("native.interstitial.open", 0)); });
-    cls->define("getInter_cd_time", S, {}, T::Int64,
+    cls->define("getInter_cd_time", kStatic, {}, T::Int64,
                 [](NativeCall&) { return JavaValue(settings().getInt("native.interstitial.cooldownSeconds", 0)); });
     return cls;
 }

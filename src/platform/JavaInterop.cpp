@@ -1,3 +1,4 @@
+// The workings of JavaInterop; platform/JavaInterop.h says what it is for and what it depends on.
 #include "platform/JavaInterop.h"
 
 #include <algorithm>

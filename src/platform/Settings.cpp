@@ -1,3 +1,4 @@
+// The workings of Settings; platform/Settings.h says what it is for and what it depends on.
 #include "platform/Settings.h"
 
 #include <filesystem>
