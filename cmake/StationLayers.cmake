@@ -69,7 +69,8 @@ endfunction()
 # Every folder under src/ must be declared.
 function(station_check_layers)
   get_property(declared GLOBAL PROPERTY STATION_DECLARED_LAYERS)
-  file(GLOB entries RELATIVE "${CMAKE_SOURCE_DIR}/src" "${CMAKE_SOURCE_DIR}/src/*")
+  # Listed on every build, so a new folder reconfigures the build by itself.
+  file(GLOB entries CONFIGURE_DEPENDS RELATIVE "${CMAKE_SOURCE_DIR}/src" "${CMAKE_SOURCE_DIR}/src/*")
   foreach(e IN LISTS entries)
     if(IS_DIRECTORY "${CMAKE_SOURCE_DIR}/src/${e}" AND NOT e IN_LIST declared)
       message(FATAL_ERROR "src/${e} is not a layer yet: add `station_layer(${e} <layers it stands on>)` "
