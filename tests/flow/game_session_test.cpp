@@ -31,8 +31,13 @@ protected:
         data_ = std::filesystem::temp_directory_path() /
                 ("station-session-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         std::filesystem::remove_all(data_);
-        options.dataFolder = data_.string();
-        options.assetsRoot = STATION_TEST_ASSETS;
+        options.dataFolder = (data_ / "data").string();
+        // The shipped content without the screens (they stand above this layer).
+        const auto assets = data_ / "assets";
+        std::filesystem::create_directories(assets);
+        for (const char* entry : {"config.json", "settings.json", "strings"})
+            std::filesystem::create_symlink(std::filesystem::path(STATION_TEST_ASSETS) / entry, assets / entry);
+        options.assetsRoot = assets.string();
     }
     void TearDown() override { std::filesystem::remove_all(data_); }
     const std::filesystem::path& data() const { return data_; }
@@ -69,7 +74,7 @@ TEST_F(SessionTest, TheFrontEndsNativePartDecidesWhetherAnalyticsReachAFile) {
             EXPECT_EQ(kept, !c.writesFile);
             session.quit();
         }
-        EXPECT_EQ(std::filesystem::exists(data() / "analytics.jsonl"), c.writesFile);
+        EXPECT_EQ(std::filesystem::exists(data() / "data" / "analytics.jsonl"), c.writesFile);
         EXPECT_FALSE(platform::DesktopNative::installed()) << "the session takes its native part away";
         TearDown();
     }
