@@ -898,7 +898,7 @@ private:
         component(
             cam,
             {{"kind", "CameraInitialState"}, {"startZoomMode", "FurthestZoom"}, {"initialLookAt", idRef("lookat")}});
-        json look = object("LookAt", {-10, 0, 0});
+        json look = object("LookAt", {-20, 0, 25});
         look["id"] = "lookat";
         add(cam, look);
         return cam;
