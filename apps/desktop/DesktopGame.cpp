@@ -87,6 +87,7 @@ struct DesktopGame::Impl {
         // The desktop game's native part writes analytics and purchases in the data folder.
         s.native = std::make_shared<platform::DesktopNativePart>(platform::NativeStorage::Files);
         session = std::make_unique<PassengerOrvellan::GameSession>(s);
+        if (options.unlockAll) PassengerOrvellan::unlockWholeStation();
         PassengerOrvellan::loadStationScene(session->engine());
 
         WindowSettings w;

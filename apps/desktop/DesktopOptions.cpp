@@ -9,7 +9,8 @@
 namespace desktop {
 
 const char* const kDesktopUsage =
-    "usage: station-desktop [--data DIR] [--assets DIR] [--lang CODE] [--seed N] [--size WxH] [--overlay]\n"
+    "usage: station-desktop [--data DIR] [--assets DIR] [--lang CODE] [--seed N] [--size WxH] [--overlay] "
+    "[--unlock-all]\n"
     "                       [--screenshot FILE [--frames N]] [--screen NAME]\n"
     "  --lang CODE   a string table: en, es, ru, ko, pt-rBR, cn, zh-rTW (default: the device's language)\n"
     "  --screen NAME open a screen: LvUpFacilityView, LvUpBuildingView, FacilityView, LvUpParkChildView\n";
@@ -53,6 +54,8 @@ std::optional<DesktopOptions> parseDesktopOptions(const std::vector<std::string>
             if (!value(o.dataFolder)) return std::nullopt;
         } else if (a == "--assets") {
             if (!value(o.assetsRoot)) return std::nullopt;
+        } else if (a == "--unlock-all") {
+            o.unlockAll = true;
         } else if (a == "--overlay") {
             o.overlay = true;
         } else if (a == "--screenshot") {

@@ -23,8 +23,9 @@ struct DesktopOptions {
     int height = 720;
     std::string screenshot;  // empty: play in a window
     int frames = 120;
-    std::string screen;    // empty: the main screen
-    bool overlay = false;  // start with the developer overlay (F1) shown
+    std::string screen;      // empty: the main screen
+    bool overlay = false;    // start with the developer overlay (F1) shown
+    bool unlockAll = false;  // a station with everything built (a look at the whole game)
     float fixedStep = 1.0f / 30.0f;
 };
 
