@@ -23,6 +23,7 @@
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/Renderer.h"
 #include "engine/Screen.h"
 #include "flow/GameSession.h"
 #include "platform/DesktopNative.h"
@@ -54,6 +55,13 @@ std::string tableCode() {
 }  // namespace
 
 struct DesktopGame::Impl {
+    // The desktop game's renderer: the frame's last phase draws the picture.
+    struct WindowRenderer final : engine::Renderer {
+        explicit WindowRenderer(Impl& game) : game(game) {}
+        void present(const engine::Scene&) override { game.present(); }
+        Impl& game;
+    };
+
     DesktopOptions options;
     std::unique_ptr<PassengerOrvellan::GameSession> session;
     std::unique_ptr<DesktopWindow> window;
@@ -62,10 +70,12 @@ struct DesktopGame::Impl {
     StationPainter painter;
     std::unique_ptr<UiPainter> uiPainter;
     bool screenOpened = false;
-    SdlInput sdlInput;
+    std::shared_ptr<SdlInput> sdlInput = std::make_shared<SdlInput>();
+    bool shown = true;  // this frame is drawn (not while minimised)
     bool overlay = false;
     bool minimised = false;
     bool imguiReady = false;
+    float drawnMs = 0;
 
     explicit Impl(const DesktopOptions& o) : options(o), overlay(o.overlay) {}
 
@@ -86,6 +96,8 @@ struct DesktopGame::Impl {
         s.addWidgetKinds = PassengerOrvellan::AddScreenWidgetKinds;
         // The desktop game's native part writes analytics and purchases in the data folder.
         s.native = std::make_shared<platform::DesktopNativePart>(platform::NativeStorage::Files);
+        s.inputSource = sdlInput;
+        s.renderer = std::make_shared<WindowRenderer>(*this);
         session = std::make_unique<PassengerOrvellan::GameSession>(s);
         if (options.unlockAll) PassengerOrvellan::unlockWholeStation();
         PassengerOrvellan::loadStationScene(session->engine());
@@ -125,19 +137,18 @@ struct DesktopGame::Impl {
         figures.glyphs = fonts.glyphs;
     }
 
-    // Window events; false when the player closed the window.
-    bool handleEvents() {
-        auto& input = engine::Engine::current().input();
+    // The window's events of this frame; false when the player closed the
+    // window. What the game reads waits in the input source for the frame's
+    // input phase.
+    bool pumpEvents() {
         int ww = 0, wh = 0, pw = 0, ph = 0;
         SDL_GetWindowSize(window->window(), &ww, &wh);
         window->pixelSize(pw, ph);
-        sdlInput.setSizes(ww, wh, pw, ph);
-        input.beginFrame();
-        input.setScreen(pw, ph, ww > 0 ? static_cast<float>(pw) / static_cast<float>(ww) : 1.0f);
+        sdlInput->setSizes(ww, wh, pw, ph);
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             ImGui_ImplSDL2_ProcessEvent(&e);
-            sdlInput.handle(e, input);
+            sdlInput->queue(e);
             if (e.type == SDL_QUIT) return false;
             if (e.type == SDL_KEYDOWN && e.key.repeat == 0 && e.key.keysym.sym == SDLK_F1) overlay = !overlay;
             if (e.type == SDL_WINDOWEVENT) {
@@ -203,24 +214,32 @@ struct DesktopGame::Impl {
         ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
     }
 
-    // One game frame and, when shown, its picture; both timed for the overlay.
-    void playFrame(float seconds, bool shown) {
-        const auto gameStart = Clock::now();
+    // One game frame, its picture drawn in the frame's last phase when shown;
+    // both timed for the overlay.
+    void playFrame(float seconds, bool show) {
+        const auto start = Clock::now();
+        shown = show;
+        drawnMs = 0;
         session->frame(seconds);
         if (!options.screen.empty() && !screenOpened) {  // --screen: once everything has started
             screenOpened = true;
             ui::UserInterface::get().events().send(PassengerOrvellan::OpeningEvent(options.screen));
         }
-        smooth(figures.gameMs, msSince(gameStart));
-        if (!shown) return;
-        const auto drawStart = Clock::now();
+        smooth(figures.gameMs, msSince(start) - drawnMs);
+        if (show) smooth(figures.drawMs, drawnMs);
+    }
+
+    // The renderer's call, in the frame's last phase.
+    void present() {
+        if (!shown || !window) return;
+        const auto start = Clock::now();
         draw();
-        smooth(figures.drawMs, msSince(drawStart));
+        drawnMs = msSince(start);
     }
 
     int playWindow() {
         auto last = Clock::now();
-        while (handleEvents()) {
+        while (pumpEvents()) {
             const auto frameStart = Clock::now();
             const float real = std::chrono::duration<float>(frameStart - last).count();
             last = frameStart;
@@ -243,7 +262,7 @@ struct DesktopGame::Impl {
         // one, takes a frame to find its size); the last one is kept.
         for (int i = 0; i < options.frames; ++i) {
             const auto frameStart = Clock::now();
-            handleEvents();
+            pumpEvents();
             playFrame(options.fixedStep, true);
             if (i + 1 < options.frames) SDL_RenderPresent(window->renderer());
             smooth(figures.frameMs, msSince(frameStart));

@@ -101,6 +101,12 @@ void SdlInput::setSizes(int windowWidth, int windowHeight, int pixelWidth, int p
     pixelHeight_ = static_cast<float>(std::max(1, pixelHeight));
 }
 
+void SdlInput::poll(engine::InputState& input) {
+    input.setScreen(static_cast<int>(pixelWidth_), static_cast<int>(pixelHeight_), pixelWidth_ / windowWidth_);
+    for (const SDL_Event& e : pending_) handle(e, input);
+    pending_.clear();
+}
+
 void SdlInput::handle(const SDL_Event& e, engine::InputState& input) const {
     switch (e.type) {
         case SDL_MOUSEMOTION:
