@@ -99,6 +99,13 @@ struct DesktopGame::Impl {
         s.inputSource = sdlInput;
         s.renderer = std::make_shared<WindowRenderer>(*this);
         session = std::make_unique<PassengerOrvellan::GameSession>(s);
+        // The tutorial guide is not in the game yet, and its spawn terms
+        // would hold a new player's station back for good: play past it.
+        auto& record = PassengerOrvellan::GameDataManager::instance().Domain();
+        if (record.guideStepId >= 0) {
+            record.guideStepId = -1;
+            engine::Log::info("desktop: the tutorial is skipped (its guide is not in the game yet)");
+        }
         if (options.unlockAll) PassengerOrvellan::unlockWholeStation();
         PassengerOrvellan::loadStationScene(session->engine());
 
@@ -212,6 +219,7 @@ struct DesktopGame::Impl {
 
         ImGui::Render();
         ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+        SDL_RenderFlush(r);  // the renderer batches its work: make it draw now, so drawing is timed honestly
     }
 
     // One game frame, its picture drawn in the frame's last phase when shown;

@@ -162,14 +162,26 @@ void StationPainter::draw(SDL_Renderer* renderer, const engine::Camera* camera, 
     std::sort(solids_.begin(), solids_.end(),
               [](const Item& a, const Item& b) { return a.depth != b.depth ? a.depth > b.depth : a.order < b.order; });
 
+    // Three batches: the opaque floor, the see-through shadows, the opaque
+    // solids. Opaque triangles skip blending, which is most of a software
+    // renderer's cost per pixel.
+    auto flush = [&](SDL_BlendMode mode) {
+        if (!indices_.empty()) {
+            SDL_SetRenderDrawBlendMode(renderer, mode);
+            SDL_RenderGeometry(renderer, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                               static_cast<int>(indices_.size()));
+        }
+        vertices_.clear();
+        indices_.clear();
+    };
     for (const Item& item : patches_) drawPatch(item);
+    flush(SDL_BLENDMODE_NONE);
     for (const Item& item : solids_)
         if (item.shape->castShadow && item.shape->kind != engine::ShapeKind::Ball) drawShadow(item);
+    flush(SDL_BLENDMODE_BLEND);
     for (const Item& item : solids_) drawSolid(item);
-
-    if (!indices_.empty())
-        SDL_RenderGeometry(renderer, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
-                           static_cast<int>(indices_.size()));
+    flush(SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
 }
 
 }  // namespace desktop
