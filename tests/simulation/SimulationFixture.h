@@ -43,7 +43,7 @@ using Selector = PassengerOrvellan::VirtualNodes::VirtualNode::VirtualNodeSelect
 
 enum class Kind { Sink, Fixed, Random, Minimum };
 
-struct NodeSpec {
+struct NodeSetup {
     glm::vec3 position{0.0f};
     Kind selector = Kind::Fixed;
     int agentCount = 0;
@@ -89,21 +89,22 @@ protected:
         return *hall;
     }
 
-    Node& node(const std::string& name, const NodeSpec& spec, engine::SceneObject* parent = nullptr) {
+    Node& node(const std::string& name, const NodeSetup& setup, engine::SceneObject* parent = nullptr) {
         auto& object = engine::createObject(name, parent ? parent : &hallObject());
-        object.transform().localPosition = spec.position;
+        object.transform().localPosition = setup.position;
         auto& n = object.addComponent<Node>();
-        n.agentCount = spec.agentCount;
-        n.breakLine = spec.breakLine;
-        switch (spec.selector) {
+        n.agentCount = setup.agentCount;
+        n.breakLine = setup.breakLine;
+        switch (setup.selector) {
             case Kind::Sink:
                 break;
             case Kind::Fixed:
-                object.addComponent<PassengerOrvellan::NodeSelectors::FixedNodeSelector>().timeToWait = spec.timeToWait;
+                object.addComponent<PassengerOrvellan::NodeSelectors::FixedNodeSelector>().timeToWait =
+                    setup.timeToWait;
                 break;
             case Kind::Random:
                 object.addComponent<PassengerOrvellan::NodeSelectors::RandomNodeSelector>().maxTimeToWait =
-                    spec.timeToWait;
+                    setup.timeToWait;
                 break;
             case Kind::Minimum:
                 object.addComponent<PassengerOrvellan::NodeSelectors::MinimunTargetedAgentsNodeSelector>();

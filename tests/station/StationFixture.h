@@ -47,7 +47,7 @@ using PassengerOrvellan::VirtualNodes::VirtualNode;
 
 enum class Kind { Sink, Fixed, Random };
 
-struct NodeSpec {
+struct NodeSetup {
     glm::vec3 position{0.0f};
     Kind selector = Kind::Fixed;
     int agentCount = 0;
@@ -74,14 +74,14 @@ protected:
         EXPECT_EQ(GameManager::instance(), game);
     }
 
-    Node& node(const std::string& name, const NodeSpec& spec = {}, engine::SceneObject* parent = nullptr) {
+    Node& node(const std::string& name, const NodeSetup& setup = {}, engine::SceneObject* parent = nullptr) {
         auto& object = engine::createObject(name, parent ? parent : hall);
-        object.transform().localPosition = spec.position;
+        object.transform().localPosition = setup.position;
         auto& n = object.addComponent<Node>();
-        n.agentCount = spec.agentCount;
-        n.breakLine = spec.breakLine;
-        if (spec.selector == Kind::Fixed) object.addComponent<PassengerOrvellan::NodeSelectors::FixedNodeSelector>();
-        if (spec.selector == Kind::Random) object.addComponent<PassengerOrvellan::NodeSelectors::RandomNodeSelector>();
+        n.agentCount = setup.agentCount;
+        n.breakLine = setup.breakLine;
+        if (setup.selector == Kind::Fixed) object.addComponent<PassengerOrvellan::NodeSelectors::FixedNodeSelector>();
+        if (setup.selector == Kind::Random) object.addComponent<PassengerOrvellan::NodeSelectors::RandomNodeSelector>();
         return n;
     }
     static void link(Node& from, std::initializer_list<Node*> to) {
