@@ -901,6 +901,18 @@ private:
         json look = object("LookAt", {-20, 0, 25});
         look["id"] = "lookat";
         add(cam, look);
+        // The player's hands on the camera: gestures from the input, and the
+        // station's scheme that pans, flicks, pinches and zooms the rig.
+        cam["id"] = "maincamera";
+        json input = object("InputController");
+        component(input, {{"kind", "InputController"}});
+        add(cam, input);
+        json schemes = object("InputSchemes");
+        component(schemes, {{"kind", "PassengerOrvellanInputSchemeSwitcher"}});
+        json keyboardMouse = object("KeyboardMouse");
+        component(keyboardMouse, {{"kind", "PassengerOrvellanKeyboardMouseInput"}, {"cameraRig", idRef("maincamera")}});
+        add(schemes, keyboardMouse);
+        add(cam, schemes);
         return cam;
     }
 

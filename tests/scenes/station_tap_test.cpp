@@ -1,0 +1,70 @@
+// A player's click on the authored station, through the camera the scene
+// carries: the press and release reach the input controller, its tap casts a
+// ray through the main camera, and the hall under the pointer opens its screen.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/BoxCollider.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/Scene.h"
+#include "engine/SceneObject.h"
+#include "flow/GameManager.h"
+#include "station/BuildingCom.h"
+#include "station/StationScene.h"
+#include "support/EconTestEnv.h"
+#include "ui/UserInterface.h"
+
+namespace {
+
+class StationTap : public EconTestEnv {
+protected:
+    StationTap() { settings.assetsRoot = STATION_TEST_ASSETS; }
+    void SetUp() override {
+        EconTestEnv::SetUp();
+        domain().guideStepId = -1;  // the guide needs the screens
+    }
+    // One frame with the mouse where it is and the left button as given.
+    void frame(glm::vec2 mouse, bool down) {
+        auto& input = engine().input();
+        input.beginFrame();
+        input.setScreen(1280, 720);
+        input.setMousePosition(mouse);
+        input.setMouseButton(engine::MouseButton::Left, down);
+        engine().frame(0.02f);
+    }
+};
+
+TEST_F(StationTap, AClickOnAHallOpensItsUpgradeScreen) {
+    engine::createObject("GameManager").addComponent<PassengerOrvellan::GameManager>();
+    PassengerOrvellan::loadStationScene(engine());
+    std::vector<std::string> heard;
+    auto listening =
+        ui::UserInterface::get().events().listenAll([&](const ui::GameEvent& e) { heard.emplace_back(e.name); });
+    for (int i = 0; i < 60; ++i) frame({5, 5}, false);  // the camera settles on its first view
+
+    // The ticket hall, where the camera shows it.
+    PassengerOrvellan::BuildingCom* hall = nullptr;
+    for (engine::SceneObject* root : engine().scene().roots())
+        for (auto* b : root->getComponentsInChildren<PassengerOrvellan::BuildingCom>())
+            if (b->ConfigID == 0) hall = b;
+    ASSERT_NE(hall, nullptr);
+    const auto* box = hall->sceneObject().getComponent<engine::BoxCollider>();
+    ASSERT_NE(box, nullptr) << "the hall has nothing to tap";
+    ASSERT_NE(engine::Camera::main(), nullptr);
+    const glm::vec3 at = engine::Camera::main()->worldToScreenPoint(box->worldBounds().center);
+    ASSERT_GT(at.z, 0) << "the hall is behind the camera";
+    ASSERT_TRUE(at.x > 0 && at.x < 1280 && at.y > 0 && at.y < 720) << "the hall is off the first view";
+
+    heard.clear();
+    frame({at.x, at.y}, true);
+    frame({at.x, at.y}, false);
+    for (int i = 0; i < 5; ++i) frame({at.x, at.y}, false);
+    EXPECT_NE(std::find(heard.begin(), heard.end(), "GoTo LvUpBuilding"), heard.end())
+        << "the click opened nothing; heard " << heard.size() << " events";
+}
+
+}  // namespace
