@@ -49,6 +49,8 @@ public:
     static float FacilitySeatPerS(int id);
     static BigInteger FacilityEarnPerS(int id);
     static bool isStation(int id);
+    // The price of a hall's next machine when `built` stand already (1 to 5; 0 for any other count).
+    static BigInteger NewMachineCost(int built);
 
     // --- Buildings ----------------------------------------------------------------
     static BigInteger BuildingPrice(int id);

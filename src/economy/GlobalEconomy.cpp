@@ -221,6 +221,23 @@ float Global::FacilitySeatPerS(int id) {
     return round2f(static_cast<float>(seatsOf(n, levels)) / t);
 }
 
+BigInteger Global::NewMachineCost(int built) {
+    switch (built) {
+        case 1:
+            return 10000;
+        case 2:
+            return 150000;
+        case 3:
+            return 3000000;
+        case 4:
+            return 60000000;
+        case 5:
+            return 150000000;
+        default:
+            return 0;
+    }
+}
+
 bool Global::isStation(int id) {
     switch (id) {
         case 1:

@@ -13,22 +13,7 @@ int NewBuildItem::machines() const {
     return record ? static_cast<int>(record->childrenlevels.size()) : 0;
 }
 
-BigInteger NewBuildItem::GetBuildCost() const {
-    switch (machines()) {
-        case 1:
-            return 10000;
-        case 2:
-            return 150000;
-        case 3:
-            return 3000000;
-        case 4:
-            return 60000000;
-        case 5:
-            return 150000000;
-        default:
-            return 0;
-    }
-}
+BigInteger NewBuildItem::GetBuildCost() const { return Global::NewMachineCost(machines()); }
 
 void NewBuildItem::Init(int parentId) {
     _parentId = parentId;

@@ -36,22 +36,7 @@ int trackCap(int id, int idx) {
 
 }  // namespace
 
-BigInteger GreedyAutoplayer::MachinePrice(int built) {
-    switch (built) {
-        case 1:
-            return 10000;
-        case 2:
-            return 150000;
-        case 3:
-            return 3000000;
-        case 4:
-            return 60000000;
-        case 5:
-            return 150000000;
-        default:
-            return 0;
-    }
-}
+BigInteger GreedyAutoplayer::MachinePrice(int built) { return Global::NewMachineCost(built); }
 
 double GreedyAutoplayer::UnlockedAt(int facility) const {
     for (const auto& [id, at] : unlocked_)

@@ -16,6 +16,8 @@
 // (VIP car, rich visitor's plane, courier, garage, vending and ticket machines).
 #include "stationgen/StationLayout.h"
 
+#include "economy/Global.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -927,24 +929,6 @@ private:
     std::vector<std::pair<std::string, std::vector<std::vector<int>>>> judges_;
 };
 
-bool isStation(int id) {
-    switch (id) {
-        case 1:
-        case 4:
-        case 6:
-        case 8:
-        case 11:
-        case 13:
-        case 17:
-        case 18:
-        case 19:
-        case 20:
-            return true;
-        default:
-            return false;
-    }
-}
-
 // Figures to the millimetre: floats written through doubles would carry their binary tails.
 void tidy(json& j) {
     if (j.is_number_float()) {
@@ -997,7 +981,7 @@ std::map<std::string, std::string> StationScenes(const std::string& configJson) 
     std::vector<Facility> facilities;
     for (const auto& f : config.at("FacilityConfig")) {
         const int id = f.at("id").get<int>();
-        facilities.push_back({id, static_cast<int>(f.at("children").size()), isStation(id)});
+        facilities.push_back({id, static_cast<int>(f.at("children").size()), PassengerOrvellan::Global::isStation(id)});
     }
     Station station(facilities);
     std::map<std::string, std::string> files;
