@@ -4,6 +4,7 @@
 #include "economy/Config.h"
 #include "economy/Global.h"
 #include "engine/Time.h"
+#include "flow/GuideTargets.h"
 #include "progress/GameDataManager.h"
 #include "screens/EffectsManager.h"
 #include "ui/SoundManager.h"
@@ -71,6 +72,9 @@ void FacilityLvUpItem::OnShow(float delayTime) {
         v->startDelay = delayTime;
         v->show();
     }
+    // The forced guide has the player raise facility 1's price with this button.
+    if (Global::isGuideRuning(true) && _id == 1 && _idx == 0)
+        if (ui::Button* b = button.get(sceneObject())) GuideTargets::instance().setTarget(12, b->sceneObject());
 }
 
 void FacilityLvUpItem::OnHide() {

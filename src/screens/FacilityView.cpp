@@ -1,6 +1,7 @@
 #include "screens/FacilityView.h"
 
 #include "content/GameConfigManager.h"
+#include "economy/Global.h"
 #include "engine/Log.h"
 #include "ui/View.h"
 
@@ -56,6 +57,8 @@ NewFacilityItem* FacilityView::row(int facilityId) const {
 }
 
 void FacilityView::OnShow() {
+    if (Global::isGuideRuning(false))
+        for (NewFacilityItem* r : rows_) r->registerGuide();
     for (NewFacilityItem* r : rows_) r->OnShow();
 }
 

@@ -7,8 +7,10 @@
 #include "economy/Global.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "flow/GuideTargets.h"
 #include "progress/GameDataManager.h"
 #include "screens/EffectsManager.h"
+#include "screens/Popup_Info.h"
 #include "ui/PopupQueue.h"
 #include "ui/View.h"
 
@@ -58,6 +60,12 @@ void LvUpFacilityChildView::onDisable() { kingListener_.reset(); }
 void LvUpFacilityChildView::start() {
     screens::setActive(particle, sceneObject(), false);
     _isFirstUpdate = true;
+    if ((infoBound_ = infoButton.get(sceneObject()))) infoClickId_ = infoBound_->onClick.add([this] { ShowInfoPop(); });
+}
+
+void LvUpFacilityChildView::onDestroy() {
+    if (infoBound_) infoBound_->onClick.remove(infoClickId_);
+    infoBound_ = nullptr;
 }
 
 void LvUpFacilityChildView::Init(int id) {
@@ -103,6 +111,10 @@ void LvUpFacilityChildView::OnShow(float delayTime) {
         v->startDelay = delayTime;
         v->show();
     }
+    // The forced guide's finger leaves facility 1's page by its close button.
+    if (Global::isGuideRuning(true) && _id == 1)
+        if (engine::SceneObject* close = screens::objectOf(closeBtn, sceneObject()))
+            GuideTargets::instance().setTarget(13, *close);
     ShowItems(delayTime);
 }
 
@@ -124,7 +136,11 @@ void LvUpFacilityChildView::HideItems() {
         if (FacilityLvUpItem* it = item(i)) it->OnHide();
 }
 
-void LvUpFacilityChildView::ShowInfoPop() { ui::PopupQueue::canvas("MasterCanvas").Show("Popup_Info"); }
+void LvUpFacilityChildView::ShowInfoPop() {
+    ui::PopupQueue::canvas("MasterCanvas").Show(Popup_Info::kPopupName);
+    if (ui::View* popup = ui::UserInterface::get().views().find(ui::PopupQueue::kPopupCategory, Popup_Info::kPopupName))
+        if (auto* info = popup->sceneObject().getComponent<Popup_Info>()) info->Init(_id);
+}
 
 std::string LvUpFacilityChildView::GetEventById(int id) {
     static constexpr const char* kEvents[] = {

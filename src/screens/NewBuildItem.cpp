@@ -4,6 +4,7 @@
 #include "content/TextManager.h"
 #include "economy/Config.h"
 #include "economy/Global.h"
+#include "flow/GuideTargets.h"
 #include "progress/GameDataManager.h"
 
 namespace PassengerOrvellan {
@@ -19,6 +20,10 @@ void NewBuildItem::Init(int parentId) {
     _parentId = parentId;
     _lvUpCost = GetBuildCost();
     updateUI();
+    // The guide builds the first machines of the ticket hall (step 23) and the security hall (step 28).
+    if (Global::isGuideRuning(false) && (parentId == 0 || parentId == 1) && !sceneObject().destroyed())
+        if (ui::Button* b = buildBtn.get(sceneObject()))
+            GuideTargets::instance().setTarget(parentId == 0 ? 23 : 28, b->sceneObject());
 }
 
 void NewBuildItem::updateUI() {

@@ -3,6 +3,7 @@
 #include "content/GameConfigManager.h"
 #include "economy/Global.h"
 #include "engine/Log.h"
+#include "flow/GuideTargets.h"
 #include "progress/GameDataManager.h"
 #include "ui/NavigationGraph.h"
 #include "ui/PopupQueue.h"
@@ -26,6 +27,11 @@ bool NewFacilityItem::Init(int id, std::string_view title, std::string_view des,
 }
 
 void NewFacilityItem::OnShow() { showState(); }
+
+void NewFacilityItem::registerGuide() {
+    if (_id != 2) return;
+    if (ui::Button* b = button.get(sceneObject())) GuideTargets::instance().setTarget(103, b->sceneObject());
+}
 
 void NewFacilityItem::showState() {
     const auto show = [this](bool buy, bool owned, bool waiting) {

@@ -27,7 +27,8 @@ public:
     // False when the cost is not a decimal amount (the row then sells nothing).
     bool Init(int id, std::string_view title, std::string_view des, std::string_view cost);
     void OnShow();
-    void registerGuide() {}
+    // The guide's second phase points at facility 2's buy button (step 103).
+    void registerGuide();
     void OnClick();
 
     int id() const { return _id; }
