@@ -18,6 +18,7 @@
 #include "screens/PropertyWaves.h"
 #include "screens/ScreenParts.h"
 #include "services/AnalyUtil.h"
+#include "ui/Button.h"
 #include "ui/GameEvents.h"
 #include "ui/Image.h"
 #include "ui/ProgressIndicator.h"
@@ -39,6 +40,8 @@ public:
     std::array<screens::ObjectRef, 4> valueGo;
     screens::ObjectRef particle;
     std::vector<ui::ChildRef<FacilityLvUpItem>> lvUpItems;
+    // The page's info button: the facility's stages in the popup "Popup_Info".
+    ui::ChildRef<ui::Button> infoButton;
 
     void Init(int id);
     void OnShow(float delayTime);
@@ -59,6 +62,7 @@ public:
     void onEnable() override;
     void onDisable() override;
     void start() override;
+    void onDestroy() override;
     void update() override;
     std::string_view typeName() const override { return "LvUpFacilityChildView"; }
 
@@ -86,6 +90,8 @@ private:
     float particleCycle_ = 0.0f;
     std::string perMinute_;
     screens::Listening kingListener_;
+    ui::Button* infoBound_ = nullptr;
+    ui::Connection infoClickId_ = 0;
 };
 
 }  // namespace PassengerOrvellan

@@ -12,6 +12,7 @@
 #include "screens/NewBuildItem.h"
 #include "screens/NewFacilityItem.h"
 #include "screens/ParkLvUpItem.h"
+#include "screens/Popup_Info.h"
 #include "ui/FieldReader.h"
 #include "ui/WidgetKinds.h"
 
@@ -72,6 +73,7 @@ void AddScreenWidgetKinds(ui::WidgetKinds& kinds) {
         refs("maxLvText", c.maxLvText)("valueGo1", c.valueGo[0])("valueGo2", c.valueGo[1]);
         refs("valueGo3", c.valueGo[2])("valueGo4", c.valueGo[3])("particle", c.particle);
         list(r, o, "lvUpItems", c.lvUpItems);
+        refs("infoButton", c.infoButton, false);
     });
     add<FacilityLvUpItem>(kinds, "FacilityLvUpItem", [](auto& c, Refs& refs, ui::FieldReader& r, auto&) {
         refs("iconImage", c.iconImage)("iconImage2", c.iconImage2)("titleText", c.titleText)("desText", c.desText);
@@ -117,6 +119,9 @@ void AddScreenWidgetKinds(ui::WidgetKinds& kinds) {
             },
             true);
         if (r.texts("lvUpItems").size() != 3) r.fieldError("lvUpItems", "expected the three park items");
+    });
+    add<Popup_Info>(kinds, "Popup_Info", [](auto& c, Refs& refs, ui::FieldReader&, auto&) {
+        refs("TitleText", c.TitleText)("Container", c.Container)("Info_item_template", c.Info_item_template);
     });
     add<ParkLvUpItem>(kinds, "ParkLvUpItem", [](auto& c, Refs& refs, ui::FieldReader&, auto&) {
         refs("button", c.button)("MaxLvText", c.MaxLvText);

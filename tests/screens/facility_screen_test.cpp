@@ -10,6 +10,8 @@
 #include "economy/Global.h"
 #include "screens/FacilityLvUpItem.h"
 #include "screens/LvUpFacilityView.h"
+#include "screens/Popup_Info.h"
+#include "ui/PopupQueue.h"
 
 using namespace screenstest;
 
@@ -210,6 +212,42 @@ TEST_F(FacilityScreen, CrossingIntoANewStagePlaysTheLevelUpSound) {
     EXPECT_EQ(sounds.playedCount() - before, 5u);  // the click and Tap only
     frames(40);
     EXPECT_TRUE(find(page(1) + "Level/Bar/Spark").activeSelf());
+}
+
+TEST_F(FacilityScreen, ThePagesInfoButtonListsTheFacilitysStages) {
+    setLevels(1, 1, 0, 0);
+    setLevels(2, 1, 0, 0);
+    auto& popups = ui::PopupQueue::canvas("MasterCanvas");
+    const std::string rows = "Popup_Info/panel/Scroll/Content";
+    const auto stages = [](int id) { return GameConfigManager::instance().FindFacility(id)->children; };
+    ASSERT_GT(stages(1).size(), stages(2).size());
+
+    // The bus hall first, then a shop with fewer stages: the rows beyond its own go.
+    for (int id : {1, 2}) {
+        SCOPED_TRACE("facility " + std::to_string(id));
+        open("GoTo LvUpFacility", id);
+        tap(page(id) + "Header/Info");
+        frames(20);
+        EXPECT_EQ(popups.current(), "Popup_Info");
+        EXPECT_TRUE(find("Popup_Info").getComponent<ui::View>()->isVisible());
+        EXPECT_EQ(text("Popup_Info/panel/Header/Title"), GameConfigManager::instance().FindFacility(id)->name);
+        const auto expected = stages(id);
+        ASSERT_EQ(find(rows).children().size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            const std::string row = rows + "/stage_" + std::to_string(i) + "/";
+            EXPECT_EQ(text(row + "title"), std::to_string(expected[i].minLv));
+            EXPECT_EQ(find(row + "Icon_bg/Icon").getComponent<ui::Image>()->picture,
+                      "Sprites/FacilityChildren/child_" + std::to_string(id) + "/" + std::to_string(i));
+        }
+        EXPECT_EQ(text(rows + "/stage_0/add/add_text"), "+0%");
+        EXPECT_EQ(text(rows + "/stage_1/add/add_text"), id == 1 ? "+20%" : "+35%");
+        // The popup closes on its own button and leaves the page open beneath it.
+        tap("Popup_Info/panel/Header/Close");
+        frames(20);
+        EXPECT_FALSE(popups.isAnyPopupVisible());
+        EXPECT_TRUE(shown(page(id)));
+        sendEvent("Back");
+    }
 }
 
 }  // namespace
