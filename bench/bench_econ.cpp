@@ -2,7 +2,7 @@
 // unlocked station: every facility unlocked at high levels, every building
 // with all its machines, every legendary upgrade bought, the super gate owned;
 // and the credit of a served passenger's money. Targets: GetTotalEarnTotalPerS
-// at most 1 us; the totals and a credit allocate nothing once warm (allocs_per_op
+// at most 1 us (a frame where nothing changed); the totals and a credit allocate nothing once warm (allocs_per_op
 // 0, GMP's allocations counted too) wherever the amounts fit 64 bits.
 #include <benchmark/benchmark.h>
 
@@ -89,14 +89,29 @@ void measure(benchmark::State& state, Op op) {
     for (auto _ : state) benchmark::DoNotOptimize(op());
 }
 
+// The station's income as the main screen asks for it: /0 with nothing
+// changed since the last frame (each facility's and building's income is read
+// from the income cache), /1 after one facility was raised (its income is
+// worked out again), /2 after a legendary upgrade changed (everything is).
 void BM_GetTotalEarnTotalPerS(benchmark::State& state) {
     auto& s = station();
     if (!s.engine) return state.SkipWithError("no content loads");
     auto& m = GameDataManager::instance();
-    measure(state, [&] { return m.GetTotalEarnTotalPerS(); });
-    state.SetLabel(std::to_string(m.Domain().facilities.size()) + " facilities, " + s.content);
+    auto& d = m.Domain();
+    const int change = static_cast<int>(state.range(0));
+    int& level = change == 1 ? d.facilities.at(1).level_1 : d.legendaries.at(0).lv;
+    const int kept = level;
+    int flip = 0;
+    measure(state, [&] {
+        if (change != 0) level = kept - (flip ^= 1);
+        return m.GetTotalEarnTotalPerS();
+    });
+    level = kept;
+    static const char* const kLabels[] = {"unchanged", "one facility raised", "a legendary upgrade changed"};
+    state.SetLabel(std::string(kLabels[change]) + ", " + std::to_string(d.facilities.size()) + " facilities, " +
+                   s.content);
 }
-BENCHMARK(BM_GetTotalEarnTotalPerS);
+BENCHMARK(BM_GetTotalEarnTotalPerS)->Arg(0)->Arg(1)->Arg(2);
 
 void BM_GetFacilityEarnTotalPerS(benchmark::State& state) {
     if (!station().engine) return state.SkipWithError("no content loads");

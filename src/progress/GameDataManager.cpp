@@ -255,31 +255,16 @@ void GameDataManager::LvUpLegendaryById(int id) {
 
 // --- Totals ---------------------------------------------------------------------------------
 
-BigInteger GameDataManager::GetFacilityEarnTotalPerS() const {
-    BigInteger total;
-    for (std::size_t k = 1; k < _domain.facilities.size(); ++k) {
-        const auto& f = _domain.facilities[k];
-        if (!f.isLock) total += Global::FacilityEarnPerS(f.id);
-    }
-    return total;
-}
+BigInteger GameDataManager::GetFacilityEarnTotalPerS() const { return income_.facilityEarnTotal(*this, _domain); }
 
 BigInteger GameDataManager::GetTotalEarnTotalPerS() const {
-    BigInteger total = GetFacilityEarnTotalPerS();
-    for (const auto& b : _domain.buildDomains)
-        if (!b.childrenlevels.empty())
-            total += Global::BuildingPrice(b.id) * static_cast<long>(b.childrenlevels.size());
+    BigInteger total = income_.stationEarnTotal(*this, _domain);
     if (SettingKeys::PURCHASE_SUPER_GATE.get() == 1) total *= 2;
     return total;
 }
 
 float GameDataManager::GetFacilitySeatTotalPerS() const {
-    float total = 0.0f;
-    for (std::size_t k = 1; k < _domain.facilities.size(); ++k) {
-        const auto& f = _domain.facilities[k];
-        if (!f.isLock) total += Global::FacilitySeatPerS(f.id);
-    }
-    return static_cast<float>(RoundTo2(total));
+    return static_cast<float>(RoundTo2(income_.facilitySeatTotal(*this, _domain)));
 }
 
 float GameDataManager::GetBuildingTotalService(int id) const {

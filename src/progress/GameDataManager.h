@@ -23,6 +23,7 @@
 #include "economy/EconomyTables.h"
 #include "economy/Periods.h"
 #include "progress/GameDataDomain.h"
+#include "progress/IncomeCache.h"
 #include "progress/ProgressHost.h"
 #include "ui/Signal.h"
 #include "util/SingletonBase.h"
@@ -94,6 +95,8 @@ public:
     void LvUpLegendaryById(int id);
 
     // --- Totals ----------------------------------------------------------------------
+    // Each facility's and building's income is kept between calls and worked
+    // out again when its levels or a legendary level change (IncomeCache).
     BigInteger GetFacilityEarnTotalPerS() const;
     BigInteger GetTotalEarnTotalPerS() const override;
     float GetFacilitySeatTotalPerS() const;
@@ -166,6 +169,8 @@ private:
     float _savetimer = 0.0f;
     float _timeLimitedTimer = 0.0f;
     SaveOutcome saves_;
+    // The totals' per-facility and per-building income, kept between frames.
+    mutable IncomeCache income_;
 };
 
 }  // namespace PassengerOrvellan

@@ -2,7 +2,12 @@
 // progress manager over facilities and buildings.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <tuple>
+
+#include "economy/EconomyRound.h"
 #include "economy/Global.h"
+#include "progress/SettingKeys.h"
 #include "support/EconTestEnv.h"
 
 using namespace PassengerOrvellan;
@@ -101,3 +106,69 @@ TEST_F(Totals, BuildingServiceSumIsRounded) {
 }
 
 }  // namespace
+
+// The totals keep each facility's and building's income from one frame to the
+// next; whatever changes in the record, by the manager's rules or written in
+// place (a loaded save, a tool), the next total is the formulas' sum as it
+// stands, never an income kept from before.
+TEST_F(Totals, FollowEveryChangeOfTheRecord) {
+    auto worked = [] {
+        auto& m = GameDataManager::instance();
+        BigInteger facilities;
+        float seats = 0.0f;
+        for (std::size_t k = 1; k < m.Domain().facilities.size(); ++k) {
+            const auto& f = m.Domain().facilities[k];
+            if (f.isLock) continue;
+            facilities += Global::FacilityEarnPerS(f.id);
+            seats += Global::FacilitySeatPerS(f.id);
+        }
+        BigInteger station = facilities;
+        for (const auto& b : m.Domain().buildDomains)
+            station += Global::BuildingPrice(b.id) * static_cast<long>(b.childrenlevels.size());
+        return std::tuple(facilities, station, seats);
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"nothing yet", [] {}},
+        {"a facility unlocked", [&] { gdm().UnlockFacilityById(2); }},
+        {"a price level raised", [&] { gdm().LvUpFacilityById(2, 0); }},
+        {"a seat level raised", [&] { gdm().LvUpFacilityById(1, 1); }},
+        {"a speed level raised", [&] { gdm().LvUpFacilityById(1, 2); }},
+        {"levels written in place", [&] { setLevels(2, 30, 4, 5); }},
+        {"a facility locked in place", [&] { gdm().GetFacilityById(2)->isLock = true; }},
+        {"a machine raised", [&] { gdm().LvUpBuildingById(0, 0); }},
+        {"machines written in place",
+         [&] {
+             setMachines(1, {3, 4, 5});
+         }},
+        {"a building emptied", [&] { setMachines(2, {}); }},
+        {"the seat speed upgrade bought", [&] { setLegendary(6, 2); }},
+        {"the general income upgrade bought", [&] { setLegendary(1, 3); }},
+        {"a facility's own upgrade bought", [&] { setLegendary(9, 1); }},
+        {"the halls' upgrade bought", [&] { setLegendary(10, 1); }},
+        {"an upgrade removed", [&] { setLegendary(1, 0); }},
+        {"the super gate bought", [&] { setSuperGate(true); }},
+        {"a save loaded over the record",
+         [&] {
+             auto loaded = domain();
+             loaded.facilities[1].level_1 += 7;
+             loaded.legendaries.back().lv += 1;
+             domain() = loaded;
+         }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.apply();
+        // Asked twice: once after the change, once with everything kept.
+        for (int ask = 0; ask < 2; ++ask) {
+            const auto [facilities, station, seats] = worked();
+            EXPECT_EQ(gdm().GetFacilityEarnTotalPerS(), facilities);
+            const BigInteger gate = SettingKeys::PURCHASE_SUPER_GATE.get() == 1 ? 2 : 1;
+            EXPECT_EQ(gdm().GetTotalEarnTotalPerS(), station * gate);
+            EXPECT_EQ(gdm().GetFacilitySeatTotalPerS(), static_cast<float>(RoundTo2(seats)));
+        }
+    }
+}
