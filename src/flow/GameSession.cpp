@@ -34,27 +34,38 @@ GameSession::GameSession(const SessionOptions& options) {
     dataFolder_ = std::make_unique<platform::DataFolder>(
         options.dataFolder.empty() ? engine::Device::defaultDataFolder("station") : options.dataFolder);
     const std::string data = dataFolder_->path();
-    auto settingsFile = platform::Settings::load((std::filesystem::path(assets) / "settings.json").string(),
-                                                 (std::filesystem::path(data) / "settings.json").string());
+    settings_ = platform::Settings::load((std::filesystem::path(assets) / "settings.json").string(),
+                                         (std::filesystem::path(data) / "settings.json").string());
 
     engine::EngineSettings settings;
     settings.assetsRoot = assets;
     settings.seed = options.seed;
     settings.fixedStep = options.fixedStep;
-    settings.device = deviceProfileFrom(settingsFile);
+    settings.device = deviceProfileFrom(settings_);
     settings.device.persistentDataPath = data;
     settings.wallClock = options.wallClock;
     settings.inputSource = options.inputSource;
     settings.renderer = options.renderer;
     if (options.systemLanguage) settings.device.systemLanguage = *options.systemLanguage;
     engine_ = std::make_unique<engine::Engine>(settings);
-    platform::Settings::setCurrent(std::move(settingsFile));
     // The native part is the front end's choice; without one, the game's
-    // calls are answered as on a desktop, and nothing is written.
+    // calls are answered as on a desktop, and nothing is written. It and its
+    // callbacks into the game read this run's settings.
     native_ = options.native ? options.native
                              : std::make_shared<platform::DesktopNativePart>(platform::NativeStorage::Memory);
-    native_->install();
+    native_->install(settings_);
+    platform::NativeCallbacks::useSettings(&settings_);
+    // A start that fails leaves nothing of the run behind: no native part
+    // reading settings that are gone, no progress host that is gone.
+    try {
+        startGame(options, assets);
+    } catch (...) {
+        end();
+        throw;
+    }
+}
 
+void GameSession::startGame(const SessionOptions& options, const std::string& assets) {
     // Content first: a damaged table stops the start here, before any scene
     // object exists.
     TextManager::instance();
@@ -100,14 +111,15 @@ GameSession::GameSession(const SessionOptions& options) {
     gameManager_->isLoadDone = true;
 }
 
-GameSession::~GameSession() {
+GameSession::~GameSession() { end(); }
+
+void GameSession::end() {
     engine_.reset();
     if (GameDataManager::created()) GameDataManager::instance().SetHost(nullptr);
     native_->uninstall();
-    platform::Settings::reset();
+    platform::NativeCallbacks::useSettings(nullptr);
 }
 
-const platform::Settings& GameSession::settings() const { return platform::Settings::current(); }
 GameConfigManager& GameSession::config() { return GameConfigManager::instance(); }
 TextManager& GameSession::text() { return TextManager::instance(); }
 GameDataManager& GameSession::progress() { return GameDataManager::instance(); }

@@ -14,6 +14,7 @@
 
 #include "engine/Device.h"
 #include "flow/SessionProgressHost.h"
+#include "platform/Settings.h"
 
 namespace engine {
 class Engine;
@@ -24,7 +25,6 @@ class WallClock;
 namespace platform {
 class DataFolder;
 class NativePart;
-class Settings;
 }  // namespace platform
 namespace ui {
 class WidgetKinds;
@@ -67,8 +67,10 @@ public:
 
     engine::Engine& engine() { return *engine_; }
     GameManager& gameManager() { return *gameManager_; }
-    // What the session owns for the run, handed down by reference.
-    const platform::Settings& settings() const;
+    // What the session owns for the run, handed down by reference. The
+    // settings are loaded once at the start (assets/settings.json, then the
+    // data folder's settings.json over it) and are this run's alone.
+    const platform::Settings& settings() const { return settings_; }
     GameConfigManager& config();
     TextManager& text();
     GameDataManager& progress();
@@ -82,6 +84,12 @@ public:
     bool quitted() const { return quitted_; }
 
 private:
+    // The content, the screens, the progress record and the scene's managers.
+    void startGame(const SessionOptions& options, const std::string& assets);
+    // Takes the run apart: the engine, then the progress host and the native part.
+    void end();
+
+    platform::Settings settings_;                       // outlives the native part, which reads it
     std::shared_ptr<platform::NativePart> native_;      // installed after the engine starts, removed after it ends
     std::unique_ptr<platform::DataFolder> dataFolder_;  // outlives the engine: the last save is written under its lock
     SessionProgressHost progressHost_;

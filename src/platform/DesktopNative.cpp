@@ -35,6 +35,7 @@ constexpr const char* kHistoryFile = "purchases.json";
 
 struct State {
     bool installed = false;
+    const Settings* settings = nullptr;  // the run's, from install to uninstall
     NativeStorage storage = NativeStorage::Files;
     std::vector<std::string> analyticsLines;  // NativeStorage::Memory
     ordered purchasesInMemory = ordered::array();
@@ -48,7 +49,11 @@ State& state() {
     return s;
 }
 
-const Settings& settings() { return Settings::current(); }
+// The run's settings while installed; outside a run every key has its default.
+const Settings& settings() {
+    static const Settings kNone;
+    return state().settings ? *state().settings : kNone;
+}
 
 std::string timeText() {
     const auto now = engine::WallClock::now();
@@ -356,8 +361,9 @@ std::shared_ptr<NativeClass> makeFirebaseUtils() {
 
 }  // namespace
 
-void DesktopNative::install(NativeStorage storage) {
+void DesktopNative::install(const Settings& settings, NativeStorage storage) {
     State& s = state();
+    s.settings = &settings;
     s.storage = storage;
     s.analyticsLines.clear();
     s.purchasesInMemory = ordered::array();

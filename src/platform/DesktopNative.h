@@ -64,8 +64,10 @@ public:
     // may answer at once or on a later frame.
     using PaymentPrompt = std::function<void(int productIndex, Answer answer)>;
 
-    // Registers the three classes (again: replaces them and forgets the instances handed out).
-    static void install(NativeStorage storage = NativeStorage::Files);
+    // Registers the three classes (again: replaces them and forgets the
+    // instances handed out). The answers are read from the settings given, the
+    // run's, which must stay until uninstall().
+    static void install(const Settings& settings, NativeStorage storage = NativeStorage::Files);
     static void uninstall();
     static bool installed();
 
@@ -94,7 +96,7 @@ public:
 class DesktopNativePart final : public NativePart {
 public:
     explicit DesktopNativePart(NativeStorage storage) : storage_(storage) {}
-    void install() override { DesktopNative::install(storage_); }
+    void install(const Settings& settings) override { DesktopNative::install(settings, storage_); }
     void uninstall() override { DesktopNative::uninstall(); }
     NativeStorage storage() const { return storage_; }
 

@@ -17,6 +17,12 @@ std::deque<GameMessage>& queue() {
     return q;
 }
 
+// The run's settings, handed over by the game session.
+const Settings*& runSettings() {
+    static const Settings* settings = nullptr;
+    return settings;
+}
+
 std::string describe(const GameMessage& m) { return m.method + "(\"" + m.argument + "\")"; }
 
 long frameNow() { return engine::Engine::exists() ? engine::Time::frameCount() : -1; }
@@ -48,8 +54,12 @@ std::vector<GameMessage> NativeCallbacks::pending() { return {queue().begin(), q
 
 void NativeCallbacks::clear() { queue().clear(); }
 
+void NativeCallbacks::useSettings(const Settings* settings) { runSettings() = settings; }
+
 std::string NativeCallbacks::receiverName() {
-    std::string name = Settings::current().getString("native.receiver", kDefaultReceiver);
+    const Settings* settings = runSettings();
+    if (!settings) return std::string(kDefaultReceiver);
+    std::string name = settings->getString("native.receiver", kDefaultReceiver);
     if (name.empty()) {
         engine::Log::error("Settings: \"native.receiver\" is empty; the native part calls \"AdManager\"");
         name = std::string(kDefaultReceiver);

@@ -1,6 +1,7 @@
 // Calls from the native part back into the game: a method name and one text,
 // called by name on a scene object of the game (the advertising manager's,
-// "AdManager" unless the setting "native.receiver" names another).
+// "AdManager" unless the setting "native.receiver" of the run's settings, which
+// the game session hands over, names another).
 //
 // The native part never answers inside the call that caused the answer: post()
 // only queues the message, and the engine's frame delivers it on a later frame
@@ -24,6 +25,8 @@
 
 namespace platform {
 
+class Settings;
+
 // The game's methods the native part calls.
 inline constexpr std::string_view kNativeToGame = "NativeToGame";
 inline constexpr std::string_view kPurchaseNativeToGame = "PurchaseNativeToGame";
@@ -45,6 +48,9 @@ public:
     static void post(std::string_view method, std::string_view argument);
     static std::vector<GameMessage> pending();
     static void clear();
+    // The run's settings, which must stay until they are taken back with
+    // null; without any, the receiver is "AdManager".
+    static void useSettings(const Settings* settings);
     // The name of the receiving scene object (the setting, or "AdManager").
     static std::string receiverName();
     // Delivers every message posted before the current frame (the pump calls it).

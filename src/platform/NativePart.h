@@ -1,6 +1,6 @@
 // The native part the game's Java calls reach (on a phone, the Android native
 // part): the front end chooses one and hands it to the game session, which
-// installs it for the run and takes it away at the end.
+// installs it for the run with the run's settings and takes it away at the end.
 //
 //   DesktopNativePart(NativeStorage::Files)   the desktop game: analytics lines and
 //                                             purchases written in the data folder
@@ -10,10 +10,13 @@
 
 namespace platform {
 
+class Settings;
+
 class NativePart {
 public:
     virtual ~NativePart() = default;
-    virtual void install() = 0;
+    // The settings are the session's; they stay until uninstall().
+    virtual void install(const Settings& settings) = 0;
     virtual void uninstall() = 0;
 };
 

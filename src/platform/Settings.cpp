@@ -71,11 +71,6 @@ std::optional<std::string> readFile(const std::string& path) {
     return std::string(file.bytes.begin(), file.bytes.end());
 }
 
-std::optional<Settings>& currentSlot() {
-    static std::optional<Settings> slot;
-    return slot;
-}
-
 }  // namespace
 
 Settings::Settings() : data_(std::make_unique<json>(json::object())) {}
@@ -192,15 +187,5 @@ bool Settings::getBool(std::string_view path, bool fallback) const {
 }
 
 const json& Settings::data() const { return *data_; }
-
-const Settings& Settings::current() {
-    auto& slot = currentSlot();
-    if (!slot) slot = loadDefault();
-    return *slot;
-}
-
-void Settings::setCurrent(Settings settings) { currentSlot() = std::move(settings); }
-
-void Settings::reset() { currentSlot().reset(); }
 
 }  // namespace platform

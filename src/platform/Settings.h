@@ -12,6 +12,10 @@
 // missing or has the wrong kind (then it writes an error line).
 //
 // Keys are dotted paths: "native.identifiers.gaid".
+//
+// The game session loads a run's settings once at its start, owns them for
+// the run, and hands them to what reads them (the device profile, the native
+// part and its callbacks); nothing keeps settings of its own.
 #pragma once
 
 #include <cstdint>
@@ -48,12 +52,6 @@ public:
     double getDouble(std::string_view path, double fallback) const;
     bool getBool(std::string_view path, bool fallback) const;
     const nlohmann::json& data() const;
-
-    // The settings of the run: loadDefault() on first use.
-    static const Settings& current();
-    static void setCurrent(Settings settings);
-    // Forgets the current settings; the next current() loads them again.
-    static void reset();
 
 private:
     const nlohmann::json* find(std::string_view path) const;

@@ -1,5 +1,7 @@
 // A session takes its native part from the front end: the headless runner's
 // answers leave no file behind, the desktop game's write the analytics file.
+// A session owns its run's settings: loaded once at its start, handed to the
+// native part and its callbacks, gone with the session.
 // And the progress manager of a session reaches the live ad manager and the
 // popup queue through the session's host.
 #include <gtest/gtest.h>
@@ -8,14 +10,19 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
+#include "content/ContentError.h"
 #include "engine/Log.h"
+#include "engine/SceneObject.h"
 #include "flow/GameManager.h"
 #include "flow/GameSession.h"
 #include "platform/DesktopNative.h"
 #include "platform/JavaInterop.h"
+#include "platform/NativeCallbacks.h"
+#include "platform/Settings.h"
 #include "progress/GameDataManager.h"
 #include "services/AdManager.h"
 
@@ -102,6 +109,62 @@ TEST_F(SessionTest, TheProgressManagerReachesTheLiveAdManagerAndPopups) {
     session.pause(true);
     EXPECT_EQ(ads->pauseNotices(), before + 1);
     EXPECT_TRUE(ads->lastPauseState());
+    session.quit();
+}
+
+// Two runs, one after the other, each with its own user settings: each session
+// and the native part it installed answer with that session's values, read
+// once at its start, and nothing of one run's settings is left for the next.
+TEST_F(SessionTest, EachSessionReadsOnlyTheSettingsItLoadedAtItsStart) {
+    struct Run {
+        const char* channel;
+        const char* receiver;
+    };
+    const Run runs[] = {{"one", "ShopManager"}, {"two", "AdManager"}, {"three", "BankManager"}};
+    auto getChannel = [] {
+        return platform::JavaClass(std::string(platform::kFirebaseUtilsClass)).callStatic<std::string>("getChannel");
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.channel);
+        const auto folder = data() / run.channel;
+        std::filesystem::create_directories(folder);
+        const auto userFile = folder / "settings.json";
+        std::ofstream(userFile) << R"({"native": {"channel": ")" << run.channel << R"(", "receiver": ")" << run.receiver
+                                << R"("}})";
+        options.dataFolder = folder.string();
+        {
+            GameSession session(options);
+            session.frame(0.02f);
+            // The file changes while the game runs: the run keeps what it loaded.
+            std::ofstream(userFile) << R"({"native": {"channel": "changed", "receiver": "Nobody"}})";
+            EXPECT_EQ(session.settings().getString("native.channel", ""), run.channel);
+            EXPECT_EQ(getChannel(), run.channel);
+            EXPECT_EQ(platform::NativeCallbacks::receiverName(), run.receiver);
+            ASSERT_NE(engine::findObject(run.receiver), nullptr) << "the ad manager stands on the receiver";
+            EXPECT_NE(engine::findObject(run.receiver)->getComponent<AdManager>(), nullptr);
+            session.quit();
+        }
+        EXPECT_FALSE(platform::DesktopNative::installed());
+        EXPECT_EQ(platform::NativeCallbacks::receiverName(), "AdManager") << "no settings outlive their session";
+    }
+}
+
+// A start refused for damaged content leaves no native part installed on the
+// settings of a session that never was, and the next start succeeds.
+TEST_F(SessionTest, ARefusedStartLeavesNothingOfItsSettingsBehind) {
+    const auto assets = std::filesystem::path(options.assetsRoot);
+    std::filesystem::remove(assets / "config.json");
+    std::ofstream(assets / "config.json") << "{ damaged";
+    EXPECT_THROW(GameSession{options}, ContentError);
+    EXPECT_FALSE(platform::DesktopNative::installed());
+    EXPECT_EQ(platform::NativeCallbacks::receiverName(), "AdManager");
+
+    std::filesystem::remove(assets / "config.json");
+    std::filesystem::create_symlink(std::filesystem::path(STATION_TEST_ASSETS) / "config.json", assets / "config.json");
+    GameSession session(options);
+    session.frame(0.02f);
+    EXPECT_EQ(session.settings().getString("native.receiver", ""), "AdManager");
+    EXPECT_TRUE(platform::DesktopNative::installed());
     session.quit();
 }
 

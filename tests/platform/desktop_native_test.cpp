@@ -467,7 +467,7 @@ TEST_F(DesktopNativeTest, WithoutTheNativePartEveryCallIsAnErrorWithTheEmptyValu
     EXPECT_FALSE(bridge.call<bool>("IsDebug"));
     EXPECT_EQ(JavaClass(std::string(platform::kFirebaseUtilsClass)).callStatic<std::int64_t>("getInter_open"), 0);
     EXPECT_EQ(log.lines().size(), 4u);
-    DesktopNative::install();
+    DesktopNative::install(settings());
 }
 
 }  // namespace

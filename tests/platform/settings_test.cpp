@@ -117,15 +117,4 @@ TEST_F(SettingsFileTest, ShippedFileIsCleanAndTheUserFileInTheDataFolderOverride
     EXPECT_EQ(kept.getString("native.channel", ""), "desktop");
 }
 
-TEST_F(SettingsFileTest, CurrentLoadsOnceUntilReset) {
-    Settings::reset();
-    std::ofstream(dataDir() / "settings.json") << R"({"native": {"channel": "one"}})";
-    EXPECT_EQ(Settings::current().getString("native.channel", ""), "one");
-    std::ofstream(dataDir() / "settings.json") << R"({"native": {"channel": "two"}})";
-    EXPECT_EQ(Settings::current().getString("native.channel", ""), "one");
-    Settings::reset();
-    EXPECT_EQ(Settings::current().getString("native.channel", ""), "two");
-    Settings::reset();
-}
-
 }  // namespace

@@ -36,7 +36,8 @@ void PlatformTestEnv::SetUp() {
 void PlatformTestEnv::startPlatform() {
     platform::JavaRuntime::reset();
     platform::NativeCallbacks::clear();
-    platform::DesktopNative::install();
+    platform::DesktopNative::install(settings_);
+    platform::NativeCallbacks::useSettings(&settings_);
     // 2024-03-05T10:20:30.250Z
     auto clock = std::make_shared<engine::ManualWallClock>();
     clock->set(engine::WallClock::TimePoint(std::chrono::milliseconds(1709634030250LL)));
@@ -49,12 +50,12 @@ void PlatformTestEnv::TearDown() {
     platform::DesktopNative::uninstall();
     platform::JavaRuntime::reset();
     platform::NativeCallbacks::clear();
-    platform::Settings::reset();
+    platform::NativeCallbacks::useSettings(nullptr);
     GameTestEnv::TearDown();
 }
 
 void PlatformTestEnv::useSettings(std::string_view json) {
-    platform::Settings::setCurrent(platform::Settings::fromText(json, "the test's settings"));
+    settings_ = platform::Settings::fromText(json, "the test's settings");
 }
 
 void PlatformTestEnv::restartApp() {

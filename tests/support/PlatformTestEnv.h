@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "platform/Settings.h"
 #include "support/GameTestEnv.h"
 
 struct ReceivedMessage {
@@ -38,8 +39,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Replaces the settings of the run.
+    // Replaces the settings of the run (the native part and its callbacks read them).
     void useSettings(std::string_view json);
+    const platform::Settings& settings() const { return settings_; }
     // A restart of the application on the same data folder: new engine, the
     // native part installed again, the receiver made again.
     void restartApp();
@@ -50,4 +52,5 @@ protected:
 
 private:
     void startPlatform();
+    platform::Settings settings_;  // the run's, handed to the native part as the session hands its own
 };
