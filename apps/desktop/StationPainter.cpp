@@ -1,6 +1,7 @@
 #include "StationPainter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/Camera.h"
@@ -15,6 +16,9 @@ namespace {
 const glm::vec3 kLight = glm::normalize(glm::vec3(-0.55f, 1.0f, 0.35f));
 constexpr float kRoof = 1.0f, kLitWall = 0.82f, kShadedWall = 0.64f;
 constexpr std::uint8_t kShadowAlpha = 46;  // 0.18
+// Rings are drawn at least this many pixels to the metre, so the progress
+// over a counter stays readable with the whole station in view.
+constexpr float kRingPixelsPerMetre = 7.0f;
 
 SDL_Color toSdl(engine::Colour c, float f = 1.0f) {
     const engine::Colour s = c.scaled(f);
@@ -59,14 +63,47 @@ void StationPainter::disc(glm::vec2 centre, float radius, SDL_Color colour, int 
     figures_.triangles += segments;
 }
 
+// Projects a convex polygon into scratch_, cut at the near plane first: a
+// corner behind the camera has no place on the screen, and projected as it
+// is it would throw the face across the whole picture. The corners' count
+// after the cut; 0 when nothing of the face is in front.
+int StationPainter::projectClipped(const glm::vec3* world, int count) {
+    scratch_.clear();
+    std::array<float, kMaxCorners> depth{};
+    count = std::min(count, kMaxCorners);
+    bool allIn = true, anyIn = false;
+    for (int i = 0; i < count; ++i) {
+        depth[i] = (view_ * glm::vec4(world[i], 1.0f)).z;
+        const bool in = depth[i] >= near_;
+        allIn = allIn && in;
+        anyIn = anyIn || in;
+    }
+    if (!anyIn) return 0;
+    for (int i = 0; i < count; ++i) {
+        const int j = (i + 1) % count;
+        const bool in = depth[i] >= near_;
+        if (in) scratch_.push_back(project(world[i]));
+        if (!allIn && in != (depth[j] >= near_)) {
+            const float t = (near_ - depth[i]) / (depth[j] - depth[i]);
+            scratch_.push_back(project(world[i] + (world[j] - world[i]) * t));
+        }
+    }
+    return static_cast<int>(scratch_.size());
+}
+
+int StationPainter::projectFace(const Item& item, const engine::ShapeFace& face) {
+    const auto& corners = item.shape->mesh().corners;
+    const int count = std::min<int>(face.count, kMaxCorners);
+    for (int i = 0; i < count; ++i) worldCorners_[i] = glm::vec3(item.world * glm::vec4(corners[face.first + i], 1.0f));
+    return projectClipped(worldCorners_.data(), count);
+}
+
 void StationPainter::drawPatch(const Item& item) {
     const auto& mesh = item.shape->mesh();
     const SDL_Color colour = toSdl(item.shape->colour);
     for (const auto& face : mesh.faces) {
-        scratch_.clear();
-        for (int i = 0; i < face.count; ++i)
-            scratch_.push_back(project(glm::vec3(item.world * glm::vec4(mesh.corners[face.first + i], 1.0f))));
-        polygon(scratch_.data(), face.count, colour);
+        const int count = projectFace(item, face);
+        if (count >= 3) polygon(scratch_.data(), count, colour);
     }
 }
 
@@ -77,14 +114,14 @@ void StationPainter::drawShadow(const Item& item) {
     const glm::vec3 ax(item.world * glm::vec4(s.size.x * 0.62f, 0, 0, 0));
     const glm::vec3 az(item.world * glm::vec4(0, 0, s.size.z * 0.62f, 0));
     constexpr int kSegments = 14;
-    Projected ring[kSegments];
     for (int i = 0; i < kSegments; ++i) {
         const float a = 6.2831853f * static_cast<float>(i) / kSegments;
         glm::vec3 p = centre + ax * std::cos(a) + az * std::sin(a);
         p.y = 0.02f;
-        ring[i] = project(p);
+        worldCorners_[i] = p;
     }
-    polygon(ring, kSegments, SDL_Color{0, 0, 0, kShadowAlpha});
+    const int count = projectClipped(worldCorners_.data(), kSegments);
+    if (count >= 3) polygon(scratch_.data(), count, SDL_Color{0, 0, 0, kShadowAlpha});
 }
 
 void StationPainter::drawBall(const Item& item) {
@@ -92,6 +129,7 @@ void StationPainter::drawBall(const Item& item) {
     const glm::vec3 centre(item.world * glm::vec4(s.offset, 1.0f));
     const float radiusWorld = s.size.x * 0.5f * glm::length(glm::vec3(item.world[0]));
     const Projected c = project(centre);
+    if (c.depth < near_) return;
     const Projected edge = project(centre + cameraRight_ * radiusWorld);
     const float r = glm::length(edge.screen - c.screen);
     if (r < 0.3f) return;
@@ -100,21 +138,53 @@ void StationPainter::drawBall(const Item& item) {
     disc(c.screen + glm::vec2(-0.22f * r, -0.22f * r), r * 0.72f, toSdl(s.colour, kRoof), segments);
 }
 
+// A band between two radii from the top of the circle, clockwise on the
+// screen (y grows downwards), for `turn` of the whole way round.
+void StationPainter::arc(glm::vec2 centre, float outer, float inner, float turn, SDL_Color colour) {
+    const int segments = std::max(2, static_cast<int>(std::ceil(turn * std::clamp(outer * 1.2f, 20.0f, 48.0f))));
+    const int base = static_cast<int>(vertices_.size());
+    for (int i = 0; i <= segments; ++i) {
+        const float a = 6.2831853f * turn * static_cast<float>(i) / static_cast<float>(segments);
+        const glm::vec2 d(std::sin(a), -std::cos(a));
+        vertices_.push_back(SDL_Vertex{{centre.x + d.x * outer, centre.y + d.y * outer}, colour, {0, 0}});
+        vertices_.push_back(SDL_Vertex{{centre.x + d.x * inner, centre.y + d.y * inner}, colour, {0, 0}});
+    }
+    for (int i = 0; i < segments; ++i) {
+        const int o = base + 2 * i;
+        indices_.insert(indices_.end(), {o, o + 2, o + 1, o + 1, o + 2, o + 3});
+    }
+    figures_.triangles += 2 * segments;
+}
+
+void StationPainter::drawRing(const Item& item) {
+    const engine::Shape& s = *item.shape;
+    const float turn = std::clamp(s.fill, 0.0f, 1.0f);
+    if (turn <= 0.0f) return;
+    const glm::vec3 centre(item.world * glm::vec4(s.offset, 1.0f));
+    const float scale = glm::length(glm::vec3(item.world[0]));
+    const Projected c = project(centre);
+    if (c.depth < near_) return;
+    const float perMetre = std::max(glm::length(project(centre + cameraRight_).screen - c.screen), kRingPixelsPerMetre);
+    const float outer = s.size.x * 0.5f * scale * perMetre;
+    const float inner = std::max(0.0f, outer - std::max(s.size.z * scale * perMetre, 2.0f));
+    if (outer < 1.0f) return;
+    arc(c.screen, outer, inner, turn, toSdl(s.colour));
+}
+
 void StationPainter::drawSolid(const Item& item) {
     const engine::Shape& s = *item.shape;
     if (s.kind == engine::ShapeKind::Ball) return drawBall(item);
     const auto& mesh = s.mesh();
     const glm::mat3 normals = glm::mat3(item.world);
     for (const auto& face : mesh.faces) {
-        scratch_.clear();
-        for (int i = 0; i < face.count; ++i)
-            scratch_.push_back(project(glm::vec3(item.world * glm::vec4(mesh.corners[face.first + i], 1.0f))));
+        const int count = projectFace(item, face);
+        if (count < 3) continue;
         // Seen from outside, the corners turn counter-clockwise in the world,
         // clockwise on a screen whose y grows downwards: drop faces that turn the other way.
         float area = 0;
-        for (int i = 0; i < face.count; ++i) {
+        for (int i = 0; i < count; ++i) {
             const glm::vec2& a = scratch_[i].screen;
-            const glm::vec2& b = scratch_[(i + 1) % face.count].screen;
+            const glm::vec2& b = scratch_[(i + 1) % count].screen;
             area += a.x * b.y - b.x * a.y;
         }
         if (area <= 0) continue;
@@ -131,7 +201,7 @@ void StationPainter::drawSolid(const Item& item) {
             const float t = std::clamp(glm::dot(flat, lightFlat) * 0.5f + 0.5f, 0.0f, 1.0f);
             colour = toSdl(s.colour, kShadedWall + (kLitWall - kShadedWall) * t);
         }
-        polygon(scratch_.data(), face.count, colour);
+        polygon(scratch_.data(), count, colour);
     }
 }
 
@@ -141,10 +211,12 @@ void StationPainter::draw(SDL_Renderer* renderer, const engine::Camera* camera, 
     indices_.clear();
     patches_.clear();
     solids_.clear();
+    rings_.clear();
     if (!camera) return;
     width_ = static_cast<float>(pixelWidth);
     height_ = static_cast<float>(pixelHeight);
     view_ = camera->worldToCameraMatrix();
+    near_ = camera->nearClipPlane;
     viewProjection_ = camera->projectionMatrix() * view_;
     cameraRight_ = glm::normalize(glm::vec3(glm::inverse(view_)[0]));
 
@@ -154,13 +226,20 @@ void StationPainter::draw(SDL_Renderer* renderer, const engine::Camera* camera, 
         const glm::mat4 world = shape->sceneObject().transform().worldMatrix();
         const float depth = (view_ * world * glm::vec4(shape->offset + glm::vec3(0, shape->size.y * 0.5f, 0), 1)).z;
         Item item{shape, world, depth, order++};
-        (shape->kind == engine::ShapeKind::Patch ? patches_ : solids_).push_back(item);
+        (shape->kind == engine::ShapeKind::Patch  ? patches_
+         : shape->kind == engine::ShapeKind::Ring ? rings_
+                                                  : solids_)
+            .push_back(item);
     }
     figures_.shapes = order;
     std::stable_sort(patches_.begin(), patches_.end(),
                      [](const Item& a, const Item& b) { return a.shape->layer < b.shape->layer; });
     std::sort(solids_.begin(), solids_.end(),
               [](const Item& a, const Item& b) { return a.depth != b.depth ? a.depth > b.depth : a.order < b.order; });
+    std::sort(rings_.begin(), rings_.end(), [](const Item& a, const Item& b) {
+        if (a.depth != b.depth) return a.depth > b.depth;
+        return a.shape->layer != b.shape->layer ? a.shape->layer < b.shape->layer : a.order < b.order;
+    });
 
     // Three batches: the opaque floor, the see-through shadows, the opaque
     // solids. Opaque triangles skip blending, which is most of a software
@@ -181,6 +260,8 @@ void StationPainter::draw(SDL_Renderer* renderer, const engine::Camera* camera, 
     flush(SDL_BLENDMODE_BLEND);
     for (const Item& item : solids_) drawSolid(item);
     flush(SDL_BLENDMODE_NONE);
+    for (const Item& item : rings_) drawRing(item);
+    flush(SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
 }
 

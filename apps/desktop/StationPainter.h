@@ -3,7 +3,9 @@
 //
 // Order: floor patches by layer, then the soft shadows, then the solids from
 // the farthest to the nearest (a painter's order by the depth of each solid's
-// centre; back faces are dropped, so a convex solid needs no sorting inside).
+// centre; back faces are dropped, so a convex solid needs no sorting inside),
+// then the rings over everything, as the interface over the world: farthest
+// first, and at one place by layer (a ring's track under its fill).
 // Faces are shaded by one light from the upper left: roofs at 100% of their
 // colour, lit walls at 82%, shaded walls at 64%. Everything goes out in one
 // SDL_RenderGeometry call into buffers that are reused, so a warm frame
@@ -12,12 +14,14 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <glm/glm.hpp>
 #include <vector>
 
 namespace engine {
 class Camera;
 class Shape;
+struct ShapeFace;
 }  // namespace engine
 
 namespace desktop {
@@ -45,21 +49,29 @@ private:
         float depth;
     };
 
+    static constexpr int kMaxCorners = 16;  // of a face (a box's four, a shadow's fourteen)
+
     Projected project(const glm::vec3& world) const;
+    int projectClipped(const glm::vec3* world, int count);
+    int projectFace(const Item& item, const engine::ShapeFace& face);
     void polygon(const Projected* corners, int count, SDL_Color colour);
     void disc(glm::vec2 centre, float radius, SDL_Color colour, int segments);
     void drawSolid(const Item& item);
     void drawShadow(const Item& item);
     void drawPatch(const Item& item);
     void drawBall(const Item& item);
+    void drawRing(const Item& item);
+    void arc(glm::vec2 centre, float outer, float inner, float turn, SDL_Color colour);
 
-    std::vector<Item> patches_, solids_;
+    std::vector<Item> patches_, solids_, rings_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     std::vector<Projected> scratch_;
+    std::array<glm::vec3, kMaxCorners> worldCorners_{};
     glm::mat4 view_{1.0f}, viewProjection_{1.0f};
     glm::vec3 cameraRight_{1, 0, 0};
     float width_ = 1, height_ = 1;
+    float near_ = 0.3f;
     PainterFigures figures_;
 };
 

@@ -36,10 +36,13 @@ void registerEngineComponents(ComponentRegistry& kinds) {
                      {"Prism", ShapeKind::Prism},
                      {"Roof", ShapeKind::Roof},
                      {"Ball", ShapeKind::Ball},
-                     {"Patch", ShapeKind::Patch}});
+                     {"Patch", ShapeKind::Patch},
+                     {"Ring", ShapeKind::Ring}});
         in.read("size", shape.size);
         in.read("offset", shape.offset);
         in.read("sides", shape.sides);
+        in.read("taper", shape.taper);
+        in.read("fill", shape.fill);
         in.read("castShadow", shape.castShadow);
         in.read("layer", shape.layer);
         auto colour = [&](const char* field, Colour& into) {
@@ -55,6 +58,9 @@ void registerEngineComponents(ComponentRegistry& kinds) {
         if (!(shape.size.x >= 0 && shape.size.y >= 0 && shape.size.z >= 0)) in.fail("size", "a size is never negative");
         if (shape.kind == ShapeKind::Prism && (shape.sides < 3 || shape.sides > 32))
             in.fail("sides", "a prism has 3 to 32 sides");
+        if (!(shape.taper.x > 0 && shape.taper.x <= 1 && shape.taper.y > 0 && shape.taper.y <= 1))
+            in.fail("taper", "a taper is a share of the back end, above 0 and at most 1");
+        if (!(shape.fill >= 0 && shape.fill <= 1)) in.fail("fill", "a ring's fill is 0 to 1");
     });
     kinds.add<Animator>("Animator", [](Animator& animator, FieldReader& in) {
         struct Parameter {

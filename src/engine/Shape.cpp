@@ -47,9 +47,13 @@ void addFace(ShapeMesh& m, std::initializer_list<glm::vec3> corners, bool top) {
     m.faces.push_back(f);
 }
 
-void buildBox(ShapeMesh& m, glm::vec3 lo, glm::vec3 hi) {
-    const glm::vec3 p[8] = {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, lo.y, hi.z}, {lo.x, lo.y, hi.z},
-                            {lo.x, hi.y, lo.z}, {hi.x, hi.y, lo.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}};
+// The front (+z) end is narrowed about the middle and lowered towards the
+// base by the taper; at (1, 1) a plain box.
+void buildBox(ShapeMesh& m, glm::vec3 lo, glm::vec3 hi, glm::vec2 taper) {
+    const float mid = (lo.x + hi.x) * 0.5f, half = (hi.x - lo.x) * 0.5f * taper.x;
+    const float fl = mid - half, fr = mid + half, ft = lo.y + (hi.y - lo.y) * taper.y;
+    const glm::vec3 p[8] = {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {fr, lo.y, hi.z}, {fl, lo.y, hi.z},
+                            {lo.x, hi.y, lo.z}, {hi.x, hi.y, lo.z}, {fr, ft, hi.z},   {fl, ft, hi.z}};
     addFace(m, {p[4], p[7], p[6], p[5]}, true);   // top
     addFace(m, {p[0], p[1], p[2], p[3]}, false);  // bottom
     addFace(m, {p[0], p[4], p[5], p[1]}, false);  // -z
@@ -102,7 +106,7 @@ void Shape::onDisable() {
 }
 
 const ShapeMesh& Shape::mesh() const {
-    const Key key{kind, size, offset, sides};
+    const Key key{kind, size, offset, sides, taper};
     if (key == built_) return mesh_;
     built_ = key;
     mesh_.corners.clear();
@@ -110,7 +114,9 @@ const ShapeMesh& Shape::mesh() const {
     switch (kind) {
         case ShapeKind::Box: {
             const glm::vec3 half(size.x * 0.5f, 0, size.z * 0.5f);
-            buildBox(mesh_, offset - half, offset + half + glm::vec3(0, size.y, 0));
+            // A taper is kept above nothing: a face must keep an area for its normal.
+            const glm::vec2 taper = glm::clamp(this->taper, glm::vec2(0.05f), glm::vec2(1.0f));
+            buildBox(mesh_, offset - half, offset + half + glm::vec3(0, size.y, 0), taper);
             break;
         }
         case ShapeKind::Prism:
@@ -123,7 +129,8 @@ const ShapeMesh& Shape::mesh() const {
             buildPatch(mesh_, size, offset);
             break;
         case ShapeKind::Ball:
-            mesh_.corners.push_back(offset);  // drawn as a disc around its centre
+        case ShapeKind::Ring:
+            mesh_.corners.push_back(offset);  // drawn facing the camera around its centre
             break;
     }
     return mesh_;

@@ -1,8 +1,8 @@
-// What a scene object looks like: a small solid of flat faces (a box, a
-// prism, a gabled roof), a round ball, or a flat patch on the floor, with its
-// colours. The engine keeps no pictures of its own; a front end draws every
-// enabled shape through the main camera (the desktop game's painter), and the
-// headless runner draws nothing.
+// What a scene object looks like: a small solid of flat faces (a box, which
+// may taper towards its front, a prism, a gabled roof), a round ball, a flat
+// patch on the floor, or a ring that faces the camera, with its colours. The engine keeps no pictures of its own; a
+// front end draws every enabled shape through the main camera (the desktop game's painter), and the headless runner
+// draws nothing.
 //
 // Solids stand on their local y = 0 plane (offset moves them), so a hall of
 // size (20, 6, 12) is 6 high from the floor up. The mesh is built in local
@@ -32,11 +32,13 @@ struct Colour {
 };
 
 enum class ShapeKind : std::uint8_t {
-    Box,    // size.x by size.y (height) by size.z
+    Box,    // size.x by size.y (height) by size.z; its front (+z) end may be narrower and lower (taper)
     Prism,  // an upright prism of `sides` sides inscribed in the size's ellipse (a cylinder, a pillar)
     Roof,   // a gabled roof: the ridge runs along x at height size.y
     Ball,   // a round ball of diameter size.x, its centre at offset (heads, lamps)
     Patch,  // a flat rectangle on the floor, size.x by size.z (paving, roads, bays, lane marks)
+    Ring,   // a ring of outer diameter size.x and band width size.z facing the camera, centred at offset,
+            // drawn clockwise from the top for `fill` of its turn (progress over a counter)
 };
 
 // A face of a mesh: `count` corners from `first` in the mesh's corner list,
@@ -58,9 +60,13 @@ public:
     ShapeKind kind = ShapeKind::Box;
     glm::vec3 size{1.0f};
     glm::vec3 offset{0.0f};
-    int sides = 8;     // Prism
-    Colour colour;     // walls, or the whole patch or ball
-    Colour topColour;  // roofs; used when hasTopColour, else the colour 15% darker
+    int sides = 8;  // Prism
+    // Box: the front end's width and height as shares of the back's (1, 1 a
+    // plain box; a ship's bow narrows to a point, a train's nose slopes down).
+    glm::vec2 taper{1.0f};
+    float fill = 1.0f;  // Ring: the share of the turn drawn, 0 to 1
+    Colour colour;      // walls, or the whole patch or ball
+    Colour topColour;   // roofs; used when hasTopColour, else the colour 15% darker
     bool hasTopColour = false;
     bool castShadow = true;  // a soft ellipse on the floor under it
     int layer = 0;           // patches: lower layers are drawn first (paving under roads under marks)
@@ -80,10 +86,11 @@ private:
         ShapeKind kind;
         glm::vec3 size, offset;
         int sides;
+        glm::vec2 taper;
         bool operator==(const Key&) const = default;
     };
     mutable ShapeMesh mesh_;
-    mutable Key built_{ShapeKind::Ball, glm::vec3(-1), glm::vec3(0), -1};
+    mutable Key built_{ShapeKind::Ball, glm::vec3(-1), glm::vec3(0), -1, glm::vec2(-1)};
 };
 
 }  // namespace engine

@@ -70,7 +70,11 @@ void SkinPalette::Init() {
 
 void SkinPalette::Paint(engine::SceneObject& skin, const std::vector<engine::Colour>& colours, int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= colours.size()) return;
-    for (auto* shape : skin.getComponentsInChildren<engine::Shape>(true)) shape->colour = colours[index];
+    const engine::Colour colour = colours[index];
+    for (auto* shape : skin.getComponents<engine::Shape>()) shape->colour = colour;
+    for (engine::SceneObject* part : skin.children())
+        if (part->name() == "Body")
+            for (auto* shape : part->getComponents<engine::Shape>()) shape->colour = colour;
 }
 
 }  // namespace PassengerOrvellan

@@ -1,7 +1,9 @@
 // The colours of the skins: passengers (skin index 0 to 11), cars (0 to 9)
 // and the stage models of facility vehicles (by stage number), read from
 // assets/skins.json once per run. A skin is a child object of the passenger
-// or vehicle; showing it gives every shape under it the skin's colour. A
+// or vehicle; showing it gives its body the skin's colour: the shapes on the
+// skin object and on its children named "Body" (a fuselage or a hull turned
+// on its own). The other parts (a head, windows, wheels) keep theirs. A
 // missing or damaged file logs one error and leaves the shapes as authored.
 #pragma once
 
@@ -31,8 +33,7 @@ class SkinPalette : public Core::Utilities::SingletonBase<SkinPalette> {
 public:
     const SkinColours& colours() const { return colours_; }
 
-    // Gives every shape on and under the object the colour of entry index; no
-    // entry leaves them unchanged.
+    // Gives the skin's body the colour of entry index; no entry leaves it unchanged.
     static void Paint(engine::SceneObject& skin, const std::vector<engine::Colour>& colours, int index);
 
 private:

@@ -25,16 +25,7 @@ struct SolidCase {
 
 class ShapeMeshTest : public ::testing::TestWithParam<SolidCase> {};
 
-TEST_P(ShapeMeshTest, EveryFaceTurnsOutwardsAndIsFlat) {
-    const SolidCase& c = GetParam();
-    Shape s;
-    s.kind = c.kind;
-    s.size = c.size;
-    s.sides = c.sides;
-    s.offset = glm::vec3(3, 1, -2);  // away from the origin, so a centre-relative test means something
-    const auto& mesh = s.mesh();
-    ASSERT_EQ(mesh.faces.size(), c.faces);
-
+void expectOutwardAndFlat(const engine::ShapeMesh& mesh, const std::string& name, std::size_t roofFaces) {
     glm::vec3 centre(0);
     for (const auto& p : mesh.corners) centre += p;
     centre /= static_cast<float>(mesh.corners.size());
@@ -45,13 +36,49 @@ TEST_P(ShapeMeshTest, EveryFaceTurnsOutwardsAndIsFlat) {
         glm::vec3 mid(0);
         for (int i = 0; i < f.count; ++i) mid += mesh.corners[f.first + i];
         mid /= static_cast<float>(f.count);
-        EXPECT_GT(glm::dot(f.normal, mid - centre), 0.0f) << c.name << ": a face turned inwards";
+        EXPECT_GT(glm::dot(f.normal, mid - centre), 0.0f) << name << ": a face turned inwards";
         EXPECT_NEAR(glm::length(f.normal), 1.0f, 1e-5f);
         for (int i = 0; i < f.count; ++i)  // every corner in the face's plane
-            EXPECT_NEAR(glm::dot(mesh.corners[f.first + i] - mid, f.normal), 0.0f, 1e-4f) << c.name;
+            EXPECT_NEAR(glm::dot(mesh.corners[f.first + i] - mid, f.normal), 0.0f, 1e-4f) << name;
         roofs += f.top ? 1 : 0;
     }
-    EXPECT_EQ(roofs, c.roofFaces) << c.name;
+    EXPECT_EQ(roofs, roofFaces) << name;
+}
+
+TEST_P(ShapeMeshTest, EveryFaceTurnsOutwardsAndIsFlat) {
+    const SolidCase& c = GetParam();
+    Shape s;
+    s.kind = c.kind;
+    s.size = c.size;
+    s.sides = c.sides;
+    s.offset = glm::vec3(3, 1, -2);  // away from the origin, so a centre-relative test means something
+    const auto& mesh = s.mesh();
+    ASSERT_EQ(mesh.faces.size(), c.faces);
+    expectOutwardAndFlat(mesh, c.name, c.roofFaces);
+}
+
+// A ship's bow, a train's nose, a tail fin: the front end narrower, lower or
+// both; even a taper asked down to nothing keeps every face a face.
+TEST(ShapeMesh, ATaperedBoxStaysAClosedSolidWithItsFrontEndSmaller) {
+    for (const glm::vec2 taper : {glm::vec2(0.1f, 1), glm::vec2(1, 0.3f), glm::vec2(0.55f, 0.3f), glm::vec2(0, 0)}) {
+        SCOPED_TRACE(testing::Message() << "taper " << taper.x << ", " << taper.y);
+        Shape s;
+        s.size = glm::vec3(4, 2, 6);
+        s.offset = glm::vec3(1, 0.5f, 2);
+        s.taper = taper;
+        const auto& mesh = s.mesh();
+        ASSERT_EQ(mesh.faces.size(), 6u);
+        expectOutwardAndFlat(mesh, "tapered box", 1);
+        float frontWidth = 0, frontTop = 0, backTop = 0;
+        for (const auto& p : mesh.corners) {
+            if (p.z > 4.9f)
+                frontWidth = std::max(frontWidth, std::fabs(p.x - 1) * 2), frontTop = std::max(frontTop, p.y);
+            if (p.z < -0.9f) backTop = std::max(backTop, p.y);
+        }
+        EXPECT_NEAR(frontWidth, 4 * std::max(taper.x, 0.05f), 1e-4f);
+        EXPECT_NEAR(frontTop - 0.5f, 2 * std::max(taper.y, 0.05f), 1e-4f);
+        EXPECT_NEAR(backTop, 2.5f, 1e-4f) << "the back end keeps its full height";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Solids, ShapeMeshTest,
@@ -124,6 +151,9 @@ TEST_F(ShapeRegistryTest, ReadFromSceneFilesOrRefusedNamingTheField) {
              ShapeFileCase{"a negative size", R"("size": [1, -2, 1])", "size"},
              ShapeFileCase{"a prism of two sides", R"("shape": "Prism", "sides": 2)", "sides"},
              ShapeFileCase{"a kind of shape that does not exist", R"("shape": "Sphere")", "shape"},
+             ShapeFileCase{"a box whose front is wider than its back", R"("taper": [1.5, 1])", "taper"},
+             ShapeFileCase{"a box tapered to nothing", R"("taper": [0, 1])", "taper"},
+             ShapeFileCase{"a ring filled past its turn", R"("shape": "Ring", "fill": 1.2)", "fill"},
          }) {
         const std::string text =
             std::string(R"({"objects": [{"name": "Hall", "components": [{"kind": "Shape", )") + c.fields + "}]}]}";

@@ -88,6 +88,25 @@ TEST_F(Presentation, AShownSkinWearsItsPaletteColour) {
     EXPECT_EQ(skin->getComponent<engine::Shape>()->colour, palette.passengers[passenger._curId]);
 }
 
+// A skin's body takes the paint: its own shapes and those of its "Body"
+// parts (a fuselage turned on its own); a head, windows and wheels keep theirs.
+TEST_F(Presentation, ThePaintGoesOnTheBodyAndNotOnTheOtherParts) {
+    auto& skin = engine::createObject("3");
+    auto& own = skin.addComponent<engine::Shape>();
+    auto& hull = engine::createObject("Body", &skin).addComponent<engine::Shape>();
+    auto& head = engine::createObject("Head", &skin).addComponent<engine::Shape>();
+    auto& wheel = engine::createObject("Wheel0", &skin).addComponent<engine::Shape>();
+    const engine::Colour skinTone = engine::Colour::rgb(0xF5D0B0), tyre = engine::Colour::rgb(0x2B2F36);
+    head.colour = skinTone;
+    wheel.colour = tyre;
+    const std::vector<engine::Colour> paints{engine::Colour::rgb(0x111111), engine::Colour::rgb(0xE2574C)};
+    SkinPalette::Paint(skin, paints, 1);
+    EXPECT_EQ(own.colour, paints[1]);
+    EXPECT_EQ(hull.colour, paints[1]);
+    EXPECT_EQ(head.colour, skinTone);
+    EXPECT_EQ(wheel.colour, tyre);
+}
+
 namespace {
 class PaletteWithoutFile : public EconTestEnv {};  // the economy fixture's assets have no skins.json
 }  // namespace

@@ -16,6 +16,9 @@
 // (VIP car, rich visitor's plane, courier, garage, vending and ticket machines).
 #include "stationgen/StationLayout.h"
 
+#include "stationgen/AgentLooks.h"
+#include "stationgen/SceneJson.h"
+
 #include "economy/Global.h"
 
 #include <algorithm>
@@ -31,15 +34,6 @@
 namespace station::tools {
 
 namespace {
-
-using json = nlohmann::ordered_json;
-
-struct V {
-    float x = 0, y = 0, z = 0;
-};
-V operator+(V a, V b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-json vec(V v) { return json::array({v.x, v.y, v.z}); }
-json idRef(const std::string& id) { return "#" + id; }
 
 // ---- the palette ----
 constexpr const char* kPaving = "#E4DFD3";
@@ -86,23 +80,6 @@ Look lookOf(int facility) {
 }
 
 // ---- building blocks ----
-json object(const std::string& name, V at = {}) {
-    json o;
-    o["name"] = name;
-    if (at.x != 0 || at.y != 0 || at.z != 0) o["position"] = vec(at);
-    return o;
-}
-json& add(json& parent, json child) {
-    parent["children"].push_back(std::move(child));
-    return parent["children"].back();
-}
-void component(json& o, json c) { o["components"].push_back(std::move(c)); }
-
-json shape(const char* kind, V size, const char* colour, V offset = {}) {
-    json s{{"kind", "Shape"}, {"shape", kind}, {"size", vec(size)}, {"colour", colour}};
-    if (offset.x != 0 || offset.y != 0 || offset.z != 0) s["offset"] = vec(offset);
-    return s;
-}
 json patch(V size, const char* colour, int layer) {
     json s = shape("Patch", size, colour);
     s["layer"] = layer;
@@ -226,7 +203,7 @@ public:
         // The agent manager is not in the file: it builds the graph from
         // "Environment" when it is created, so the game adds it once the
         // scene's objects are in place (station/StationScene.cpp).
-        return {{"objects", json::array({env, camera(), paths})}};
+        return {{"objects", json::array({env, camera(), firstLook(), paths})}};
     }
 
     // The first scene: what the loading screens stand over.
@@ -243,116 +220,12 @@ public:
         return {{"objects", json::array({root, cam})}};
     }
 
-    static json passengerPrefab() {
-        static constexpr std::array<const char*, 12> kShirts{"#E2574C", "#3E8ED0", "#4CC38A", "#F2C14E",
-                                                             "#9B6BD3", "#F29E4C", "#2BB3A3", "#E86A92",
-                                                             "#34495E", "#C2459C", "#FFFFFF", "#D4A72C"};
-        static constexpr std::array<const char*, 4> kSkins{"#F5D0B0", "#E0AC7E", "#B97D50", "#7A4E2D"};
-        json p = object("Passenger");
-        component(p, {{"kind", "Agent"}, {"speed", 2.2}, {"turnSpeed", 10.0}});
-        component(p, {{"kind", "BoxCollider"}, {"center", vec({0, 0.85f, 0})}, {"size", vec({0.45f, 1.7f, 0.45f})}});
-        for (std::size_t i = 0; i < kShirts.size(); ++i) {
-            json skin = object(std::to_string(i));
-            component(skin, shape("Prism", {0.45f, 1.3f, 0.45f}, kShirts[i], {0, 0.65f, 0}));
-            json head = object("Head");
-            component(head, shape("Ball", {0.36f, 0.36f, 0.36f}, kSkins[i % kSkins.size()], {0, 1.5f, 0}));
-            add(skin, head);
-            add(p, skin);
-        }
-        return {{"objects", json::array({p})}};
-    }
-
-    // A car: ten skins of one body, each its own colour, with a darker cabin.
-    static json carPrefab() {
-        static constexpr std::array<const char*, 10> kPaints{"#E2574C", "#3E8ED0", "#F2C14E", "#FFFFFF", "#34495E",
-                                                             "#4CC38A", "#9B6BD3", "#F29E4C", "#6B7785", "#E86A92"};
-        json car = object("Car");
-        component(car, {{"kind", "TransportAgent"},
-                        {"maxSpeed", 12.0},
-                        {"accelerationAdd", 8.0},
-                        {"accelerationSub", 16.0},
-                        {"stopTime", 1.0}});
-        component(car, {{"kind", "BoxCollider"}, {"center", vec({0, 0.75f, 0})}, {"size", vec({2.0f, 1.5f, 4.2f})}});
-        for (std::size_t i = 0; i < kPaints.size(); ++i) {
-            json skin = object(std::to_string(i));
-            component(skin, shape("Box", {1.9f, 0.8f, 4.2f}, kPaints[i], {0, 0.4f, 0}));
-            json cabin = object("Cabin");
-            component(cabin, shape("Box", {1.7f, 0.7f, 2.2f}, "#3B4250", {0, 1.15f, -0.2f}));
-            add(skin, cabin);
-            add(car, skin);
-        }
-        return {{"objects", json::array({car})}};
-    }
-
-    // A vehicle of a transport facility: one skin per stage of the facility,
-    // each bigger than the last, and a door that lets its passengers off.
-    static json vehiclePrefab(const std::string& name, int stages, V size, float speed, const char* colour,
-                              const char* trim) {
-        json v = object(name);
-        component(v, {{"kind", "TransportAgent"},
-                      {"maxSpeed", speed},
-                      {"accelerationAdd", speed / 2},
-                      {"accelerationSub", speed},
-                      {"stopTime", 6.0}});
-        component(v, {{"kind", "BoxCollider"}, {"center", vec({0, size.y / 2, 0})}, {"size", vec(size)}});
-        for (int s = 0; s < stages; ++s) {
-            const float grow = 1.0f + 0.06f * static_cast<float>(s);
-            json skin = object(std::to_string(s));
-            component(skin, shape("Box", {size.x, size.y, size.z * grow}, colour, {0, size.y / 2, 0}));
-            json band = object("Band");
-            component(band, shape("Box", {size.x + 0.05f, size.y * 0.2f, size.z * grow * 0.9f}, trim,
-                                  {0, size.y * 0.65f, 0}));
-            add(skin, band);
-            add(v, skin);
-        }
-        json rider = object("Rider");
-        rider["prefab"] = "Passenger";
-        rider["active"] = false;
-        add(v, rider);
-        json door = object("Door");
-        component(door, {{"kind", "InitialSpawnPoint"},
-                         {"id", 102},
-                         {"spawnInterval", 0.4},
-                         {"isSpawning", false},
-                         {"Templates", json::array({"../Rider"})}});
-        add(v, door);
-        return {{"objects", json::array({v})}};
-    }
-
-    struct VehicleKind {
-        const char* prefab;
-        V size;
-        float speed;
-    };
-    static VehicleKind vehicleOf(int facility) {
-        switch (facility) {
-            case 1:
-                return {"Bus", {2.6f, 3.0f, 11}, 10};
-            case 4:
-                return {"LocalTrain", {3.0f, 3.4f, 18}, 14};
-            case 6:
-                return {"Coach", {2.6f, 3.4f, 13}, 12};
-            case 8:
-                return {"HighSpeedTrain", {3.0f, 3.2f, 20}, 20};
-            case 11:
-                return {"Airliner", {4.0f, 4.0f, 20}, 22};
-            case 13:
-                return {"Plane", {3.4f, 3.4f, 16}, 20};
-            case 17:
-                return {"Ferry", {6.0f, 4.0f, 18}, 8};
-            case 18:
-                return {"CruiseShip", {7.0f, 6.0f, 20}, 8};
-            case 19:
-                return {"Rocket", {4.0f, 14.0f, 4}, 16};
-            default:
-                return {"Spaceship", {6.0f, 6.0f, 14}, 18};
-        }
-    }
     const std::vector<Facility>& facilities() const { return facilities_; }
 
 private:
     static constexpr float kRoadZ = -50;
     static constexpr float kStationsZ = 52;
+    static constexpr float kCameraYaw = 20;
 
     json ground() {
         json g = object("Ground");
@@ -379,7 +252,7 @@ private:
         };
         instance("passenger", "Passenger");
         instance("car", "Car");
-        instance("coach104", "Coach");
+        instance("coach104", "ArrivalCoach");
         for (const auto& f : facilities_)
             if (f.station) instance("vehicle" + std::to_string(f.id), vehicleOf(f.id).prefab);
         return t;
@@ -808,8 +681,8 @@ private:
                              {"getOnPassengerNode", idRef(id + ".board")},
                              {"GetOffPassengerNode", idRef(id + ".alight")}});
         g_.standOn(in, vehicles);
-        add(built, floorPatch("Track", c + V{-6, 0, 60}, {kind.size.x + 2, 0, 120}, "#8A8F98", 1));
-        add(built, floorPatch("ReturnTrack", c + V{6, 0, 60}, {kind.size.x + 2, 0, 120}, "#8A8F98", 1));
+        add(built, floorPatch("Track", c + V{-6, 0, 60}, {kind.size.x + 2, 0, 120}, laneColourOf(f.id), 1));
+        add(built, floorPatch("ReturnTrack", c + V{6, 0, 60}, {kind.size.x + 2, 0, 120}, laneColourOf(f.id), 1));
         add(built, floorPatch("PlatformEdge", c + V{-6 + kind.size.x / 2 + 1.3f, 0, 8 + kind.size.z / 2}, {0.5f, 0, 24},
                               kPlatformEdge, 2));
         add(built, floorPatch("QueueLine", c + V{0, 0, -7}, {0.8f, 0, 8}, "#B8C0C8", 2));
@@ -885,24 +758,33 @@ private:
         return v;
     }
 
+    // Where a new player's first view looks: the middle of the park, the
+    // entrance, the first halls and the first bus hall's platform. A point on
+    // the floor of its own, not under the camera, which moves.
+    static json firstLook() {
+        json look = object("CameraLookAt", {-58, 0, -24});
+        look["id"] = "lookat";
+        return look;
+    }
+
     json camera() {
+        // Seen from the south-south-west, looking down at 50 degrees, so the
+        // halls' fronts and west sides both show and the whole length of the
+        // station, from the park to the platforms, fits the furthest zoom.
         json cam = object("Main Camera", {0, 60, -80});
         cam["tag"] = "MainCamera";
-        cam["rotation"] = vec({50, 45, 0});
+        cam["rotation"] = vec({50, kCameraYaw, 0});
         component(cam, {{"kind", "Camera"}, {"fieldOfView", 40.0}, {"nearClipPlane", 0.5}, {"farClipPlane", 1200.0}});
         component(cam, {{"kind", "CameraRig"},
                         {"nearestZoom", 30.0},
-                        {"furthestZoom", 180.0},
-                        {"maxZoom", 240.0},
+                        {"furthestZoom", 200.0},
+                        {"maxZoom", 260.0},
                         {"lookDampFactor", 0.15},
                         {"movementDampFactor", 0.15},
-                        {"mapSize", json::array({-160.0, -100.0, 320.0, 290.0})}});
+                        {"mapSize", json::array({-165.0, -112.0, 330.0, 302.0})}});
         component(
             cam,
             {{"kind", "CameraInitialState"}, {"startZoomMode", "FurthestZoom"}, {"initialLookAt", idRef("lookat")}});
-        json look = object("LookAt", {-20, 0, 25});
-        look["id"] = "lookat";
-        add(cam, look);
         // The player's hands on the camera: gestures from the input, and the
         // station's scheme that pans, flicks, pinches and zooms the rig.
         cam["id"] = "maincamera";
@@ -987,19 +869,17 @@ std::map<std::string, std::string> StationScenes(const std::string& configJson) 
     std::map<std::string, std::string> files;
     files["GameScene.json"] = text(station.scene());
     files["FirstScene.json"] = text(Station::firstScene());
-    files["prefabs/Passenger.json"] = text(Station::passengerPrefab());
-    files["prefabs/Car.json"] = text(Station::carPrefab());
-    std::set<std::string> made;
-    const auto vehicle = [&](int facility, int stages) {
-        const auto kind = Station::vehicleOf(facility);
-        if (!made.insert(kind.prefab).second) return;
-        const Look look = lookOf(facility);
-        files[std::string("prefabs/") + kind.prefab + ".json"] =
-            text(Station::vehiclePrefab(kind.prefab, stages, kind.size, kind.speed, look.wall, "#DDE6EE"));
-    };
-    vehicle(6, 10);  // the coach that brings full loads (104) is the coach station's
-    for (const auto& f : facilities)
-        if (f.station) vehicle(f.id, f.stages);
+    files["prefabs/Passenger.json"] = text(passengerPrefab());
+    files["prefabs/Car.json"] = text(carPrefab());
+    for (const auto& f : facilities) {
+        if (!f.station) continue;
+        const VehicleKind kind = vehicleOf(f.id);
+        files[std::string("prefabs/") + kind.prefab + ".json"] = text(vehiclePrefab(kind, f.stages, lookOf(f.id).wall));
+    }
+    // The coach that brings full loads (104): the coach station's, in one skin.
+    VehicleKind arrival = vehicleOf(6);
+    arrival.prefab = "ArrivalCoach";
+    files["prefabs/ArrivalCoach.json"] = text(vehiclePrefab(arrival, 1, lookOf(6).wall));
     return files;
 }
 
