@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <iostream>
 
 #include "DesktopWindow.h"
@@ -15,6 +16,7 @@
 #include "Palette.h"
 #include "SdlInput.h"
 #include "StationPainter.h"
+#include "TapTargets.h"
 #include "TopBar.h"
 #include "UiPainter.h"
 #include "content/TextManager.h"
@@ -76,6 +78,9 @@ struct DesktopGame::Impl {
     bool minimised = false;
     bool imguiReady = false;
     float drawnMs = 0;
+    std::unique_ptr<TapTargets> tapTargets;  // --where
+    bool shotAsked = false;                  // F12 with --shots: the next drawn picture is written
+    int shotsWritten = 0;
 
     explicit Impl(const DesktopOptions& o) : options(o), overlay(o.overlay) {}
 
@@ -128,6 +133,7 @@ struct DesktopGame::Impl {
         uiPainter->attach();
         auto& interface = ui::UserInterface::get();
         interface.setReadsEngineInput(true);
+        if (!options.whereFile.empty()) tapTargets = std::make_unique<TapTargets>(options.whereFile);
     }
 
     float pictureScale() const {
@@ -158,6 +164,9 @@ struct DesktopGame::Impl {
             sdlInput->queue(e);
             if (e.type == SDL_QUIT) return false;
             if (e.type == SDL_KEYDOWN && e.key.repeat == 0 && e.key.keysym.sym == SDLK_F1) overlay = !overlay;
+            if (e.type == SDL_KEYDOWN && e.key.repeat == 0 && e.key.keysym.sym == SDLK_F12 &&
+                !options.shotsFolder.empty())
+                shotAsked = true;
             if (e.type == SDL_WINDOWEVENT) {
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_MINIMIZED:
@@ -243,6 +252,40 @@ struct DesktopGame::Impl {
         const auto start = Clock::now();
         draw();
         drawnMs = msSince(start);
+        if (shotAsked) writeShot();
+    }
+
+    // The picture just drawn, as the next DIR/shot-NNN.png of --shots.
+    void writeShot() {
+        shotAsked = false;
+        char name[32];
+        std::snprintf(name, sizeof name, "shot-%03d.png", ++shotsWritten);
+        const std::string file = options.shotsFolder + "/" + name;
+        std::string error;
+        if (window->writePng(file, error))
+            engine::Log::info("desktop: wrote " + file);
+        else
+            engine::Log::error("desktop: " + error);
+    }
+
+    // Window points per picture pixel, for what is written in window terms.
+    void pointsPerPixel(float& x, float& y) const {
+        int ww = 0, wh = 0, pw = 0, ph = 0;
+        SDL_GetWindowSize(window->window(), &ww, &wh);
+        window->pixelSize(pw, ph);
+        x = pw > 0 ? static_cast<float>(ww) / static_cast<float>(pw) : 1.0f;
+        y = ph > 0 ? static_cast<float>(wh) / static_cast<float>(ph) : 1.0f;
+    }
+
+    // Without a synchronised present (a software renderer, a virtual screen)
+    // the loop would draw as fast as it can and burn a core for pictures no
+    // screen shows: it waits out the rest of the display's frame instead.
+    void keepToTheDisplaysRate(Clock::time_point frameStart) const {
+        SDL_DisplayMode mode;
+        const int hz =
+            SDL_GetWindowDisplayMode(window->window(), &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+        const float left = 1000.0f / static_cast<float>(hz) - msSince(frameStart);
+        if (left >= 1.0f) SDL_Delay(static_cast<Uint32>(left));
     }
 
     int playWindow() {
@@ -252,9 +295,15 @@ struct DesktopGame::Impl {
             const float real = std::chrono::duration<float>(frameStart - last).count();
             last = frameStart;
             playFrame(real, !minimised);
+            if (tapTargets && !minimised) {
+                float x = 1, y = 1;
+                pointsPerPixel(x, y);
+                tapTargets->frame(real, x, y);
+            }
             SDL_RenderPresent(window->renderer());
             smooth(figures.frameMs, msSince(frameStart));
             if (minimised) SDL_Delay(50);
+            keepToTheDisplaysRate(frameStart);
         }
         session->quit();  // quitting saves, as the game does
         const auto& saves = PassengerOrvellan::GameDataManager::instance().Saves();

@@ -11,9 +11,11 @@ namespace desktop {
 const char* const kDesktopUsage =
     "usage: station-desktop [--data DIR] [--assets DIR] [--lang CODE] [--seed N] [--size WxH] [--overlay] "
     "[--unlock-all]\n"
-    "                       [--screenshot FILE [--frames N]] [--screen NAME]\n"
+    "                       [--screenshot FILE [--frames N]] [--screen NAME] [--where FILE] [--shots DIR]\n"
     "  --lang CODE   a string table: en, es, ru, ko, pt-rBR, cn, zh-rTW (default: the device's language)\n"
-    "  --screen NAME open a screen: LvUpFacilityView, LvUpBuildingView, FacilityView, LvUpParkChildView\n";
+    "  --screen NAME open a screen: LvUpFacilityView, LvUpBuildingView, FacilityView, LvUpParkChildView\n"
+    "  --where FILE  write where a player would tap (buttons, facilities, halls) twice a second\n"
+    "  --shots DIR   F12 writes the picture as DIR/shot-NNN.png\n";
 
 namespace {
 
@@ -66,6 +68,10 @@ std::optional<DesktopOptions> parseDesktopOptions(const std::vector<std::string>
                 error = "unknown screen \"" + o.screen + "\" (" + std::string(PassengerOrvellan::ScreenNames()) + ")";
                 return std::nullopt;
             }
+        } else if (a == "--where") {
+            if (!value(o.whereFile)) return std::nullopt;
+        } else if (a == "--shots") {
+            if (!value(o.shotsFolder)) return std::nullopt;
         } else if (a == "--lang") {
             if (!value(v)) return std::nullopt;
             o.language = languageOfCode(v);
