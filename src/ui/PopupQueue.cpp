@@ -73,12 +73,17 @@ void PopupQueue::Show(std::string_view popupName) {
 }
 
 void PopupQueue::display(const std::string& popupName) {
-    current_ = popupName;
     if (View* v = viewOf(popupName)) {
+        current_ = popupName;
         v->show();
     } else if (auto* ui = UserInterface::instance(); ui && ui->findCanvas(name_)) {
-        // The screens are built but this popup is not among them: a content fault.
-        engine::Log::error("UI: canvas \"" + name_ + "\" has no popup \"" + popupName + "\"");
+        // The screens are built but this popup is not among them: a content
+        // fault. Kept as shown, nothing could ever close it and it would hold
+        // back every tap on the station, so it is skipped.
+        engine::Log::error("UI: canvas \"" + name_ + "\" has no popup \"" + popupName + "\"; it is skipped");
+        next();
+    } else {
+        current_ = popupName;  // no screens (a headless run): the rules still see it on screen
     }
 }
 

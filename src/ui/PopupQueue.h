@@ -5,7 +5,9 @@
 // it closes (by Close, or by its view hiding itself). A popup is a view of
 // the category "Popup" named after the popup, on the canvas; without such a
 // view (a run without screens) the queue still keeps its order, so the game's
-// rules work headless.
+// rules work headless. A popup missing from a canvas that is built is a
+// content fault: reported and skipped, so that it does not stand, unseen and
+// never closed, in front of everything else.
 #pragma once
 
 #include <deque>

@@ -146,14 +146,27 @@ TEST_F(ViewTest, PopupsShowOneAtATimeInTheOrderAskedFor) {
     EXPECT_FALSE(queue.Close("Popup_Praise"));
 }
 
-TEST_F(ViewTest, APopupMissingFromBuiltScreensIsReportedButStillQueued) {
+TEST_F(ViewTest, APopupMissingFromBuiltScreensIsReportedAndSkipped) {
+    auto& option = view("Popup", "Popup_Option");
     frame();
     engine::Log::Capture log;
     auto& queue = ui::PopupQueue::canvas("MasterCanvas");
     queue.Show("Popup_Nowhere");
-    EXPECT_TRUE(log.containsError("canvas \"MasterCanvas\" has no popup \"Popup_Nowhere\""));
-    EXPECT_TRUE(queue.isVisible("Popup_Nowhere")) << "the rules still see it asked for";
-    EXPECT_TRUE(queue.Close("Popup_Nowhere"));
+    EXPECT_TRUE(log.containsError("canvas \"MasterCanvas\" has no popup \"Popup_Nowhere\"; it is skipped"));
+    // Nobody could close it: it must not hold back the station's taps for good.
+    EXPECT_FALSE(queue.isAnyPopupVisible());
+    EXPECT_EQ(queue.requested(), (std::vector<std::string>{"Popup_Nowhere"}));
+
+    // Waiting behind a popup that shows, it is skipped in turn and the next one shows.
+    auto& offline = view("Popup", "Popup_Offlinenew");
+    frame();
+    queue.Show("Popup_Offlinenew");
+    queue.Show("Popup_Nowhere");
+    queue.Show("Popup_Option");
+    offline.hide();
+    EXPECT_EQ(queue.current(), "Popup_Option");
+    EXPECT_TRUE(option.isVisible());
+    EXPECT_FALSE(queue.Close("Popup_Nowhere"));
 }
 
 class NavigationTest : public ViewTest {
