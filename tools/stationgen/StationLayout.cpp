@@ -350,6 +350,10 @@ private:
                          {"LvUpList", rows},
                          {"LvModels", json::array({idRef("park.deck")})},
                          {"CounterList", json::array({"./Barrier"})}});
+        // A tap anywhere on the bays opens the park's page.
+        component(
+            park,
+            {{"kind", "BoxCollider"}, {"center", vec({-77.5f, 0.5f, kRoadZ - 31.5f})}, {"size", vec({58, 1, 36})}});
         return park;
     }
 
