@@ -27,12 +27,33 @@ SDL_Color toSdl(engine::Colour c, float f = 1.0f) {
 
 }  // namespace
 
+// The matrix products are written out: a frame projects some 50,000 corners,
+// and of each product only a row or three is needed.
+namespace {
+
+glm::vec3 transformPoint(const glm::mat4& m, const glm::vec3& p) {
+    return {m[0][0] * p.x + m[1][0] * p.y + m[2][0] * p.z + m[3][0],
+            m[0][1] * p.x + m[1][1] * p.y + m[2][1] * p.z + m[3][1],
+            m[0][2] * p.x + m[1][2] * p.y + m[2][2] * p.z + m[3][2]};
+}
+
+}  // namespace
+
+float StationPainter::depthOf(const glm::vec3& p) const {
+    return view_[0][2] * p.x + view_[1][2] * p.y + view_[2][2] * p.z + view_[3][2];
+}
+
 StationPainter::Projected StationPainter::project(const glm::vec3& world) const {
-    const glm::vec4 clip = viewProjection_ * glm::vec4(world, 1.0f);
-    const float w = std::fabs(clip.w) < 1e-6f ? 1e-6f : clip.w;
-    const glm::vec2 ndc(clip.x / w, clip.y / w);
-    const float depth = (view_ * glm::vec4(world, 1.0f)).z;
-    return {glm::vec2((ndc.x * 0.5f + 0.5f) * width_, (0.5f - ndc.y * 0.5f) * height_), depth};
+    return project(world, depthOf(world));
+}
+
+StationPainter::Projected StationPainter::project(const glm::vec3& p, float depth) const {
+    const glm::mat4& m = viewProjection_;
+    const float x = m[0][0] * p.x + m[1][0] * p.y + m[2][0] * p.z + m[3][0];
+    const float y = m[0][1] * p.x + m[1][1] * p.y + m[2][1] * p.z + m[3][1];
+    const float cw = m[0][3] * p.x + m[1][3] * p.y + m[2][3] * p.z + m[3][3];
+    const float w = std::fabs(cw) < 1e-6f ? 1e-6f : cw;
+    return {glm::vec2((x / w * 0.5f + 0.5f) * width_, (0.5f - y / w * 0.5f) * height_), depth};
 }
 
 void StationPainter::polygon(const Projected* corners, int count, SDL_Color colour) {
@@ -73,7 +94,7 @@ int StationPainter::projectClipped(const glm::vec3* world, int count) {
     count = std::min(count, kMaxCorners);
     bool allIn = true, anyIn = false;
     for (int i = 0; i < count; ++i) {
-        depth[i] = (view_ * glm::vec4(world[i], 1.0f)).z;
+        depth[i] = depthOf(world[i]);
         const bool in = depth[i] >= near_;
         allIn = allIn && in;
         anyIn = anyIn || in;
@@ -82,7 +103,7 @@ int StationPainter::projectClipped(const glm::vec3* world, int count) {
     for (int i = 0; i < count; ++i) {
         const int j = (i + 1) % count;
         const bool in = depth[i] >= near_;
-        if (in) scratch_.push_back(project(world[i]));
+        if (in) scratch_.push_back(project(world[i], depth[i]));
         if (!allIn && in != (depth[j] >= near_)) {
             const float t = (near_ - depth[i]) / (depth[j] - depth[i]);
             scratch_.push_back(project(world[i] + (world[j] - world[i]) * t));
@@ -94,7 +115,7 @@ int StationPainter::projectClipped(const glm::vec3* world, int count) {
 int StationPainter::projectFace(const Item& item, const engine::ShapeFace& face) {
     const auto& corners = item.shape->mesh().corners;
     const int count = std::min<int>(face.count, kMaxCorners);
-    for (int i = 0; i < count; ++i) worldCorners_[i] = glm::vec3(item.world * glm::vec4(corners[face.first + i], 1.0f));
+    for (int i = 0; i < count; ++i) worldCorners_[i] = transformPoint(item.world, corners[face.first + i]);
     return projectClipped(worldCorners_.data(), count);
 }
 
@@ -205,10 +226,11 @@ void StationPainter::drawSolid(const Item& item) {
     }
 }
 
-void StationPainter::draw(SDL_Renderer* renderer, const engine::Camera* camera, int pixelWidth, int pixelHeight) {
+void StationPainter::tessellate(const engine::Camera* camera, int pixelWidth, int pixelHeight) {
     figures_ = {};
     vertices_.clear();
     indices_.clear();
+    batches_.clear();
     patches_.clear();
     solids_.clear();
     rings_.clear();
@@ -232,8 +254,10 @@ void StationPainter::draw(SDL_Renderer* renderer, const engine::Camera* camera, 
             .push_back(item);
     }
     figures_.shapes = order;
-    std::stable_sort(patches_.begin(), patches_.end(),
-                     [](const Item& a, const Item& b) { return a.shape->layer < b.shape->layer; });
+    // Scene order breaks ties, as a stable sort would, without its buffer.
+    std::sort(patches_.begin(), patches_.end(), [](const Item& a, const Item& b) {
+        return a.shape->layer != b.shape->layer ? a.shape->layer < b.shape->layer : a.order < b.order;
+    });
     std::sort(solids_.begin(), solids_.end(),
               [](const Item& a, const Item& b) { return a.depth != b.depth ? a.depth > b.depth : a.order < b.order; });
     std::sort(rings_.begin(), rings_.end(), [](const Item& a, const Item& b) {
@@ -241,28 +265,37 @@ void StationPainter::draw(SDL_Renderer* renderer, const engine::Camera* camera, 
         return a.shape->layer != b.shape->layer ? a.shape->layer < b.shape->layer : a.order < b.order;
     });
 
-    // Three batches: the opaque floor, the see-through shadows, the opaque
-    // solids. Opaque triangles skip blending, which is most of a software
-    // renderer's cost per pixel.
-    auto flush = [&](SDL_BlendMode mode) {
-        if (!indices_.empty()) {
-            SDL_SetRenderDrawBlendMode(renderer, mode);
-            SDL_RenderGeometry(renderer, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
-                               static_cast<int>(indices_.size()));
-        }
-        vertices_.clear();
-        indices_.clear();
+    // Four batches: the opaque floor, the see-through shadows, the opaque
+    // solids, the rings. Opaque triangles skip blending, which is most of a
+    // software fill's cost per pixel.
+    auto batch = [&](RasterBlend blend) {
+        const int first = batches_.empty() ? 0 : batches_.back().first + batches_.back().count;
+        const int count = static_cast<int>(indices_.size()) - first;
+        if (count > 0) batches_.push_back(Batch{first, count, blend});
     };
     for (const Item& item : patches_) drawPatch(item);
-    flush(SDL_BLENDMODE_NONE);
+    batch(RasterBlend::Opaque);
     for (const Item& item : solids_)
         if (item.shape->castShadow && item.shape->kind != engine::ShapeKind::Ball) drawShadow(item);
-    flush(SDL_BLENDMODE_BLEND);
+    batch(RasterBlend::Blend);
     for (const Item& item : solids_) drawSolid(item);
-    flush(SDL_BLENDMODE_NONE);
+    batch(RasterBlend::Opaque);
     for (const Item& item : rings_) drawRing(item);
-    flush(SDL_BLENDMODE_BLEND);
+    batch(RasterBlend::Blend);
+}
+
+void StationPainter::submit(SDL_Renderer* renderer) const {
+    for (const Batch& b : batches_) {
+        SDL_SetRenderDrawBlendMode(renderer, b.blend == RasterBlend::Opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_RenderGeometry(renderer, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
+                           indices_.data() + b.first, b.count);
+    }
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+}
+
+void StationPainter::submit(SoftwareRaster& raster) const {
+    for (const Batch& b : batches_)
+        raster.fill(vertices_.data(), static_cast<int>(vertices_.size()), indices_.data() + b.first, b.count, b.blend);
 }
 
 }  // namespace desktop

@@ -7,9 +7,12 @@
 // then the rings over everything, as the interface over the world: farthest
 // first, and at one place by layer (a ring's track under its fill).
 // Faces are shaded by one light from the upper left: roofs at 100% of their
-// colour, lit walls at 82%, shaded walls at 64%. Everything goes out in one
-// SDL_RenderGeometry call into buffers that are reused, so a warm frame
-// allocates nothing.
+// colour, lit walls at 82%, shaded walls at 64%.
+//
+// A frame is tessellated once into flat-coloured triangles, in buffers that
+// are reused (a warm frame allocates nothing), then submitted: to SDL's
+// renderer (SDL_RenderGeometry, one call a batch), or, when that renderer is
+// SDL's software one, to the station's own fill (SoftwareRaster.h).
 #pragma once
 
 #include <SDL.h>
@@ -17,6 +20,8 @@
 #include <array>
 #include <glm/glm.hpp>
 #include <vector>
+
+#include "SoftwareRaster.h"
 
 namespace engine {
 class Camera;
@@ -33,8 +38,11 @@ struct PainterFigures {
 
 class StationPainter {
 public:
-    // Draws into the renderer's whole output. Nothing without a main camera.
-    void draw(SDL_Renderer* renderer, const engine::Camera* camera, int pixelWidth, int pixelHeight);
+    // This frame's triangles for a picture of that size; none without a main camera.
+    void tessellate(const engine::Camera* camera, int pixelWidth, int pixelHeight);
+    // Draws the triangles of the last tessellation over the picture.
+    void submit(SDL_Renderer* renderer) const;
+    void submit(SoftwareRaster& raster) const;
     const PainterFigures& figures() const { return figures_; }
 
 private:
@@ -48,10 +56,17 @@ private:
         glm::vec2 screen;
         float depth;
     };
+    struct Batch {  // indices [first, first + count), drawn alike
+        int first;
+        int count;
+        RasterBlend blend;
+    };
 
     static constexpr int kMaxCorners = 16;  // of a face (a box's four, a shadow's fourteen)
 
     Projected project(const glm::vec3& world) const;
+    Projected project(const glm::vec3& world, float depth) const;
+    float depthOf(const glm::vec3& world) const;
     int projectClipped(const glm::vec3* world, int count);
     int projectFace(const Item& item, const engine::ShapeFace& face);
     void polygon(const Projected* corners, int count, SDL_Color colour);
@@ -66,6 +81,7 @@ private:
     std::vector<Item> patches_, solids_, rings_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
+    std::vector<Batch> batches_;
     std::vector<Projected> scratch_;
     std::array<glm::vec3, kMaxCorners> worldCorners_{};
     glm::mat4 view_{1.0f}, viewProjection_{1.0f};

@@ -1,0 +1,72 @@
+// The station's own triangle fill, for when SDL's renderer is its software
+// one (the offscreen driver, an X server without GL): the painter's
+// flat-coloured triangles filled row by row into a 32-bit picture that is
+// kept from frame to frame, then shown as one texture.
+//
+// Rules: a pixel is covered when its centre lies inside the triangle; a
+// centre exactly on an edge belongs to the triangle on the edge's right or
+// below it (the top-left rule), so neighbouring triangles that share an edge
+// cover each pixel along it exactly once, with no cracks and nothing twice.
+// Everything is clipped to the picture; triangles with no area or corners
+// that are not numbers draw nothing. A triangle takes the colour of its first
+// corner; shadows blend that colour over the picture by its alpha. While the
+// picture holds nothing but the colour it was cleared with, triangles of that
+// colour are skipped (the station's ground is the floor colour and covers
+// most of the screen).
+//
+// Pixels are 0xAARRGGBB words (SDL_PIXELFORMAT_ARGB8888), opaque, in the
+// raster's own picture (kept while its size holds: a warm frame allocates
+// nothing) or in memory lent to it, such as a locked streaming texture, so
+// the game's window fills the texture with no copy between.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace desktop {
+
+enum class RasterBlend : std::uint8_t {
+    Opaque,  // the colour replaces the pixel
+    Blend,   // the colour over the pixel by its alpha (SDL_BLENDMODE_BLEND)
+};
+
+class SoftwareRaster {
+public:
+    // Its own picture of width by height pixels (unspecified until cleared).
+    void resize(int width, int height);
+    // Lent pixels instead, pitch bytes a row (a multiple of 4), until the next
+    // resize or attach; the lender keeps them alive that long.
+    void attach(std::uint32_t* pixels, int width, int height, int pitch);
+    int width() const { return width_; }
+    int height() const { return height_; }
+    void clear(SDL_Color colour);
+
+    // Fills the triangles of indices (three a triangle; a trailing one or two
+    // are ignored, as are indices outside the vertices).
+    void fill(const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount, RasterBlend blend);
+    void fillTriangle(const SDL_FPoint& a, const SDL_FPoint& b, const SDL_FPoint& c, SDL_Color colour,
+                      RasterBlend blend);
+
+    const std::uint32_t* pixels() const { return pixels_; }
+    std::uint32_t at(int x, int y) const { return row(y)[x]; }
+    int pitch() const { return stride_ * 4; }  // bytes a row
+
+    static constexpr std::uint32_t pack(SDL_Color c) {
+        return 0xFF000000u | static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.g) << 8 | c.b;
+    }
+
+private:
+    std::uint32_t* row(int y) const { return pixels_ + static_cast<std::ptrdiff_t>(y) * stride_; }
+
+    std::vector<std::uint32_t> own_;
+    std::uint32_t* pixels_ = nullptr;     // own_'s or lent
+    int stride_ = 0;                      // pixels a row
+    std::optional<std::uint32_t> blank_;  // the picture is all this colour
+    int width_ = 0, height_ = 0;
+};
+
+}  // namespace desktop
