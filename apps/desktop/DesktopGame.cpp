@@ -15,6 +15,7 @@
 #include "FontSet.h"
 #include "Palette.h"
 #include "SdlInput.h"
+#include "SoftwareRaster.h"
 #include "StationPainter.h"
 #include "TapTargets.h"
 #include "TopBar.h"
@@ -46,6 +47,17 @@ using Clock = std::chrono::steady_clock;
 
 float msSince(Clock::time_point t) { return std::chrono::duration<float, std::milli>(Clock::now() - t).count(); }
 
+// The milliseconds since t, and t moved to now: one phase after another.
+float lap(Clock::time_point& t) {
+    const auto now = Clock::now();
+    const float ms = std::chrono::duration<float, std::milli>(now - t).count();
+    t = now;
+    return ms;
+}
+
+// The floor between the station's patches.
+constexpr SDL_Color kFloor{0xE4, 0xDF, 0xD3, 0xFF};
+
 // A smoothed figure for the overlay: moves a tenth of the way each frame.
 void smooth(float& into, float value) { into = into == 0 ? value : into + (value - into) * 0.1f; }
 
@@ -70,6 +82,8 @@ struct DesktopGame::Impl {
     FontSet fonts;
     DevFigures figures;
     StationPainter painter;
+    SoftwareRaster raster;
+    bool ownFill = false;  // the station is filled on our side (the renderer is SDL's software one)
     std::unique_ptr<UiPainter> uiPainter;
     bool screenOpened = false;
     std::shared_ptr<SdlInput> sdlInput = std::make_shared<SdlInput>();
@@ -119,6 +133,7 @@ struct DesktopGame::Impl {
         w.height = options.height;
         w.software = !options.screenshot.empty();
         window = std::make_unique<DesktopWindow>(w);
+        ownFill = window->softwareRenderer();
 
         IMGUI_CHECKVERSION();
         ImGui::CreateContext();
@@ -195,12 +210,15 @@ struct DesktopGame::Impl {
         figures.pixelHeight = h;
 
         engine::Screen::setSize(w, h);
-        SDL_SetRenderDrawColor(r, 0xE4, 0xDF, 0xD3, 0xFF);
-        SDL_RenderClear(r);
+        DrawPhases& phases = figures.phases;
+        phases = {};
+        auto t = Clock::now();
         const engine::Camera* camera = engine::Camera::main();
-        painter.draw(r, camera, w, h);
+        painter.tessellate(camera, w, h);
         figures.shapes = painter.figures().shapes;
         figures.triangles = painter.figures().triangles;
+        phases.tessellate = lap(t);
+        drawStation(w, h, t);
 
         ImGui_ImplSDLRenderer_NewFrame();
         ImGui_ImplSDL2_NewFrame();
@@ -229,6 +247,45 @@ struct DesktopGame::Impl {
         ImGui::Render();
         ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
         SDL_RenderFlush(r);  // the renderer batches its work: make it draw now, so drawing is timed honestly
+        phases.interface = lap(t);
+    }
+
+    // The station over the whole picture: with SDL's software renderer filled
+    // on our side straight into a streaming texture, then copied to the
+    // output; else by SDL's renderer. Should our way fail, SDL's takes over
+    // for the rest of the run.
+    void drawStation(int w, int h, Clock::time_point& t) {
+        DrawPhases& phases = figures.phases;
+        if (ownFill) {
+            std::string error;
+            int pitch = 0;
+            if (std::uint32_t* pixels = window->lockPicture(w, h, pitch, error)) {
+                raster.attach(pixels, w, h, pitch);
+                raster.clear(kFloor);
+                painter.submit(raster);
+                phases.fill = lap(t);
+                if (window->showPicture(error)) {
+                    SDL_RenderFlush(window->renderer());  // copied now, so timed apart from the interface
+                    phases.upload = lap(t);
+                    phases.ownFill = true;
+                    return;
+                }
+            }
+            engine::Log::error("desktop: " + error + "; SDL's renderer fills the station from now on");
+            ownFill = false;
+        }
+        SDL_Renderer* r = window->renderer();
+        SDL_SetRenderDrawColor(r, kFloor.r, kFloor.g, kFloor.b, kFloor.a);
+        SDL_RenderClear(r);
+        painter.submit(r);
+        SDL_RenderFlush(r);
+        phases.fill = lap(t);
+    }
+
+    void presentPicture() {
+        const auto start = Clock::now();
+        SDL_RenderPresent(window->renderer());
+        figures.phases.present = msSince(start);
     }
 
     // One game frame, its picture drawn in the frame's last phase when shown;
@@ -300,7 +357,7 @@ struct DesktopGame::Impl {
                 pointsPerPixel(x, y);
                 tapTargets->frame(real, x, y);
             }
-            SDL_RenderPresent(window->renderer());
+            presentPicture();
             smooth(figures.frameMs, msSince(frameStart));
             if (minimised) SDL_Delay(50);
             keepToTheDisplaysRate(frameStart);
@@ -321,7 +378,7 @@ struct DesktopGame::Impl {
             const auto frameStart = Clock::now();
             pumpEvents();
             playFrame(options.fixedStep, true);
-            if (i + 1 < options.frames) SDL_RenderPresent(window->renderer());
+            if (i + 1 < options.frames) presentPicture();
             smooth(figures.frameMs, msSince(frameStart));
         }
         std::string error;
@@ -341,5 +398,23 @@ DesktopGame::DesktopGame(const DesktopOptions& options) : impl_(std::make_unique
 DesktopGame::~DesktopGame() = default;
 
 int DesktopGame::run() { return impl_->options.screenshot.empty() ? impl_->playWindow() : impl_->playScreenshot(); }
+
+void DesktopGame::playFrame(float seconds, bool drawn) {
+    impl_->pumpEvents();
+    impl_->playFrame(seconds, drawn);
+    if (drawn) impl_->presentPicture();
+}
+
+void DesktopGame::drawFrame() {
+    impl_->pumpEvents();
+    impl_->draw();
+    impl_->presentPicture();
+}
+
+void DesktopGame::useOwnFill(bool on) { impl_->ownFill = on && impl_->window->softwareRenderer(); }
+
+const DevFigures& DesktopGame::figures() const { return impl_->figures; }
+
+PassengerOrvellan::GameSession& DesktopGame::session() { return *impl_->session; }
 
 }  // namespace desktop

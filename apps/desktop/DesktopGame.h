@@ -10,7 +10,13 @@
 
 #include "DesktopOptions.h"
 
+namespace PassengerOrvellan {
+class GameSession;
+}
+
 namespace desktop {
+
+struct DevFigures;
 
 class DesktopGame {
 public:
@@ -22,6 +28,17 @@ public:
     // Plays until the window closes (or, with a screenshot, for its frames).
     // Returns the process's exit code.
     int run();
+
+    // The window's loop a piece at a time, for benchmarks: one frame of the
+    // game, drawn and shown or not; one picture of the station as it stands,
+    // the game not moved on; the figures of the last drawn frame. With SDL's
+    // software renderer the station is filled on our side unless told not to
+    // (to compare with SDL's own fill).
+    void playFrame(float seconds, bool drawn);
+    void drawFrame();
+    void useOwnFill(bool on);
+    const DevFigures& figures() const;
+    PassengerOrvellan::GameSession& session();
 
 private:
     struct Impl;

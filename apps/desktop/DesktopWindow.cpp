@@ -32,9 +32,17 @@ DesktopWindow::DesktopWindow(const WindowSettings& settings) {
         throw std::runtime_error("cannot open the window: " + why);
     }
     const bool software = settings.software || offscreen_;
-    renderer_ = SDL_CreateRenderer(
-        window_, -1, software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer_ && !software) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    // SDL would keep a software renderer's window surface in a texture of a
+    // GL renderer it makes for the purpose; where it comes to software, that
+    // GL is Mesa's CPU renderer at best (and offscreen it shows nothing), which
+    // only adds a copy and a draw a frame: use the window's plain framebuffer.
+    auto softwareRenderer = [this] {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        return SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    };
+    renderer_ = software ? softwareRenderer()
+                         : SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_ && !software) renderer_ = softwareRenderer();
     if (!renderer_) {
         std::string why = SDL_GetError();
         SDL_DestroyWindow(window_);
@@ -42,9 +50,12 @@ DesktopWindow::DesktopWindow(const WindowSettings& settings) {
         throw std::runtime_error("cannot create the renderer: " + why);
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 DesktopWindow::~DesktopWindow() {
+    if (picture_) SDL_DestroyTexture(picture_);  // unlocked with it
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_Quit();
@@ -52,6 +63,44 @@ DesktopWindow::~DesktopWindow() {
 
 void DesktopWindow::pixelSize(int& width, int& height) const {
     if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) SDL_GetWindowSize(window_, &width, &height);
+}
+
+std::uint32_t* DesktopWindow::lockPicture(int width, int height, int& pitch, std::string& error) {
+    if (pictureLocked_) SDL_UnlockTexture(picture_);
+    pictureLocked_ = false;
+    if (!picture_ || width != pictureWidth_ || height != pictureHeight_) {
+        if (picture_) SDL_DestroyTexture(picture_);
+        picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+        pictureWidth_ = picture_ ? width : 0;
+        pictureHeight_ = picture_ ? height : 0;
+        if (!picture_) {
+            error = std::string("cannot make the station's texture: ") + SDL_GetError();
+            return nullptr;
+        }
+        // The picture is opaque: copied as it stands, never blended.
+        SDL_SetTextureBlendMode(picture_, SDL_BLENDMODE_NONE);
+    }
+    void* pixels = nullptr;
+    if (SDL_LockTexture(picture_, nullptr, &pixels, &pitch) != 0) {
+        error = std::string("cannot fill the station's texture: ") + SDL_GetError();
+        return nullptr;
+    }
+    pictureLocked_ = true;
+    return static_cast<std::uint32_t*>(pixels);
+}
+
+bool DesktopWindow::showPicture(std::string& error) {
+    if (!pictureLocked_) {
+        error = "no station's picture to show";
+        return false;
+    }
+    SDL_UnlockTexture(picture_);
+    pictureLocked_ = false;
+    if (SDL_RenderCopy(renderer_, picture_, nullptr, nullptr) != 0) {
+        error = std::string("cannot show the station's picture: ") + SDL_GetError();
+        return false;
+    }
+    return true;
 }
 
 bool DesktopWindow::writePng(const std::string& path, std::string& error) const {

@@ -2,12 +2,18 @@
 // display (no DISPLAY or WAYLAND_DISPLAY) it opens on SDL's offscreen driver,
 // so screenshots work on machines with no screen at all. Screenshots use the
 // software renderer, whose pictures are the same from run to run.
+//
+// With the software renderer the station is filled on our side
+// (SoftwareRaster.h) and shown through one streaming texture that the window
+// keeps while its size holds.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_Texture;
 
 namespace desktop {
 
@@ -32,6 +38,15 @@ public:
     // The size of what is drawn, in pixels (larger than the window's size on high-DPI screens).
     void pixelSize(int& width, int& height) const;
     bool offscreen() const { return offscreen_; }
+    // The renderer is SDL's software one (offscreen, or a display without acceleration).
+    bool softwareRenderer() const { return software_; }
+
+    // The station's picture, width by height 0xAARRGGBB pixels in a
+    // streaming texture: lockPicture lends its pixels (pitch bytes a row) to
+    // be filled, showPicture copies them over the whole output, unblended.
+    // Null or false, with a message in error, when SDL cannot.
+    std::uint32_t* lockPicture(int width, int height, int& pitch, std::string& error);
+    bool showPicture(std::string& error);
 
     // Writes what has been drawn this frame (before present) as a PNG.
     // Returns false, with a message in error, when it cannot.
@@ -42,7 +57,11 @@ public:
 private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* picture_ = nullptr;  // lockPicture's, at pictureWidth_ by pictureHeight_
+    int pictureWidth_ = 0, pictureHeight_ = 0;
+    bool pictureLocked_ = false;
     bool offscreen_ = false;
+    bool software_ = false;
 };
 
 }  // namespace desktop

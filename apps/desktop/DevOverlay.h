@@ -12,6 +12,16 @@ class Camera;
 
 namespace desktop {
 
+// Where the last drawn frame's time went, in milliseconds.
+struct DrawPhases {
+    float tessellate = 0;  // the painter's triangles
+    float fill = 0;        // filling them (on our side, or in SDL's renderer)
+    float upload = 0;      // the station's picture into the renderer (software fill only)
+    float interface = 0;   // the top bar, the screens and the overlay (Dear ImGui)
+    float present = 0;     // the renderer's present
+    bool ownFill = false;  // the station was filled on our side
+};
+
 struct DevFigures {
     float frameMs = 0;  // smoothed wall time of one whole frame
     float gameMs = 0;   // of it: the game's frame
@@ -21,6 +31,7 @@ struct DevFigures {
     int glyphs = 0;
     int shapes = 0;
     int triangles = 0;
+    DrawPhases phases;  // of the last drawn frame, not smoothed
 };
 
 void drawDevOverlay(const DevFigures& figures);
