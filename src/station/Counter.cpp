@@ -12,6 +12,7 @@
 #include "simulation/VirtualNodeSelectorBase.h"
 #include "simulation/VirtualTransportAgent.h"
 #include "station/BaseCom.h"
+#include "station/CircleProgress.h"
 #include "station/Transport.h"
 #include "ui/ProgressIndicator.h"
 #include "ui/UserInterface.h"
@@ -105,18 +106,24 @@ void Counter::CreateProgress() {
     BaseCom* owner = baseCom.get();
     engine::SceneObject* templateObject = owner ? owner->GetProgressTemplate() : nullptr;
     if (!templateObject) return;
-    engine::SceneObject& copy = engine::instantiate(*templateObject, owner->GetGameWorldCanvas());
+    engine::SceneObject* canvas = owner->GetGameWorldCanvas();
+    engine::SceneObject& copy = engine::instantiate(*templateObject, canvas);
     copy.setName(templateObject->name() + "_" + sceneObject().name());
     copy.setActive(true);
     if (engine::SceneObject* over = player.get()) copy.transform().setPosition(over->transform().position());
+    if (auto* ring = copy.getComponent<CircleProgress>()) ring->SetProgressData(player.get(), canvas);
     progress = &copy;
     ShowProgress(0.0f);
 }
 
 void Counter::ShowProgress(float fraction) {
+    // Made on demand: the owner may have claimed this counter after its first frame.
+    if (!progress && player && baseCom && isActiveAndEnabled()) CreateProgress();
     engine::SceneObject* indicator = progress.get();
     if (!indicator) return;
-    if (auto* bar = indicator->getComponentInChildren<ui::ProgressIndicator>(true)) {
+    if (auto* ring = indicator->getComponent<CircleProgress>()) {
+        ring->OnProgressChanged(fraction);
+    } else if (auto* bar = indicator->getComponentInChildren<ui::ProgressIndicator>(true)) {
         bar->setMaxValue(1.0f);
         bar->setValue(fraction);
     }

@@ -1,11 +1,13 @@
 #include "station/StationComponents.h"
 
 #include <string>
+#include <utility>
 
 #include "engine/ComponentRegistry.h"
 #include "engine/FieldReader.h"
 #include "simulation/Node.h"
 #include "station/BuildingCom.h"
+#include "station/CircleProgress.h"
 #include "station/Counter.h"
 #include "station/FacilityCom.h"
 #include "station/InitialSpawnPoint.h"
@@ -99,6 +101,14 @@ void registerStationComponents(engine::ComponentRegistry& kinds) {
         in.read("ConfigID", b.ConfigID);
         in.reference("CounterList", &BuildingCom::CounterList);
         in.reference("HideList", &BuildingCom::HideList);
+    });
+    kinds.add<CircleProgress>("CircleProgress", [](CircleProgress& ring, FieldReader& in) {
+        // The two rings by their paths under the widget, so that each copy finds its own.
+        for (auto [field, part] :
+             {std::pair{"progressBg", &ring.progressBg}, {"progressTarget", &ring.progressTarget}}) {
+            std::string path;
+            if (in.read(field, path)) part->setPath(path);
+        }
     });
     kinds.add<OfficeCom>("OfficeCom", [](OfficeCom& o, FieldReader& in) {
         readBase<OfficeCom>(in);

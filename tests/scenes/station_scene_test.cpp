@@ -1,7 +1,7 @@
 // The authored station as the game loads it: the checked-in scene files are
 // what the layout gives, every facility, hall and spawn kind is there, every
-// counter has its nodes, and the graph has no dead ends and no node that no
-// agent can ever reach.
+// counter has its nodes, the graph has no dead ends and no node that no
+// agent can ever reach, and a machine at work shows its ring.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,10 +15,12 @@
 #include "economy/Global.h"
 #include "engine/Engine.h"
 #include "engine/SceneObject.h"
+#include "engine/Shape.h"
 #include "flow/GameManager.h"
 #include "simulation/Node.h"
 #include "simulation/VirtualNode.h"
 #include "station/BuildingCom.h"
+#include "station/CircleProgress.h"
 #include "station/Counter.h"
 #include "station/FacilityCom.h"
 #include "station/InitialSpawnPoint.h"
@@ -171,3 +173,53 @@ TEST_F(StationScene, EveryNodeLeadsToASinkAndIsReachedFromASpawnPoint) {
 }
 
 }  // namespace
+
+// What the player sees of a counter at work: a ring over the ticket hall's
+// first machine, copied onto the world-space canvas, filling while the
+// machine serves and gone, track and fill, once it has let its traveller go.
+TEST_F(StationScene, ARingFillsOverAServingMachineAndEmptiesWhenItIsDone) {
+    engine::SceneObject* canvas = engine::findObject("GameWorldCanvas");
+    ASSERT_NE(canvas, nullptr);
+    engine::SceneObject* hall = engine::findObject("TicketHall");
+    ASSERT_NE(hall, nullptr);
+    Counter* machine = hall->findChild("Machine0")->getComponent<Counter>();
+    ASSERT_NE(machine, nullptr);
+    ASSERT_TRUE(machine->player) << "the machine shows its service over its own look";
+
+    auto ring = [&]() -> PassengerOrvellan::CircleProgress* {
+        return machine->progress ? machine->progress->getComponent<PassengerOrvellan::CircleProgress>() : nullptr;
+    };
+    auto runUntil = [&](auto done, float seconds) {
+        for (float t = 0; t < seconds; t += 0.1f) {
+            engine().frame(0.1f);
+            if (done()) return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(runUntil([&] { return ring() && ring()->Fill() > 0.0f; }, 60.0f)) << "no ring ever filled";
+    EXPECT_EQ(machine->progress->parent(), canvas);
+    const engine::Shape* track = ring()->progressBg.get(*machine->progress.get());
+    const engine::Shape* fill = ring()->progressTarget.get(*machine->progress.get());
+    ASSERT_TRUE(track && fill);
+    EXPECT_NE(&track->sceneObject(), &fill->sceneObject()) << "the copy drives its own parts";
+    EXPECT_TRUE(track->isActiveAndEnabled()) << "the dark track shows while the machine serves";
+    EXPECT_EQ(fill->kind, engine::ShapeKind::Ring);
+    EXPECT_FLOAT_EQ(fill->fill, ring()->Fill());
+    const glm::vec3 over = machine->player->transform().position();
+    EXPECT_NEAR(machine->progress->transform().position().y, over.y + PassengerOrvellan::CircleProgress::kRaise, 1e-4f);
+    EXPECT_NEAR(machine->progress->transform().position().x, over.x, 1e-4f);
+
+    const int before = machine->Releases();
+    ASSERT_TRUE(runUntil([&] { return machine->Releases() > before; }, 30.0f));
+    EXPECT_EQ(ring()->Fill(), 0.0f);
+    EXPECT_EQ(fill->fill, 0.0f);
+    EXPECT_FALSE(track->sceneObject().activeSelf()) << "an idle machine shows no ring";
+
+    // Every machine that is built shows its ring on the canvas; the slots not built show none.
+    int copies = 0;
+    for (const auto* child : canvas->children()) copies += child->activeSelf() ? 1 : 0;
+    int serving = 0;
+    for (auto* c : engine::findObject("Environment")->getComponentsInChildren<Counter>(false))
+        serving += c->player && c->progress ? 1 : 0;
+    EXPECT_EQ(copies, serving);
+}

@@ -1,7 +1,10 @@
 // What the player sees of the mechanics: the service progress indicator each
-// counter copies from its owner, and the skins' colours from assets/skins.json.
+// counter copies from its owner (a bar, or the ring over the counter), and
+// the skins' colours from assets/skins.json.
 #include "StationFixture.h"
 #include "engine/Log.h"
+#include "engine/ViewCheck.h"
+#include "station/CircleProgress.h"
 #include "station/OfficeCom.h"
 #include "station/Passenger.h"
 #include "station/SkinPalette.h"
@@ -50,6 +53,71 @@ TEST_F(Presentation, ACounterShowsItsServiceOnACopyOfItsOwnersIndicator) {
 
     counter.setEnabled(false);
     EXPECT_FALSE(counter.progress->activeSelf()) << "a disabled counter hides its indicator";
+}
+
+// The counter's ring: a copy of the owner's CircleProgress that follows the
+// counter's look, fills with the service and switches its rings off while
+// its place is off screen.
+TEST_F(Presentation, ACounterDrivesItsOwnRingWhichFollowsItAndHidesOffScreen) {
+    struct Screen final : engine::ViewCheck {
+        bool* shows;
+        explicit Screen(bool* s) : shows(s) {}
+        bool isInView(const glm::vec3&, float) const override { return *shows; }
+    };
+    bool onScreen = true;
+    engine::Engine::current().setViewCheck(std::make_unique<Screen>(&onScreen));
+
+    Node& entry = node("Entry");
+    Node& service = node("Service", {.position = {1, 0, 0}});
+    Node& exit = node("Exit", {.position = {3, 0, 0}, .selector = Kind::Sink});
+    link(entry, {&service});
+    link(service, {&exit});
+    spawnAt(entry, InitialSpawnPoint::kPassengers, {&passengerTemplate()}, 0.1f, 1);
+    auto& owner = engine::createObject("Office", hall).addComponent<PassengerOrvellan::OfficeCom>();
+    auto& widget = engine::createObject("CircleProgress");
+    auto& ring = widget.addComponent<PassengerOrvellan::CircleProgress>();
+    for (const char* part : {"Track", "Fill"})
+        engine::createObject(part, &widget).addComponent<engine::Shape>().kind = engine::ShapeKind::Ring;
+    ring.progressBg.setPath("Track");
+    ring.progressTarget.setPath("Fill");
+    widget.setActive(false);
+    auto& canvas = engine::createObject("GameWorldCanvas");
+    owner.progressTemplate = &widget;
+    owner.GameWorldCanvas = &canvas;
+    auto& look = engine::createObject("Desk", hall);
+    look.transform().setPosition({4, 0, 2});
+    Counter& counter = counterFor(service, 2.0f, 0);
+    counter.baseCom = &owner;
+    counter.player = &look;
+    build();
+    frames(1);
+    ASSERT_TRUE(counter.progress);
+    auto* copy = counter.progress->getComponent<PassengerOrvellan::CircleProgress>();
+    ASSERT_NE(copy, nullptr);
+    engine::Shape* track = copy->progressBg.get(*counter.progress.get());
+    engine::Shape* fill = copy->progressTarget.get(*counter.progress.get());
+    ASSERT_TRUE(track && fill);
+    EXPECT_EQ(track->sceneObject().parent(), counter.progress.get()) << "the copy drives its own track";
+    EXPECT_EQ(counter.progress->parent(), &canvas);
+    EXPECT_FALSE(track->sceneObject().activeSelf()) << "no track before any service";
+
+    ASSERT_TRUE(runUntil([&] { return counter._agentCount == 1; }, 3.0f));
+    frames(int(1.0f / kStep));
+    EXPECT_NEAR(fill->fill, 0.5f, 0.05f) << "half way through a two-second service";
+    EXPECT_TRUE(track->sceneObject().activeSelf());
+    look.transform().setPosition({6, 0, 2});
+    frames(1);
+    EXPECT_NEAR(counter.progress->transform().position().x, 6.0f, 1e-4f) << "the ring follows its counter";
+
+    onScreen = false;
+    frames(1);
+    EXPECT_FALSE(track->enabled() || fill->enabled()) << "off screen the rings are not drawn";
+    onScreen = true;
+    ASSERT_TRUE(runUntil([&] { return counter.Releases() == 1; }, 3.0f));
+    EXPECT_TRUE(fill->enabled());
+    EXPECT_EQ(fill->fill, 0.0f);
+    EXPECT_FALSE(track->sceneObject().activeSelf()) << "an idle counter shows no ring";
+    engine::Engine::current().setViewCheck(nullptr);
 }
 
 TEST_F(Presentation, ThePaletteReadsColoursAndRefusesDamagedOnes) {

@@ -47,6 +47,7 @@ constexpr const char* kLocked = "#C9CED680";
 constexpr const char* kHallWall = "#EDEFF2";
 constexpr const char* kMachine = "#6B7785";
 constexpr const char* kOffice = "#A7B4C2";
+constexpr const char* kHallAccent = "#34C759";  // the halls' machines at work
 
 struct Look {
     const char* wall;
@@ -203,7 +204,7 @@ public:
         // The agent manager is not in the file: it builds the graph from
         // "Environment" when it is created, so the game adds it once the
         // scene's objects are in place (station/StationScene.cpp).
-        return {{"objects", json::array({env, camera(), firstLook(), paths})}};
+        return {{"objects", json::array({env, canvas_, camera(), firstLook(), paths})}};
     }
 
     // The first scene: what the loading screens stand over.
@@ -383,8 +384,10 @@ private:
             pump["id"] = n + ".counter";
             const std::string node = g_.node(pump, n, {x, 0, kRoadZ - 16}, Pick::Fixed, 1);
             g_.link(node, {"fuel.exit"});
-            component(pump, {{"kind", "Counter"}, {"passengerNode", idRef(n)}});
-            add(pump, solid("PumpLook", {x + 1.8f, 0, kRoadZ - 16}, "Box", {0.8f, 1.8f, 0.8f}, "#E2574C"));
+            component(pump, {{"kind", "Counter"}, {"passengerNode", idRef(n)}, {"player", idRef(n + ".look")}});
+            json look = solid("PumpLook", {x + 1.8f, 0, kRoadZ - 16}, "Box", {0.8f, 1.8f, 0.8f}, "#E2574C");
+            look["id"] = n + ".look";
+            add(pump, look);
             add(built, pump);
             counters.push_back(idRef(n + ".counter"));
             pumps.push_back(n);
@@ -399,12 +402,13 @@ private:
         json models = stageModels(built, "facility15", *f, {78, 0, kRoadZ - 22}, {40, 5, 10});
         add(fs, built);
         add(fs, placeholder("facility15.locked", {78, 0, kRoadZ - 16}, {44, 18}));
-        component(fs, {{"kind", "FacilityCom"},
-                       {"ConfigID", 15},
-                       {"LvModels", models},
-                       {"CounterList", counters},
-                       {"BuildShowObjects", json::array({idRef("facility15.built")})},
-                       {"BuildHideObjects", json::array({idRef("facility15.locked")})}});
+        component(fs, withProgress({{"kind", "FacilityCom"},
+                                    {"ConfigID", 15},
+                                    {"LvModels", models},
+                                    {"CounterList", counters},
+                                    {"BuildShowObjects", json::array({idRef("facility15.built")})},
+                                    {"BuildHideObjects", json::array({idRef("facility15.locked")})}},
+                                   progressTemplate("f15", "#E2574C")));
         return fs;
     }
 
@@ -474,8 +478,11 @@ private:
                                 {"passengerNode", idRef(m)},
                                 {"isFacility", false},
                                 {"facilityOrBuildingId", building},
-                                {"facilityOrBuildingChildIdx", i}});
-            add(machine, solid("Look", c + V{x + 1.2f, 0, 1}, "Box", {1.2f, 1.6f, 1.0f}, kMachine));
+                                {"facilityOrBuildingChildIdx", i},
+                                {"player", idRef(m + ".look")}});
+            json look = solid("Look", c + V{x + 1.2f, 0, 1}, "Box", {1.2f, 1.6f, 1.0f}, kMachine);
+            look["id"] = m + ".look";
+            add(machine, look);
             add(machine, floorPatch("QueueLine", c + V{x, 0, -3}, {0.8f, 0, 6}, "#B8C0C8", 2));
             add(h, machine);
             json slot = object("Placeholder" + std::to_string(i), c + V{x + 1.2f, 0, 1});
@@ -485,9 +492,11 @@ private:
             counters.push_back(idRef(m + ".machine"));
             placeholders.push_back(idRef(m + ".placeholder"));
         }
-        component(
-            h,
-            {{"kind", "BuildingCom"}, {"ConfigID", building}, {"CounterList", counters}, {"HideList", placeholders}});
+        component(h, withProgress({{"kind", "BuildingCom"},
+                                   {"ConfigID", building},
+                                   {"CounterList", counters},
+                                   {"HideList", placeholders}},
+                                  progressTemplate("halls", kHallAccent)));
         component(h, {{"kind", "BoxCollider"}, {"center", vec(c + V{0, 2, 0})}, {"size", vec({44, 4, 14})}});
         return h;
     }
@@ -541,8 +550,10 @@ private:
         till["id"] = id + ".tillobj";
         const std::string service = g_.node(till, id + ".till", {at.x + 4, 0, at.z}, Pick::Fixed);
         g_.link(service, {id + ".out"});
-        component(till, {{"kind", "Counter"}, {"passengerNode", idRef(id + ".till")}});
-        add(till, solid("Desk", at + V{2, 0, 0}, "Box", {1, 1.1f, 3}, look.accent));
+        component(till, {{"kind", "Counter"}, {"passengerNode", idRef(id + ".till")}, {"player", idRef(id + ".desk")}});
+        json desk = solid("Desk", at + V{2, 0, 0}, "Box", {1, 1.1f, 3}, look.accent);
+        desk["id"] = id + ".desk";
+        add(till, desk);
         add(built, till);
         const std::string out = g_.node(built, id + ".out", {at.x + 10, 0, at.z - 6}, Pick::Fixed);
         g_.link(out, {"b2.entry"});
@@ -558,13 +569,14 @@ private:
         }
         add(s, built);
         add(s, placeholder(id + ".locked", at, {20, 16}));
-        component(s, {{"kind", "FacilityCom"},
-                      {"ConfigID", f.id},
-                      {"LvUpList", decorations},
-                      {"LvModels", models},
-                      {"CounterList", json::array({idRef(id + ".tillobj")})},
-                      {"BuildShowObjects", json::array({idRef(id + ".built")})},
-                      {"BuildHideObjects", json::array({idRef(id + ".locked")})}});
+        component(s, withProgress({{"kind", "FacilityCom"},
+                                   {"ConfigID", f.id},
+                                   {"LvUpList", decorations},
+                                   {"LvModels", models},
+                                   {"CounterList", json::array({idRef(id + ".tillobj")})},
+                                   {"BuildShowObjects", json::array({idRef(id + ".built")})},
+                                   {"BuildHideObjects", json::array({idRef(id + ".locked")})}},
+                                  progressTemplate(id, look.accent)));
         component(s, {{"kind", "BoxCollider"}, {"center", vec(at + V{0, 2.5f, 0})}, {"size", vec({20, 5, 16})}});
         return s;
     }
@@ -810,7 +822,43 @@ private:
         throw std::runtime_error("the facility table has no facility " + std::to_string(id));
     }
 
+    // The rings over busy counters: one template per accent colour, copied by
+    // each counter onto this world-space canvas (station/CircleProgress.h).
+    std::string progressTemplate(const std::string& name, const char* accent) {
+        const std::string id = "progress." + name;
+        if (!progressTemplates_.insert(id).second) return id;
+        json t = object("CircleProgress_" + name);
+        t["id"] = id;
+        t["active"] = false;
+        component(t, {{"kind", "CircleProgress"}, {"progressBg", "Track"}, {"progressTarget", "Fill"}});
+        json track = object("Track");
+        json ring = shape("Ring", {2.8f, 0, 0.8f}, "#1F2937A6");
+        ring["castShadow"] = false;
+        component(track, ring);
+        add(t, track);
+        json fill = object("Fill");
+        ring = shape("Ring", {2.5f, 0, 0.5f}, accent);
+        ring["castShadow"] = false;
+        ring["layer"] = 1;
+        ring["fill"] = 0.0;
+        component(fill, ring);
+        add(t, fill);
+        add(canvas_, t);
+        return id;
+    }
+    json withProgress(json com, const std::string& templateId) {
+        com["progressTemplate"] = idRef(templateId);
+        com["GameWorldCanvas"] = idRef("gameworldcanvas");
+        return com;
+    }
+
     std::vector<Facility> facilities_;
+    json canvas_ = [] {
+        json c = object("GameWorldCanvas");
+        c["id"] = "gameworldcanvas";
+        return c;
+    }();
+    std::set<std::string> progressTemplates_;
     Graph g_;
     std::vector<std::pair<std::string, std::vector<std::vector<int>>>> judges_;
 };
