@@ -11,6 +11,8 @@
 #include <set>
 #include <vector>
 
+#include <unistd.h>
+
 #include "support/StationTool.h"
 
 namespace {
@@ -71,8 +73,10 @@ std::size_t changedPixels(const Picture& a, const Picture& b) {
 class StationPicture : public ::testing::Test {
 protected:
     void SetUp() override {
+        // A folder of this run's own: other checkouts on the machine may run the same test at once.
         dir_ = fs::temp_directory_path() /
-               ("station-picture-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("station-picture-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                "-" + std::to_string(::getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
