@@ -59,34 +59,43 @@ void wheels(json& skin, float halfTrack, float radius, float width, const std::v
                  {halfTrack * static_cast<float>(side), radius, z}, {0, 0, 90});
 }
 
+// A band along both sides (and round the front when `front`): thin panels
+// just outside the body, never inside it, so the painter's order by depth
+// never draws a hidden face over the body.
+void sidePanels(json& skin, const std::string& name, float width, float y, float height, float length, float z,
+                const char* colour, bool front = false) {
+    constexpr float t = 0.06f;
+    for (int side = -1; side <= 1; side += 2)
+        part(skin, name + (side < 0 ? "Left" : "Right"),
+             {.size = {t, height, length},
+              .colour = colour,
+              .offset = {(width + t) / 2 * static_cast<float>(side), y, z}});
+    if (front)
+        part(skin, name + "Front",
+             {.size = {width * 0.86f, height, t}, .colour = colour, .offset = {0, y, z + length / 2 + t / 2}});
+}
+
 // A long road vehicle: the body over its wheels, a band of windows round the
 // front and both sides, a second band on a double-decker, a stripe on a coach.
 void roadVehicle(json& skin, V size, float length, bool decker, bool coach) {
     const float lift = 0.45f, h = size.y - lift;
     body(skin,
          {.size = {size.x, h, length}, .offset = {0, lift, 0}, .taper = {1, coach ? 0.94f : 1.0f}, .shadow = true});
-    const float bandLength = length - 0.8f;
-    const auto band = [&](const std::string& name, float y, float height) {
-        part(skin, name,
-             {.size = {size.x + 0.06f, height, bandLength + 0.06f}, .colour = kGlass, .offset = {0, y, 0.4f + 0.03f}});
-    };
+    const float bandLength = length - 0.8f, bandZ = 0.4f;
     if (decker) {
-        band("Windows", lift + h * 0.22f, h * 0.26f);
-        band("UpperWindows", lift + h * 0.62f, h * 0.26f);
+        sidePanels(skin, "Windows", size.x, lift + h * 0.22f, h * 0.26f, bandLength, bandZ, kGlass, true);
+        sidePanels(skin, "UpperWindows", size.x, lift + h * 0.62f, h * 0.26f, bandLength, bandZ, kGlass, true);
     } else {
-        band("Windows", lift + h * 0.42f, h * 0.36f);
+        sidePanels(skin, "Windows", size.x, lift + h * 0.42f, h * 0.36f, bandLength, bandZ, kGlass, true);
     }
-    if (coach)
-        part(skin, "Stripe",
-             {.size = {size.x + 0.04f, h * 0.08f, length * 0.8f}, .colour = kWhite, .offset = {0, lift + h * 0.2f, 0}});
+    if (coach) sidePanels(skin, "Stripe", size.x, lift + h * 0.2f, h * 0.08f, length * 0.8f, 0, kWhite);
     wheels(skin, size.x / 2 - 0.35f, 0.55f, 0.45f, {length / 2 - 1.8f, -length / 2 + 2.0f});
 }
 
-// A train of `cars` coupled cars over a dark underframe; the leading car's
-// nose slopes (a long wedge for the high-speed train).
+// A train of `cars` coupled cars on dark skirts; the leading car's nose
+// slopes (a long wedge for the high-speed train).
 void train(json& skin, V size, float length, int cars, bool fast) {
     const float gap = 0.5f, lift = 0.5f;
-    part(skin, "Underframe", {.size = {size.x * 0.8f, lift, length - 1.0f}, .colour = kTyre, .offset = {0, 0, 0}});
     const float nose = fast ? 4.5f : 0.0f;
     const float carLength = (length - nose - gap * static_cast<float>(cars - 1)) / static_cast<float>(cars);
     const float h = size.y - lift;
@@ -98,22 +107,16 @@ void train(json& skin, V size, float length, int cars, bool fast) {
                     .offset = {0, lift, mid},
                     .taper = leading && !fast ? V{0.92f, 0.86f, 0} : V{1, 1, 0},
                     .shadow = true});
-        part(skin, "Windows" + std::to_string(c),
-             {.size = {size.x + 0.06f, h * 0.28f, carLength - 1.2f},
-              .colour = kGlass,
-              .offset = {0, lift + h * 0.5f, mid}});
+        sidePanels(skin, "Skirt" + std::to_string(c), size.x * 0.9f, 0, lift, carLength - 0.6f, mid, kTyre);
+        sidePanels(skin, "Windows" + std::to_string(c), size.x, lift + h * 0.5f, h * 0.28f, carLength - 1.2f, mid,
+                   kGlass, leading && !fast);
         if (fast)
-            part(
-                skin, "Stripe" + std::to_string(c),
-                {.size = {size.x + 0.04f, h * 0.1f, carLength}, .colour = kWhite, .offset = {0, lift + h * 0.2f, mid}});
+            sidePanels(skin, "Stripe" + std::to_string(c), size.x, lift + h * 0.2f, h * 0.1f, carLength, mid, kWhite);
     }
     if (fast) {
         const float front = length / 2 - nose / 2;
         body(skin, {.size = {size.x, h, nose}, .offset = {0, lift, front}, .taper = {0.55f, 0.3f, 0}, .shadow = true});
-        part(skin, "Windscreen",
-             {.size = {size.x * 0.7f, h * 0.2f, 1.2f},
-              .colour = kGlass,
-              .offset = {0, lift + h * 0.62f, front - nose / 2 + 0.7f}});
+        sidePanels(skin, "NoseSkirt", size.x * 0.9f, 0, lift, nose - 0.4f, front, kTyre);
     }
 }
 
@@ -133,20 +136,22 @@ void plane(json& skin, V size, float length, int engines) {
     part(skin, "Nose", {.kind = "Ball", .size = {d, d, d}, .colour = kWhite}, {0, y, (length - d) / 2});
     part(skin, "Tail", {.kind = "Ball", .size = {d * 0.7f, d * 0.7f, d * 0.7f}, .colour = kWhite},
          {0, y + d * 0.1f, -(length - d) / 2});
-    part(
-        skin, "Cockpit",
-        {.size = {d * 0.7f, d * 0.18f, 1.0f}, .colour = kGlass, .offset = {0, y + d * 0.22f, (length - d) / 2 - 0.2f}});
-    part(skin, "Wings",
-         {.size = {span, 0.3f, length * 0.2f},
-          .colour = kWing,
-          .offset = {0, y - d * 0.2f, length * 0.02f},
-          .taper = {0.45f, 1, 0},
-          .shadow = true});
-    part(skin, "TailPlanes",
-         {.size = {span * 0.36f, 0.2f, length * 0.1f},
-          .colour = kWing,
-          .offset = {0, y + d * 0.1f, -length / 2 + length * 0.09f},
-          .taper = {0.5f, 1, 0}});
+    // Each wing and tail plane from the fuselage's side outwards, never through it.
+    for (int side = -1; side <= 1; side += 2) {
+        const float sx = static_cast<float>(side);
+        const float wing = span / 2 - d / 2, tail = span * 0.18f - d / 4;
+        part(skin, side < 0 ? "WingLeft" : "WingRight",
+             {.size = {wing, 0.3f, length * 0.2f},
+              .colour = kWing,
+              .offset = {sx * (d / 2 + wing / 2), y - d * 0.2f, length * 0.02f},
+              .taper = {0.6f, 1, 0},
+              .shadow = true});
+        part(skin, side < 0 ? "TailPlaneLeft" : "TailPlaneRight",
+             {.size = {tail, 0.2f, length * 0.1f},
+              .colour = kWing,
+              .offset = {sx * (d * 0.35f + tail / 2), y + d * 0.1f, -length / 2 + length * 0.09f},
+              .taper = {0.6f, 1, 0}});
+    }
     part(skin, "Body",
          {.size = {0.35f, size.y - y, length * 0.16f},
           .colour = kWhite,
@@ -171,10 +176,7 @@ void ship(json& skin, V size, float length, int decks) {
     body(skin, {.size = {size.x, hull, length - bow}, .offset = {0, 0, -bow / 2}, .shadow = true});
     body(skin,
          {.size = {size.x, hull, bow}, .offset = {0, 0, (length - bow) / 2}, .taper = {0.06f, 1, 0}, .shadow = true});
-    part(skin, "Waterline",
-         {.size = {size.x + 0.05f, hull * 0.18f, length - bow},
-          .colour = kWhite,
-          .offset = {0, hull * 0.62f, -bow / 2}});
+    sidePanels(skin, "Waterline", size.x, hull * 0.62f, hull * 0.18f, length - bow, -bow / 2, kWhite);
     const float deck = (size.y - hull) / static_cast<float>(decks + 1);
     for (int k = 0; k < decks; ++k) {
         const float shrink = 1.0f - 0.12f * static_cast<float>(k);
@@ -183,10 +185,8 @@ void ship(json& skin, V size, float length, int decks) {
         const float l = (length - bow) * 0.7f * shrink;
         part(skin, "Deck" + std::to_string(k),
              {.size = {size.x * 0.8f * shrink, deck, l}, .colour = kWhite, .offset = {0, y, z}});
-        part(skin, "DeckWindows" + std::to_string(k),
-             {.size = {size.x * 0.8f * shrink + 0.06f, deck * 0.3f, l - 0.8f},
-              .colour = kGlass,
-              .offset = {0, y + deck * 0.4f, z}});
+        sidePanels(skin, "DeckWindows" + std::to_string(k), size.x * 0.8f * shrink, y + deck * 0.4f, deck * 0.3f,
+                   l - 0.8f, z, kGlass, true);
     }
     part(skin, "Body",
          {.kind = "Prism", .size = {size.x * 0.22f, deck * 1.3f, size.x * 0.3f}, .colour = kWhite, .sides = 10},
@@ -200,10 +200,12 @@ void rocket(json& skin, V size) {
     part(skin, "Body",
          {.size = {d, d, size.y - h}, .colour = kWhite, .offset = {0, -d / 2, 0}, .taper = {0.1f, 0.1f, 0}},
          {0, h + (size.y - h) / 2, 0}, {-90, 0, 0});
-    part(skin, "Band", {.kind = "Prism", .size = {d + 0.05f, 0.6f, d + 0.05f}, .colour = kUnderside, .sides = 12},
-         {0, h * 0.62f, 0});
-    body(skin, {.size = {size.x, size.y * 0.16f, 0.3f}, .taper = {1, 0.4f, 0}});
-    body(skin, {.size = {0.3f, size.y * 0.16f, size.z}, .taper = {1, 0.4f, 0}});
+    // Four fins from the body's side outwards.
+    const float fin = (size.x - d) / 2 + 0.2f, at = d / 2 + fin / 2 - 0.1f;
+    body(skin, {.size = {fin, size.y * 0.16f, 0.3f}, .offset = {at, 0, 0}, .shadow = true});
+    body(skin, {.size = {fin, size.y * 0.16f, 0.3f}, .offset = {-at, 0, 0}});
+    body(skin, {.size = {0.3f, size.y * 0.16f, fin}, .offset = {0, 0, at}, .taper = {1, 0.4f, 0}});
+    body(skin, {.size = {0.3f, size.y * 0.16f, fin}, .offset = {0, 0, -at}});
 }
 
 // A shuttle: a long body with a sloping nose, delta wings and a fin.
@@ -216,14 +218,13 @@ void shuttle(json& skin, V size, float length) {
           .colour = kWhite,
           .offset = {0, 0.6f, (length - nose) / 2},
           .taper = {0.35f, 0.35f, 0}});
-    part(skin, "Windscreen",
-         {.size = {size.x * 0.4f, h * 0.2f, 1.0f},
-          .colour = kGlass,
-          .offset = {0, 0.6f + h * 0.72f, (length - nose) / 2 - 0.6f}});
-    body(skin, {.size = {size.x * 1.7f, 0.35f, length * 0.55f},
-                .offset = {0, 0.6f, -length * 0.16f},
-                .taper = {0.12f, 1, 0},
-                .shadow = true});
+    // The delta wings from the body's sides outwards.
+    const float wing = size.x * 0.6f;
+    for (int side = -1; side <= 1; side += 2)
+        body(skin, {.size = {wing, 0.35f, length * 0.55f},
+                    .offset = {static_cast<float>(side) * (size.x * 0.25f + wing / 2), 0.6f, -length * 0.16f},
+                    .taper = {0.2f, 1, 0},
+                    .shadow = true});
     body(skin, {.size = {0.35f, size.y - h - 0.6f, length * 0.2f},
                 .offset = {0, 0.6f + h, -length / 2 + length * 0.1f},
                 .taper = {1, 0.3f, 0}});

@@ -702,7 +702,8 @@ private:
         add(built, floorPatch("PlatformEdge", c + V{-6 + kind.size.x / 2 + 1.3f, 0, 8 + kind.size.z / 2}, {0.5f, 0, 24},
                               kPlatformEdge, 2));
         add(built, floorPatch("QueueLine", c + V{0, 0, -7}, {0.8f, 0, 8}, "#B8C0C8", 2));
-        json models = stageModels(built, id, f, c + V{4, 0, -2}, {10, 5, 8});
+        // The station building stands before the platform, clear of both tracks.
+        json models = stageModels(built, id, f, c + V{0, 0, -18}, {10, 5, 8});
         add(t, built);
         add(t, placeholder(id + ".locked", c, {22, 24}));
         component(t, {{"kind", "FacilityCom"},
@@ -711,7 +712,8 @@ private:
                       {"CounterList", json::array({idRef(id + ".gateobj")})},
                       {"BuildShowObjects", json::array({idRef(id + ".built")})},
                       {"BuildHideObjects", json::array({idRef(id + ".locked")})}});
-        component(t, {{"kind", "BoxCollider"}, {"center", vec(c + V{0, 2.5f, 0})}, {"size", vec({22, 5, 24})}});
+        // A tap on the building or the platform.
+        component(t, {{"kind", "BoxCollider"}, {"center", vec(c + V{0, 2.5f, -5})}, {"size", vec({22, 5, 36})}});
         return t;
     }
 
