@@ -1,6 +1,7 @@
 #include "station/StationRunStats.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 #include "economy/Global.h"
@@ -14,55 +15,56 @@
 #include "simulation/VirtualAgent.h"
 #include "simulation/VirtualNode.h"
 #include "station/Counter.h"
+#include "station/ParkingSpace.h"
 
 namespace PassengerOrvellan {
 
 namespace {
 
-// Where the rules make an agent wait: a car in its bay for its passengers, a
-// vehicle at its stop while passengers get off and on.
-bool waitsByRule(const Entities::SceneObjectEntity& entity, bool vehicle) {
-    const auto* node = entity.agent ? entity.agent->currentNode : nullptr;
-    if (!node || !vehicle) return false;
-    const std::string& name = node->name;
-    return name.rfind("bay", 0) == 0 || (name.size() > 5 && name.compare(name.size() - 5, 5, ".stop") == 0);
-}
+// Where visitors stand by rule until their own behaviour sends them on.
+constexpr std::array<std::string_view, 5> kVisitorStops{"vip.stop", "tuhao.stand", "courier.stop0", "courier.stop1",
+                                                        "garage"};
 
 }  // namespace
 
 void StationRunStats::Attach() {
     counters_.clear();
-    for (auto* root : engine::Engine::current().scene().roots())
+    ruleGivenWaits_.clear();
+    for (auto* root : engine::Engine::current().scene().roots()) {
         for (auto* c : root->getComponentsInChildren<Objects::Counter>(true)) counters_.emplace_back(c);
+        for (auto* bay : root->getComponentsInChildren<ParkingSpace>(true))
+            if (bay->m_stopNode) ruleGivenWaits_.insert(bay->m_stopNode->name);
+    }
+    ruleGivenWaits_.insert(kVisitorStops.begin(), kVisitorStops.end());
 }
+
+bool StationRunStats::IsRuleGivenWait(const std::string& node) const { return ruleGivenWaits_.count(node) > 0; }
 
 void StationRunStats::Observe(double gameSeconds, float step) {
     (void)step;
     AgentManager* manager = AgentManager::instance();
     if (!manager) return;
     maxPassengers = std::max(maxPassengers, static_cast<int>(manager->passagerEntities.size()));
-    const auto watch = [&](const Entities::SceneObjectEntity& entity, bool vehicle) {
+    const auto watch = [&](const Entities::SceneObjectEntity& entity) {
         if (!entity.agent) return;
         Still& s = still_[entity.id];
         const glm::vec3 at = entity.agent->m_position;
-        if (!s.seen || glm::any(glm::greaterThan(glm::abs(at - s.position), glm::vec3(0.01f))) ||
-            waitsByRule(entity, vehicle)) {
+        if (!s.seen || glm::any(glm::greaterThan(glm::abs(at - s.position), glm::vec3(0.01f)))) {
             s = {at, gameSeconds, true};
             return;
         }
         const double still = gameSeconds - s.since;
-        if (const auto* node = entity.agent->currentNode) {
-            double& atNode = standstillByNode[node->name];
-            atNode = std::max(atNode, still);
-        }
-        if (still > maxStandstillSeconds) {
+        const auto* node = entity.agent->currentNode;
+        const std::string& name = node ? node->name : kNowhere;
+        double& atNode = standstillByNode[name];
+        atNode = std::max(atNode, still);
+        if (still > maxStandstillSeconds && !IsRuleGivenWait(name)) {
             maxStandstillSeconds = still;
-            const auto* node = entity.agent->currentNode;
-            maxStandstillNode = node ? node->name : std::string();
+            maxStandstillNode = name;
         }
     };
-    for (const auto& e : manager->passagerEntities) watch(*e, false);
-    for (const auto& e : manager->transportEntities) watch(*e, true);
+    for (const auto& e : manager->passagerEntities) watch(*e);
+    for (const auto& e : manager->transportEntities) watch(*e);
     if (still_.size() > 4 * (manager->passagerEntities.size() + manager->transportEntities.size()) + 64) {
         for (auto it = still_.begin(); it != still_.end();) {
             const bool alive =

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -45,10 +46,16 @@ public:
     std::map<int, Tally> Buildings() const;   // by building id
     BigInteger Credited() const;
 
+    // Where the rules make an agent wait as long as it takes: a car in a
+    // parking bay until a traveller comes back to it, a visitor at its stop.
+    bool IsRuleGivenWait(const std::string& node) const;
+
     int maxPassengers = 0;
+    // The longest standstill anywhere but at a rule-given wait.
     double maxStandstillSeconds = 0;
     std::string maxStandstillNode;
-    std::map<std::string, double> standstillByNode;  // the longest standstill at each node
+    // The longest standstill at each node, rule-given waits included.
+    std::map<std::string, double> standstillByNode;
     std::vector<Minute> timeline;
 
     // The status line of a sample.
@@ -62,7 +69,10 @@ private:
     };
     Minute Sample(int minute) const;
 
+    static inline const std::string kNowhere = "(no node)";
+
     std::vector<engine::ComponentRef<Objects::Counter>> counters_;
+    std::set<std::string> ruleGivenWaits_;
     std::unordered_map<int, Still> still_;  // by entity id
     int nextMinute_ = 1;
 };

@@ -5,12 +5,21 @@
 // the money at the end is the start plus every credit, less what was spent.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <optional>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/SceneObject.h"
 #include "flow/GameManager.h"
+#include "simulation/AgentManager.h"
+#include "simulation/Entities.h"
+#include "simulation/VirtualAgentBase.h"
+#include "simulation/VirtualNode.h"
 #include "station/GreedyAutoplayer.h"
+#include "station/ParkingSpace.h"
 #include "station/StationRunStats.h"
 #include "station/StationScene.h"
 #include "support/EconTestEnv.h"
@@ -20,6 +29,63 @@ namespace {
 using PassengerOrvellan::BigInteger;
 using PassengerOrvellan::GreedyAutoplayer;
 using PassengerOrvellan::StationRunStats;
+using Agent = PassengerOrvellan::VirtualNodes::VirtualNode::VirtualAgentBase;
+using PassengerOrvellan::VirtualNodes::VirtualNode;
+
+bool endsWith(const std::string& text, const std::string& tail) {
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// The traffic at the station's edges: passengers coming in by each way (off
+// a full coach at the kerb, out of a parked car, off a vehicle of a transport
+// facility), the most vehicles waiting at once to come in on a track, and
+// travellers who reached a bay whose car had already gone.
+class TrafficWatch {
+public:
+    void Attach(engine::SceneObject& environment) {
+        for (const auto& entity : PassengerOrvellan::AgentManager::instance()->nodeEntities) {
+            VirtualNode* node = entity->node.get();
+            if (endsWith(node->name, ".track.in")) tracks_.push_back(node);
+            if (node->name == "dropoff.alight") node->agentReached.Add<&TrafficWatch::OffACoach>(this);
+            if (node->name.rfind("bay", 0) == 0 && endsWith(node->name, ".off"))
+                node->agentReached.Add<&TrafficWatch::OutOfACar>(this);
+            if (node->name.rfind('f', 0) == 0 && endsWith(node->name, ".alight"))
+                node->agentReached.Add<&TrafficWatch::OffAVehicle>(this);
+        }
+        for (auto* space : environment.getComponentsInChildren<PassengerOrvellan::ParkingSpace>(true)) {
+            Bay& bay = bays_.emplace_back(*this);
+            space->m_stopNode->agentReached.Add<&Bay::CarIn>(&bay);
+            space->m_stopNode->agentLeft.Add<&Bay::CarOut>(&bay);
+            space->m_onNode->agentReached.Add<&Bay::TravellerBack>(&bay);
+        }
+    }
+    void Observe() {
+        for (const VirtualNode* track : tracks_)
+            mostWaitingAtATrack = std::max(mostWaitingAtATrack, track->GetAgentsCount());
+    }
+
+    int offCoaches = 0, outOfCars = 0, offVehicles = 0;
+    int mostWaitingAtATrack = 0;
+    int travellersWithoutTheirCar = 0;
+
+private:
+    struct Bay {
+        explicit Bay(TrafficWatch& watch) : watch(&watch) {}
+        void CarIn(Agent&) { car = true; }
+        void CarOut(Agent&) { car = false; }
+        void TravellerBack(Agent&) {
+            if (!car) ++watch->travellersWithoutTheirCar;
+        }
+        TrafficWatch* watch;
+        bool car = false;
+    };
+    void OffACoach(Agent&) { ++offCoaches; }
+    void OutOfACar(Agent&) { ++outOfCars; }
+    void OffAVehicle(Agent&) { ++offVehicles; }
+
+    std::vector<VirtualNode*> tracks_;
+    std::deque<Bay> bays_;
+};
 
 class StationRun : public EconTestEnv {
 protected:
@@ -34,6 +100,7 @@ protected:
         engine::createObject("GameManager").addComponent<PassengerOrvellan::GameManager>();
         PassengerOrvellan::loadStationScene(engine());
         stats.Attach();
+        traffic.Attach(*engine::findObject("Environment"));
         start = gdm().GetMoney();
     }
     void run(double minutes, GreedyAutoplayer* player = nullptr) {
@@ -42,6 +109,7 @@ protected:
             engine().frame(kStep);
             t = (frame + 1) * static_cast<double>(kStep);
             stats.Observe(t, kStep);
+            traffic.Observe();
             if (player) player->Play(t);
         }
     }
@@ -52,6 +120,7 @@ protected:
     }
 
     StationRunStats stats;
+    TrafficWatch traffic;
     BigInteger start;
 };
 
@@ -77,11 +146,34 @@ TEST_F(StationRun, TheWholeStationServesEverywhereWithinTenMinutesWithoutACrowdO
     run(10);
     for (int id = 0; id <= 20; ++id) EXPECT_GT(served(id), 0) << "facility " << id << " served nobody";
     EXPECT_LE(stats.maxPassengers, 500);
-    // Known fault, to be mended in the traffic: a traveller bound for a parked
-    // car that leaves with another passenger first stays at the park's kiosk.
-    for (const auto& [node, seconds] : stats.standstillByNode)
-        if (node != "park.stroll") EXPECT_LE(seconds, 300.0) << "stuck at " << node;
+    // Nobody stands still for five minutes but where the rules make it wait as
+    // long as it takes: a parked car until a traveller comes back to it, a
+    // visitor at its stop.
+    std::set<std::string> ruleGivenWaits{"vip.stop", "tuhao.stand", "courier.stop0", "courier.stop1", "garage"};
+    for (int row = 0; row < 4; ++row)
+        for (int bay = 0; bay < 8; ++bay)
+            ruleGivenWaits.insert("bay" + std::to_string(row) + "." + std::to_string(bay));
+    for (const auto& [node, seconds] : stats.standstillByNode) {
+        if (ruleGivenWaits.count(node)) continue;
+        EXPECT_LE(seconds, 300.0) << "stuck at " << node;
+    }
+    for (const auto& wait : ruleGivenWaits) EXPECT_TRUE(stats.IsRuleGivenWait(wait)) << wait;
+    EXPECT_LE(stats.maxStandstillSeconds, 300.0) << "the run's longest standstill, at " << stats.maxStandstillNode;
     EXPECT_EQ(gdm().GetMoney(), start + stats.Credited());
+}
+
+// Every way into the station brings passengers, and traffic keeps moving at
+// its edges: a vehicle comes in on its track while the one before it still
+// stands at the stop, and a traveller who walks to a waiting car finds it there.
+TEST_F(StationRun, TheWholeStationsTrafficComesInByEveryWayAndKeepsMoving) {
+    PassengerOrvellan::unlockWholeStation();
+    load();
+    run(10);
+    EXPECT_GT(traffic.offCoaches, 0) << "the full coaches let nobody off at the kerb";
+    EXPECT_GT(traffic.outOfCars, 0) << "nobody got out of a parked car";
+    EXPECT_GT(traffic.offVehicles, 0) << "nobody arrived by a transport facility";
+    EXPECT_LE(traffic.mostWaitingAtATrack, 1) << "vehicles piled up at a track waiting for their stop";
+    EXPECT_EQ(traffic.travellersWithoutTheirCar, 0) << "travellers walked to a car that had left with someone else";
 }
 
 // The measured pacing is in docs/economy.md; this holds the run to it.

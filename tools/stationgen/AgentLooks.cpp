@@ -385,7 +385,7 @@ json vehiclePrefab(const VehicleKind& kind, int stages, const char* colour) {
     json door = object("Door");
     component(door, {{"kind", "InitialSpawnPoint"},
                      {"id", 102},
-                     {"spawnInterval", 0.4},
+                     {"spawnInterval", kDoorInterval},
                      {"isSpawning", false},
                      {"Templates", json::array({"../Rider"})}});
     add(v, door);

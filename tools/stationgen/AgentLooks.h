@@ -18,6 +18,8 @@ struct VehicleKind {
 };
 // The vehicle of a transport facility.
 VehicleKind vehicleOf(int facility);
+// A vehicle's door lets one passenger off this often.
+constexpr float kDoorInterval = 0.4f;
 // The colour of the lane a facility's vehicles come in on: road, rails, runway, water or launch pad.
 const char* laneColourOf(int facility);
 

@@ -101,6 +101,10 @@ json floorPatch(const std::string& name, V at, V size, const char* colour, int l
 
 enum class Pick { Sink, Fixed, Random, Least };
 
+// A full coach (104) carries at most this many; it stands at the kerb until the last is off.
+constexpr int kFullCoachMostLoad = 100;
+constexpr float kCoachUnloadSeconds = kFullCoachMostLoad * kDoorInterval + 2.0f;
+
 // The graph as authored: nodes by id; links, selector settings and objects
 // standing on a node are recorded by id and put in place by finish(), once
 // the whole tree is built (references into the tree would not survive it
@@ -297,7 +301,9 @@ private:
                 g_.link(stop, {"park.exit"});
                 const std::string off = g_.node(r, "bay" + n + ".off", {x + 1.6f, 0, z + 3}, Pick::Fixed);
                 g_.link(off, {"entrance"});
-                g_.node(r, "bay" + n + ".on", {x - 1.6f, 0, z + 3}, Pick::Sink);
+                // One traveller at a time walks to a waiting car: the car leaves
+                // with the first to reach it, and nobody is left walking to an empty bay.
+                g_.node(r, "bay" + n + ".on", {x - 1.6f, 0, z + 3}, Pick::Sink, 1);
                 json space = object("ParkingBay" + n, {x, 0, z});
                 component(space, {{"kind", "ParkingSpace"},
                                   {"onNode", idRef("bay" + n + ".on")},
@@ -424,8 +430,10 @@ private:
                             {"spawnInterval", 3.0},
                             {"Templates", json::array({idRef("passenger")})}});
         g_.standOn(gate, walkIns);
-        // Coaches full of passengers (104) stop at the kerb and let them off here.
+        // Coaches full of passengers (104) stop at the kerb and let them off
+        // here, standing long enough for the biggest load to get off.
         const std::string kerb = g_.node(e, "dropoff.stop", {10, 0, kRoadZ + 3}, Pick::Fixed);
+        g_.select(kerb, "timeToWait", kCoachUnloadSeconds);
         g_.link(kerb, {"road.out"});
         const std::string alight = g_.node(e, "dropoff.alight", {10, 0, -40}, Pick::Fixed);
         g_.link(alight, {"entrance"});
@@ -681,8 +689,11 @@ private:
         g_.weighLast(exit, 1.0f);
         const std::string in = g_.node(built, id + ".track.in", {lane, 0, 190}, Pick::Fixed);
         g_.link(in, {id + ".stop"});
+        // The stop takes every vehicle coming in: the next one queues on the
+        // track behind the one standing, which then leaves without waiting
+        // out its stop time, so the stop keeps up with any arrival rate.
         const std::string stop =
-            g_.node(built, id + ".stop", {lane, 0, kStationsZ + 14 + kind.size.z / 2}, Pick::Fixed, 1);
+            g_.node(built, id + ".stop", {lane, 0, kStationsZ + 14 + kind.size.z / 2}, Pick::Fixed);
         g_.link(stop, {id + ".turn"});
         const std::string turn = g_.node(built, id + ".turn", {back, 0, kStationsZ + 14}, Pick::Fixed);
         g_.link(turn, {id + ".track.out"});
