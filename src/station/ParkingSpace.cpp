@@ -85,7 +85,10 @@ void ParkingSpace::OnCarReached(VirtualAgentBase&) {
 }
 
 void ParkingSpace::OnPassengerBack(VirtualAgentBase&) {
-    if (m_onNode) m_onNode->active = false;
+    // The car is taken: out of every traveller's choice at once, not from the
+    // next activity refresh, or one choosing later in this tick would walk to
+    // an empty bay.
+    if (m_onNode) m_onNode->active = m_onNode->activeInHierarchy = false;
     setSelector(m_stopNode, true);
 }
 

@@ -1,6 +1,7 @@
 // Parking bays and the refuelling monitor: a parked car lets its passengers
-// out, waits for one of them to come back and then leaves; the counts of the
-// game manager; how many get out; refuelling cars counted out.
+// out, waits for one of them to come back and then leaves, out of every other
+// traveller's choice at once; the counts of the game manager; how many get
+// out; refuelling cars counted out.
 #include "StationFixture.h"
 #include "economy/Global.h"
 #include "station/NodeMonitor.h"
@@ -70,6 +71,26 @@ TEST_F(Parking, AParkedCarWaitsForItsOwnPassengerAndThenLeaves) {
     EXPECT_FALSE(logic(*on).active) << "the bay closes its on node again";
     ASSERT_TRUE(runUntil([&] { return vehicles() == 0; }, 5.0f));
     EXPECT_EQ(game->CarCount, 0);
+}
+
+TEST_F(Parking, ACarTakenByATravellerIsOutOfEveryOtherTravellersChoiceAtOnce) {
+    station(3.0f);
+    frames(1);
+    // Told right after the bay, in the same raise: what a traveller choosing
+    // later in this tick would find.
+    struct Watch {
+        VirtualNode* on;
+        bool back = false;
+        bool stillOffered = false;
+        void Back(VirtualNode::VirtualAgentBase&) {
+            back = true;
+            stillOffered = on->activeInHierarchy;
+        }
+    } watch{&logic(*on)};
+    logic(*on).agentReached.Add<&Watch::Back>(&watch);
+    ASSERT_TRUE(runUntil([&] { return watch.back; }, 10.0f)) << "a passenger came back";
+    EXPECT_FALSE(watch.stillOffered) << "another traveller could still pick the car that has just been taken";
+    logic(*on).agentReached.Remove<&Watch::Back>(&watch);
 }
 
 TEST_F(Parking, DuringTheFirstTutorialStepExactlyOnePassengerGetsOut) {
