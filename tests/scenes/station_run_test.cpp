@@ -5,7 +5,9 @@
 // the money at the end is the start plus every credit, less what was spent.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -13,11 +15,13 @@
 
 #include "engine/Engine.h"
 #include "engine/SceneObject.h"
+#include "engine/Time.h"
 #include "flow/GameManager.h"
 #include "simulation/AgentManager.h"
 #include "simulation/Entities.h"
 #include "simulation/VirtualAgentBase.h"
 #include "simulation/VirtualNode.h"
+#include "simulation/VirtualTransportAgent.h"
 #include "station/GreedyAutoplayer.h"
 #include "station/ParkingSpace.h"
 #include "station/StationRunStats.h"
@@ -30,6 +34,7 @@ using PassengerOrvellan::BigInteger;
 using PassengerOrvellan::GreedyAutoplayer;
 using PassengerOrvellan::StationRunStats;
 using Agent = PassengerOrvellan::VirtualNodes::VirtualNode::VirtualAgentBase;
+using PassengerOrvellan::VirtualAgents::VirtualTransportAgent;
 using PassengerOrvellan::VirtualNodes::VirtualNode;
 
 bool endsWith(const std::string& text, const std::string& tail) {
@@ -38,8 +43,9 @@ bool endsWith(const std::string& text, const std::string& tail) {
 
 // The traffic at the station's edges: passengers coming in by each way (off
 // a full coach at the kerb, out of a parked car, off a vehicle of a transport
-// facility), the most vehicles waiting at once to come in on a track, and
-// travellers who reached a bay whose car had already gone.
+// facility), the most vehicles waiting at once to come in on a track, the
+// vehicles that left their stop before their time with room left and nobody
+// behind, and travellers who reached a bay whose car had already gone.
 class TrafficWatch {
 public:
     void Attach(engine::SceneObject& environment) {
@@ -51,6 +57,10 @@ public:
                 node->agentReached.Add<&TrafficWatch::OutOfACar>(this);
             if (node->name.rfind('f', 0) == 0 && endsWith(node->name, ".alight"))
                 node->agentReached.Add<&TrafficWatch::OffAVehicle>(this);
+            if (node->name.rfind('f', 0) == 0 && endsWith(node->name, ".stop")) {
+                node->agentReached.Add<&TrafficWatch::AtAStop>(this);
+                node->agentLeft.Add<&TrafficWatch::OffAStop>(this);
+            }
         }
         for (auto* space : environment.getComponentsInChildren<PassengerOrvellan::ParkingSpace>(true)) {
             Bay& bay = bays_.emplace_back(*this);
@@ -67,8 +77,15 @@ public:
     int offCoaches = 0, outOfCars = 0, offVehicles = 0;
     int mostWaitingAtATrack = 0;
     int travellersWithoutTheirCar = 0;
+    int stopsCutShort = 0;
 
 private:
+    // A stop's time is counted in frames: it may end a frame or two early.
+    static constexpr double kStopSlack = 0.25;
+    // A vehicle this near a stop has come up behind the one standing there;
+    // further out it is still on its way down the track.
+    static constexpr float kComeUpBehind = 60.0f;
+
     struct Bay {
         explicit Bay(TrafficWatch& watch) : watch(&watch) {}
         void CarIn(Agent&) { car = true; }
@@ -82,9 +99,27 @@ private:
     void OffACoach(Agent&) { ++offCoaches; }
     void OutOfACar(Agent&) { ++outOfCars; }
     void OffAVehicle(Agent&) { ++offVehicles; }
+    void AtAStop(Agent& vehicle) { standingSince_[&vehicle] = engine::Time::time(); }
+    // A vehicle leaves its stop once it has stood its stop time, or when it is
+    // full or another vehicle has come up behind it.
+    void OffAStop(Agent& agent) {
+        const auto since = standingSince_.find(&agent);
+        if (since == standingSince_.end()) return;
+        const double stood = engine::Time::time() - since->second;
+        standingSince_.erase(since);
+        const auto& vehicle = dynamic_cast<const VirtualTransportAgent&>(agent);
+        const auto* load = vehicle.transportEntity->transport.get();
+        const bool full = load && load->CurPassenger() >= load->MaxPassenger();
+        const auto& atStop = vehicle.currentNode->m_CurrentTargetedAgents;
+        const bool queuedBehind = std::any_of(atStop.begin(), atStop.end(), [&](const Agent* other) {
+            return other != &agent && other->distanceToCurrentNode() <= kComeUpBehind;
+        });
+        if (stood + kStopSlack < vehicle.stopTime && !full && !queuedBehind) ++stopsCutShort;
+    }
 
     std::vector<VirtualNode*> tracks_;
     std::deque<Bay> bays_;
+    std::map<const Agent*, double> standingSince_;
 };
 
 class StationRun : public EconTestEnv {
@@ -164,7 +199,8 @@ TEST_F(StationRun, TheWholeStationServesEverywhereWithinTenMinutesWithoutACrowdO
 
 // Every way into the station brings passengers, and traffic keeps moving at
 // its edges: a vehicle comes in on its track while the one before it still
-// stands at the stop, and a traveller who walks to a waiting car finds it there.
+// stands at the stop, which it leaves after its stop time (not cut short for
+// one still on its way), and a traveller who walks to a waiting car finds it there.
 TEST_F(StationRun, TheWholeStationsTrafficComesInByEveryWayAndKeepsMoving) {
     PassengerOrvellan::unlockWholeStation();
     load();
@@ -173,6 +209,7 @@ TEST_F(StationRun, TheWholeStationsTrafficComesInByEveryWayAndKeepsMoving) {
     EXPECT_GT(traffic.outOfCars, 0) << "nobody got out of a parked car";
     EXPECT_GT(traffic.offVehicles, 0) << "nobody arrived by a transport facility";
     EXPECT_LE(traffic.mostWaitingAtATrack, 1) << "vehicles piled up at a track waiting for their stop";
+    EXPECT_EQ(traffic.stopsCutShort, 0) << "vehicles left their stop early for one still on its way";
     EXPECT_EQ(traffic.travellersWithoutTheirCar, 0) << "travellers walked to a car that had left with someone else";
 }
 

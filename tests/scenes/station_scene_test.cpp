@@ -167,9 +167,10 @@ TEST_F(StationScene, EveryNodeLeadsToASinkAndIsReachedFromASpawnPoint) {
         for (const Node* l : links[n])
             if (reached.insert(l).second) open.push_back(l);
     }
-    for (const Node* n : nodes)
-        if (!laterGroup(n->sceneObject()))
-            EXPECT_TRUE(reached.count(n)) << n->sceneObject().name() << " is never reached";
+    for (const Node* n : nodes) {
+        if (laterGroup(n->sceneObject())) continue;
+        EXPECT_TRUE(reached.count(n)) << n->sceneObject().name() << " is never reached";
+    }
 }
 
 }  // namespace

@@ -231,6 +231,7 @@ private:
     static constexpr float kRoadZ = -50;
     static constexpr float kStationsZ = 52;
     static constexpr float kCameraYaw = 20;
+    static constexpr int kCoachStation = 6;
 
     json ground() {
         json g = object("Ground");
@@ -437,16 +438,6 @@ private:
         g_.link(kerb, {"road.out"});
         const std::string alight = g_.node(e, "dropoff.alight", {10, 0, -40}, Pick::Fixed);
         g_.link(alight, {"entrance"});
-        const std::string coachRoad = g_.node(e, "dropoff.road", {-160, 0, kRoadZ + 3}, Pick::Fixed);
-        g_.link(coachRoad, {"dropoff.stop"});
-        json coaches = object("FullCoaches");
-        component(coaches, {{"kind", "InitialSpawnPoint"},
-                            {"id", 104},
-                            {"spawnInterval", 45.0},
-                            {"Templates", json::array({idRef("coach104")})},
-                            {"GetOffTransportNode", idRef("dropoff.stop")},
-                            {"GetOffPassengerNode", idRef("dropoff.alight")}});
-        g_.standOn(coachRoad, coaches);
         add(e, floorPatch("Plaza", {0, 0, -38}, {40, 0, 8}, "#D9D2C2", 1));
         add(e, floorPatch("Kerb", {10, 0, kRoadZ + 4.8f}, {16, 0, 0.6f}, kPlatformEdge, 2));
         for (int side = -1; side <= 1; side += 2) {
@@ -672,6 +663,7 @@ private:
         const float lane = x - 6, back = x + 6;
         const std::string queue = g_.node(built, id + ".queue", {x, 0, kStationsZ}, Pick::Fixed, 10);
         g_.link(queue, {id + ".gate"});
+        if (f.id == kCoachStation) fullCoaches(built);
         json gate = object("Gate");
         gate["id"] = id + ".gateobj";
         const std::string service = g_.node(gate, id + ".gate", {x, 0, kStationsZ + 6}, Pick::Fixed);
@@ -687,13 +679,18 @@ private:
         const std::string exit = g_.node(built, id + ".exit", {back + 4, 0, kStationsZ - 4}, Pick::Random);
         g_.link(exit, {"park.stroll", "street"}, true);
         g_.weighLast(exit, 1.0f);
+        // Vehicles come down the long track to an approach a few seconds short
+        // of the stop, and only from there head for the stop: one still out on
+        // the track does not count as queued behind the vehicle standing at
+        // the stop (which would cut its stop short), so each stands its stop
+        // time. The stop takes every vehicle past the approach: one that comes
+        // up while another stands queues behind it, and that one leaves at once.
+        const float stopZ = kStationsZ + 14 + kind.size.z / 2;
         const std::string in = g_.node(built, id + ".track.in", {lane, 0, 190}, Pick::Fixed);
-        g_.link(in, {id + ".stop"});
-        // The stop takes every vehicle coming in: the next one queues on the
-        // track behind the one standing, which then leaves without waiting
-        // out its stop time, so the stop keeps up with any arrival rate.
-        const std::string stop =
-            g_.node(built, id + ".stop", {lane, 0, kStationsZ + 14 + kind.size.z / 2}, Pick::Fixed);
+        g_.link(in, {id + ".approach"});
+        const std::string approach = g_.node(built, id + ".approach", {lane, 0, stopZ + kind.size.z + 20}, Pick::Fixed);
+        g_.link(approach, {id + ".stop"});
+        const std::string stop = g_.node(built, id + ".stop", {lane, 0, stopZ}, Pick::Fixed);
         g_.link(stop, {id + ".turn"});
         const std::string turn = g_.node(built, id + ".turn", {back, 0, kStationsZ + 14}, Pick::Fixed);
         g_.link(turn, {id + ".track.out"});
@@ -726,6 +723,22 @@ private:
         // A tap on the building or the platform.
         component(t, {{"kind", "BoxCollider"}, {"center", vec(c + V{0, 2.5f, -5})}, {"size", vec({22, 5, 36})}});
         return t;
+    }
+
+    // The coach station's full coaches (104) come down the road to the kerb
+    // once the station is built, one every three minutes: each brings about
+    // the walk-ins of those minutes, more than a new player's halls could take.
+    void fullCoaches(json& built) {
+        const std::string road = g_.node(built, "dropoff.road", {-160, 0, kRoadZ + 3}, Pick::Fixed);
+        g_.link(road, {"dropoff.stop"});
+        json coaches = object("FullCoaches");
+        component(coaches, {{"kind", "InitialSpawnPoint"},
+                            {"id", 104},
+                            {"spawnInterval", 180.0},
+                            {"Templates", json::array({idRef("coach104")})},
+                            {"GetOffTransportNode", idRef("dropoff.stop")},
+                            {"GetOffPassengerNode", idRef("dropoff.alight")}});
+        g_.standOn(road, coaches);
     }
 
     json office() {
