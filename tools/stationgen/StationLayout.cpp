@@ -610,6 +610,20 @@ private:
                                         {0, body.y * 0.7f, -body.z / 2 - 1.1f}));
                 add(m, awning);
             }
+            // The front, facing the concourse: a glass shopfront and a door.
+            json front = object("Front");
+            component(front, shape("Box", {body.x * 0.62f, 1.7f, 0.08f}, "#2E3A48",
+                                   {-body.x * 0.12f, 0.9f, -body.z / 2 - 0.04f}));
+            component(front, shape("Box", {1.6f, 2.4f, 0.08f}, "#F4F6F8", {body.x * 0.32f, 0, -body.z / 2 - 0.04f}));
+            add(m, front);
+            // One more flag before the front with every stage, so no two stages look alike.
+            for (int i = 0; i < s; ++i) {
+                const float across = s == 1 ? 0.0f : -0.45f + 0.9f * static_cast<float>(i) / static_cast<float>(s - 1);
+                json flag = object("Flag" + std::to_string(i), {body.x * across, 0, -body.z / 2 - 2.9f});
+                component(flag, shape("Prism", {0.25f, 5.5f, 0.25f}, "#E8ECF0", {0, 0, 0}));
+                component(flag, shape("Box", {1.6f, 1.0f, 0.08f}, look.accent, {0.9f, 4.4f, 0}));
+                add(m, flag);
+            }
             if (3 * s >= 2 * f.stages) {
                 json sign = object("Sign");
                 component(sign, shape("Box", {body.x * 0.5f, 1.6f, 0.3f}, "#FFFFFF", {0, top + 2.4f, 0}));
@@ -625,8 +639,16 @@ private:
         json p = object("Locked", at);
         p["id"] = id;
         component(p, patch({size[0], 0, size[1]}, kLocked, 3));
+        // A padlock standing on the lot, big enough to read with the whole station in view.
         json lock = object("Padlock", {0, 0, 0});
-        component(lock, shape("Box", {1.6f, 1.4f, 0.5f}, "#B8C0C8", {0, 0.7f, 0}));
+        component(lock, shape("Box", {2.6f, 2.2f, 0.9f}, "#8C96A3", {0, 0.2f, 0}));
+        json shackle = object("Shackle");
+        for (float x : {-0.8f, 0.8f}) component(shackle, shape("Prism", {0.32f, 1.1f, 0.32f}, "#B8C0C8", {x, 2.4f, 0}));
+        component(shackle, shape("Box", {1.92f, 0.32f, 0.32f}, "#B8C0C8", {0, 3.5f, 0}));
+        add(lock, shackle);
+        json keyhole = object("Keyhole");
+        component(keyhole, shape("Box", {0.36f, 0.7f, 0.06f}, "#3B4250", {0, 0.8f, -0.48f}));
+        add(lock, keyhole);
         add(p, lock);
         return p;
     }
