@@ -169,19 +169,16 @@ constexpr std::int32_t kLibraryId = 2;
 // is written) and trimmed when done, so each value is a bounds check and a copy.
 class Writer {
 public:
-    explicit Writer(std::vector<std::uint8_t>& out) : out_(out), n_(out.size()) {}
+    explicit Writer(std::vector<std::uint8_t>& out) : out_(out), data_(out.data()), size_(out.size()), n_(out.size()) {}
     ~Writer() { out_.resize(n_); }
     Writer(const Writer&) = delete;
     Writer& operator=(const Writer&) = delete;
 
     void u8(std::uint8_t v) { *room(1) = v; }
     void i32(std::int32_t v) {
-        const auto u = static_cast<std::uint32_t>(v);
-        std::uint8_t* p = room(4);
-        p[0] = static_cast<std::uint8_t>(u);
-        p[1] = static_cast<std::uint8_t>(u >> 8);
-        p[2] = static_cast<std::uint8_t>(u >> 16);
-        p[3] = static_cast<std::uint8_t>(u >> 24);
+        auto u = static_cast<std::uint32_t>(v);
+        if constexpr (std::endian::native == std::endian::big) u = __builtin_bswap32(u);
+        std::memcpy(room(4), &u, 4);  // little-endian, one store
     }
     void i64(std::int64_t v) {
         const auto u = static_cast<std::uint64_t>(v);
@@ -225,13 +222,21 @@ public:
 
 private:
     std::uint8_t* room(std::size_t k) {
-        if (out_.size() - n_ < k) out_.resize(n_ + std::max<std::size_t>(k, 1024));
-        std::uint8_t* p = out_.data() + n_;
+        if (size_ - n_ < k) [[unlikely]]
+            grow(k);
+        std::uint8_t* p = data_ + n_;
         n_ += k;
         return p;
     }
+    [[gnu::noinline]] void grow(std::size_t k) {
+        out_.resize(n_ + std::max<std::size_t>(k, 1024));
+        data_ = out_.data();
+        size_ = out_.size();
+    }
 
     std::vector<std::uint8_t>& out_;
+    std::uint8_t* data_;  // out_'s bytes and size, as last grown
+    std::size_t size_;
     std::size_t n_;  // bytes written
 };
 
@@ -303,9 +308,9 @@ public:
 private:
     // An object whose reference is written, to be written itself in turn.
     struct Pending {
-        std::int32_t id;
-        void (*write)(GraphWriter&, std::int32_t, const void*);
-        const void* p;
+        std::int32_t id = 0;
+        void (*write)(GraphWriter&, std::int32_t, const void*) = nullptr;
+        const void* p = nullptr;
     };
     template <class T>
     static void writeObject(GraphWriter& g, std::int32_t id, const void* p) {
@@ -324,9 +329,17 @@ private:
 
     void refTo(const void* p, void (*write)(GraphWriter&, std::int32_t, const void*)) {
         const std::int32_t id = nextId_++;
-        queue_.push_back({id, write, p});
+        queue(id, write, p);
         w_.u8(kMemberReference);
         w_.i32(id);
+    }
+    // Made in place: a job built aside and copied in is read back wider than
+    // its parts were written, which stalls every reference.
+    void queue(std::int32_t id, void (*write)(GraphWriter&, std::int32_t, const void*), const void* p) {
+        Pending& job = queue_.emplace_back();
+        job.id = id;
+        job.write = write;
+        job.p = p;
     }
 
     // A member's value, by the kind its type gives.
@@ -415,7 +428,7 @@ private:
         if (v.empty()) {
             if (!emptyItems_) {
                 emptyItems_ = nextId_++;
-                queue_.push_back({emptyItems_, &writeItems, &v});
+                queue(emptyItems_, &writeItems, &v);
             }
             w_.u8(kMemberReference);
             w_.i32(emptyItems_);
@@ -449,24 +462,24 @@ struct Failure : std::runtime_error {
 };
 
 enum class VT : std::uint8_t { Int, Float, Null, Ref };
+// Trivial, so a class's slots are made zeroed in one go (VT::Int 0).
 struct Value {
-    Value() = default;
-    Value(VT tag_, std::int64_t i_, float f_) : i(i_), f(f_), tag(tag_) {}
-    std::int64_t i = 0;  // Int: the number; Ref: the id
-    float f = 0.0f;
-    VT tag = VT::Int;
+    std::int64_t i;  // Int: the number; Ref: the id
+    float f;
+    VT tag;
 };
+static_assert(std::is_trivial_v<Value> && VT::Int == VT{});
 
 enum class Kind : std::uint8_t { Library, Class, Array, Ints, String };
 
 struct Obj {
-    Kind kind;
-    Cls cls;              // Class: its class; Array: its element class
-    std::uint32_t first;  // Class, Array: into values; Ints: into ints; String: into the input
-    std::uint32_t count;
-    std::size_t offset;      // where its record began, for messages
+    Kind kind = Kind::Library;
+    Cls cls = kNoClass;      // Class: its class; Array: its element class
     std::uint8_t state = 0;  // pass 2: 0 unseen, 1 being built, 2 built
     std::int32_t id = 0;
+    std::uint32_t first = 0;  // Class, Array: into values; Ints: into ints; String: into the input
+    std::uint32_t count = 0;
+    std::size_t offset = 0;  // where its record began, for messages
 };
 
 bool validUtf8(const std::uint8_t* s, std::size_t n) {
@@ -602,8 +615,9 @@ private:
         const std::uint32_t hi = static_cast<std::uint32_t>(i32());
         return static_cast<std::int64_t>(std::uint64_t(hi) << 32 | lo);
     }
-    // A length-prefixed UTF-8 string, checked; returns where its bytes begin.
-    std::pair<std::size_t, std::size_t> str() {
+    // Where a length-prefixed string's bytes are, checked to be in the stream
+    // but not yet read: the position stays at its first byte.
+    std::pair<std::size_t, std::size_t> strPlace() {
         std::uint32_t n = 0;
         for (int shift = 0;; shift += 7) {
             if (shift == 35) fail("a string length runs over five bytes");
@@ -613,10 +627,26 @@ private:
             if (!(b & 0x80)) break;
         }
         if (n > left()) fail("a string of " + std::to_string(n) + " bytes runs past the end of the stream");
-        if (!validUtf8(b_.data() + pos_, n)) fail("a string is not valid UTF-8");
-        const std::size_t at = pos_;
-        pos_ += n;
-        return {at, n};
+        return {pos_, n};
+    }
+    // A length-prefixed UTF-8 string, checked; returns where its bytes begin.
+    std::pair<std::size_t, std::size_t> str() {
+        const auto s = strPlace();
+        if (!validUtf8(b_.data() + pos_, s.second)) fail("a string is not valid UTF-8");
+        pos_ += s.second;
+        return s;
+    }
+    // A string that names one of the record's classes: the name's index when
+    // match(name) finds it (our names are ASCII, so it is valid UTF-8), else
+    // kNoClass once the string is checked as any other.
+    template <class Match>
+    Cls className(std::string_view& name, Match match) {
+        const auto s = strPlace();
+        name = view(s);
+        const Cls c = match(name);
+        if (c == kNoClass && !validUtf8(b_.data() + pos_, s.second)) fail("a string is not valid UTF-8");
+        pos_ += s.second;
+        return c;
     }
     std::string_view view(std::pair<std::size_t, std::size_t> s) const {
         return {reinterpret_cast<const char*>(b_.data()) + s.first, s.second};
@@ -642,8 +672,11 @@ private:
         return s ? *s : kNoObject;
     }
 
-    std::uint32_t add(std::int32_t id, Obj o) {
-        if (id <= 0) failAt(o.offset, "object id " + std::to_string(id) + " is not a valid id");
+    // Notes object id, made in place (an object built elsewhere and copied in
+    // would be read back before its parts are written: a stall per object).
+    std::uint32_t add(std::int32_t id, Kind kind, Cls cls, std::uint32_t first, std::uint32_t count,
+                      std::size_t offset) {
+        if (id <= 0) failAt(offset, "object id " + std::to_string(id) + " is not a valid id");
         const auto index = static_cast<std::uint32_t>(objs_.size());
         bool fresh;
         if (static_cast<std::size_t>(id) < denseLimit_) {
@@ -655,10 +688,15 @@ private:
         } else {
             fresh = sparse_.emplace(id, index).second;
         }
-        if (!fresh) failAt(o.offset, "object id " + std::to_string(id) + " is used twice");
+        if (!fresh) failAt(offset, "object id " + std::to_string(id) + " is used twice");
         spend(sizeof(Obj) + (static_cast<std::size_t>(id) < denseLimit_ ? 0 : kMapEntryBytes));
+        Obj& o = objs_.emplace_back();
+        o.kind = kind;
+        o.cls = cls;
+        o.first = first;
+        o.count = count;
+        o.offset = offset;
         o.id = id;
-        objs_.push_back(o);
         return index;
     }
 
@@ -670,7 +708,7 @@ private:
                 case kBinaryLibrary: {
                     const std::int32_t id = i32();
                     str();
-                    add(id, {Kind::Library, kNoClass, 0, 0, at});
+                    add(id, Kind::Library, kNoClass, 0, 0, at);
                     break;
                 }
                 case kClassWithMembersAndTypes:
@@ -682,11 +720,17 @@ private:
                 case kClassWithId: {
                     const std::int32_t id = i32();
                     const std::int32_t metaId = i32();
+                    // Objects of a class come in runs: the layout of the last one first.
                     const Cls* layout = nullptr;
-                    for (const auto& [mid, cls] : metadata_) {
-                        if (mid == metaId) {
-                            layout = &cls;
-                            break;
+                    if (lastLayout_ < metadata_.size() && metadata_[lastLayout_].first == metaId) {
+                        layout = &metadata_[lastLayout_].second;
+                    } else {
+                        for (std::size_t k = 0; k < metadata_.size(); ++k) {
+                            if (metadata_[k].first == metaId) {
+                                layout = &metadata_[k].second;
+                                lastLayout_ = k;
+                                break;
+                            }
                         }
                     }
                     if (!layout)
@@ -717,7 +761,7 @@ private:
                     } else {
                         for (std::size_t k = 0; k < n; ++k) ints_[first + k] = i32();
                     }
-                    add(id, {Kind::Ints, kNoClass, first, static_cast<std::uint32_t>(n), at});
+                    add(id, Kind::Ints, kNoClass, first, static_cast<std::uint32_t>(n), at);
                     break;
                 }
                 case kMessageEnd:
@@ -731,10 +775,12 @@ private:
 
     void classRecord(std::size_t at, bool system) {
         const std::int32_t id = i32();
-        const std::string_view name = view(str());
-        Cls cls = kNoClass;
-        for (std::size_t c = 0; c < kClassCount; ++c)
-            if (kClasses[c].name == name && kClasses[c].system == system) cls = static_cast<Cls>(c);
+        std::string_view name;
+        const Cls cls = className(name, [system](std::string_view n) {
+            for (std::size_t c = 0; c < kClassCount; ++c)
+                if (kClasses[c].system == system && kClasses[c].name == n) return static_cast<Cls>(c);
+            return kNoClass;
+        });
         if (cls == kNoClass) failAt(at, "class \"" + std::string(name.substr(0, 200)) + "\" is not part of the record");
         // The layout as we write it (and .NET does) is the same bytes every time.
         const LayoutBytes& layout = layoutBytes(cls);
@@ -817,8 +863,8 @@ private:
             } else if (type == MT::Str && r == kBinaryObjectString) {
                 const std::int32_t sid = i32();
                 const auto s = str();
-                add(sid, {Kind::String, kNoClass, static_cast<std::uint32_t>(s.first),
-                          static_cast<std::uint32_t>(s.second), vat});
+                add(sid, Kind::String, kNoClass, static_cast<std::uint32_t>(s.first),
+                    static_cast<std::uint32_t>(s.second), vat);
                 v.tag = VT::Ref;
                 v.i = sid;
             } else {
@@ -848,11 +894,13 @@ private:
         const ClassDef& cd = def(cls);
         const auto first = static_cast<std::uint32_t>(values_.size());
         spend(cd.members.size() * sizeof(Value));
-        values_.resize(first + cd.members.size());
+        // Zeroed slots one by one: resize() writes its first value by parts and
+        // copies it whole into the others, a stall for every class object.
+        for (std::size_t k = 0; k < cd.members.size(); ++k) values_.push_back(Value{0, 0.0f, VT::Int});
         static constexpr std::array<MembersReader, kClassCount> readers =
             readersOf(std::make_index_sequence<kClassCount>{});
         (this->*readers[cls])(values_.data() + first);
-        add(id, {Kind::Class, cls, first, static_cast<std::uint32_t>(cd.members.size()), at});
+        add(id, Kind::Class, cls, first, static_cast<std::uint32_t>(cd.members.size()), at);
     }
 
     void arrayRecord(std::size_t at) {
@@ -862,10 +910,12 @@ private:
         const std::int32_t length = i32();
         if (length < 0) failAt(at, "array " + std::to_string(id) + " has a negative length");
         if (u8() != kClass) failAt(at, "array " + std::to_string(id) + " is not an array of the record's classes");
-        const std::string_view name = view(str());
-        Cls elem = kNoClass;
-        for (std::size_t c = 0; c < kClassCount; ++c)
-            if (kArrayElements[c] && def(static_cast<Cls>(c)).name == name) elem = static_cast<Cls>(c);
+        std::string_view name;
+        const Cls elem = className(name, [](std::string_view n) {
+            for (std::size_t c = 0; c < kClassCount; ++c)
+                if (kArrayElements[c] && def(static_cast<Cls>(c)).name == n) return static_cast<Cls>(c);
+            return kNoClass;
+        });
         if (elem == kNoClass)
             failAt(at, "array " + std::to_string(id) + " holds \"" + std::string(name.substr(0, 200)) +
                            "\", which is not part of the record");
@@ -879,7 +929,7 @@ private:
             const std::uint8_t r = u8();
             std::size_t nulls = 0;
             if (r == kMemberReference) {
-                values_.push_back({VT::Ref, i32(), 0.0f});
+                values_.push_back({i32(), 0.0f, VT::Ref});
                 ++filled;
                 continue;
             }
@@ -897,10 +947,10 @@ private:
             }
             if (nulls == 0 || nulls > n - filled)
                 failAt(eat, "a run of nulls does not fit array " + std::to_string(id));
-            values_.insert(values_.end(), nulls, Value{VT::Null, 0, 0.0f});
+            values_.insert(values_.end(), nulls, Value{0, 0.0f, VT::Null});
             filled += nulls;
         }
-        add(id, {Kind::Array, elem, first, static_cast<std::uint32_t>(n), at});
+        add(id, Kind::Array, elem, first, static_cast<std::uint32_t>(n), at);
     }
 
     // --- Reader, pass 2: the record from its root ----------------------------------
@@ -1015,7 +1065,8 @@ private:
     std::size_t pos_ = 0;
     std::size_t budget_;
     std::int32_t rootId_ = 0;
-    std::size_t denseLimit_ = 0;                              // ids below it are in dense_
+    std::size_t lastLayout_ = 0;  // the entry of metadata_ the last object of a known class used
+    std::size_t denseLimit_ = 0;  // ids below it are in dense_
     std::unordered_map<std::int32_t, std::uint32_t> sparse_;  // ids at or above denseLimit_ -> index into objs_
     Scratch& scratch_ = Scratch::mine();
     std::vector<std::uint32_t>& dense_ = scratch_.dense;  // id -> index into objs_, grown as ids come
