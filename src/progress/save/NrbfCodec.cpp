@@ -129,6 +129,37 @@ constexpr std::array<bool, kClassCount> kArrayElements = [] {
 
 const ClassDef& def(Cls c) { return kClasses[c]; }
 
+// The bytes of a class whose members are all primitive, 0 for the others:
+// such an object is kept as the place of its bytes in the stream, not as values.
+constexpr std::size_t primitiveBytes(MT t) {
+    switch (t) {
+        case MT::I32:
+        case MT::F32:
+            return 4;
+        case MT::I64:
+            return 8;
+        case MT::Bool:
+            return 1;
+        default:
+            return 0;
+    }
+}
+constexpr std::array<std::size_t, kClassCount> kPackedBytes = [] {
+    std::array<std::size_t, kClassCount> bytes{};
+    for (std::size_t c = 0; c < kClassCount; ++c) {
+        std::size_t n = 0;
+        bool all = true;
+        for (const auto& m : kClasses[c].members) {
+            all = all && primitiveBytes(m.type) > 0;
+            n += primitiveBytes(m.type);
+        }
+        bytes[c] = all ? n : 0;
+    }
+    return bytes;
+}();
+template <class T>
+constexpr bool kPacked = kPackedBytes[clsOf<T>] > 0;
+
 // How a member's kind is written in a class record: its binary type, and the
 // primitive type that follows for the primitive kinds (0 for none).
 constexpr BinaryType binaryType(MT t) {
@@ -476,6 +507,7 @@ struct Obj {
     Kind kind = Kind::Library;
     Cls cls = kNoClass;      // Class: its class; Array: its element class
     std::uint8_t state = 0;  // pass 2: 0 unseen, 1 being built, 2 built
+    bool packed = false;     // Class of primitives only: first is where its member bytes are in the input
     std::int32_t id = 0;
     std::uint32_t first = 0;  // Class, Array: into values; Ints: into ints; String: into the input
     std::uint32_t count = 0;
@@ -892,6 +924,24 @@ private:
 
     void values(std::size_t at, std::int32_t id, Cls cls) {
         const ClassDef& cd = def(cls);
+        // A class of primitives whose bytes are all there is checked in place
+        // (its booleans) and read from the input when the record is built. It
+        // is charged as if kept as values, so the same streams fit the budget.
+        if (const std::size_t bytes = kPackedBytes[cls]; bytes > 0 && left() >= bytes) {
+            spend(cd.members.size() * sizeof(Value));
+            const std::size_t first = pos_;
+            for (const auto& m : cd.members) {
+                if (m.type == MT::Bool && b_[pos_] > 1) {
+                    ++pos_;
+                    fail(std::string(cd.name) + "." + std::string(m.name) + " is not a boolean");
+                }
+                pos_ += primitiveBytes(m.type);
+            }
+            const std::uint32_t index = add(id, Kind::Class, cls, static_cast<std::uint32_t>(first),
+                                            static_cast<std::uint32_t>(cd.members.size()), at);
+            objs_[index].packed = true;
+            return;
+        }
         const auto first = static_cast<std::uint32_t>(values_.size());
         spend(cd.members.size() * sizeof(Value));
         // Zeroed slots one by one: resize() writes its first value by parts and
@@ -1040,10 +1090,36 @@ private:
     T make(Obj& o) {
         o.state = 1;
         T out{};
+        if constexpr (kPacked<T>) {
+            if (o.packed) {
+                const std::uint8_t* p = b_.data() + o.first;
+                SaveLayout::forEachMember<T>([&](const auto& m) { p = unpack(out.*m.field, p); });
+                o.state = 2;
+                return out;
+            }
+        }
         std::size_t k = 0;
         SaveLayout::forEachMember<T>([&](const auto& m) { take(out.*m.field, at(o, k++), o.offset, m.name); });
         o.state = 2;
         return out;
+    }
+    // A primitive member from its little-endian bytes (checked in pass 1); returns what follows.
+    template <class F>
+    static const std::uint8_t* unpack(F& f, const std::uint8_t* p) {
+        if constexpr (std::is_same_v<F, bool>) {
+            f = *p != 0;
+            return p + 1;
+        } else {
+            static_assert(std::is_same_v<F, int> || std::is_same_v<F, std::int64_t> || std::is_same_v<F, float>);
+            if constexpr (std::endian::native == std::endian::little) {
+                std::memcpy(&f, p, sizeof f);
+            } else {
+                std::uint8_t le[sizeof f];
+                for (std::size_t k = 0; k < sizeof f; ++k) le[k] = p[sizeof f - 1 - k];
+                std::memcpy(&f, le, sizeof f);
+            }
+            return p + sizeof f;
+        }
     }
 
     SavedGameData build() {
