@@ -159,6 +159,29 @@ constexpr std::array<std::size_t, kClassCount> kPackedBytes = [] {
 }();
 template <class T>
 constexpr bool kPacked = kPackedBytes[clsOf<T>] > 0;
+// The booleans of those classes: member index and byte offset, which must hold 0 or 1.
+struct PackedBool {
+    std::uint8_t member, offset;
+};
+struct PackedBools {
+    std::size_t count = 0;
+    std::array<PackedBool, 4> at{};
+};
+constexpr std::array<PackedBools, kClassCount> kPackedBools = [] {
+    std::array<PackedBools, kClassCount> all{};
+    for (std::size_t c = 0; c < kClassCount; ++c) {
+        if (kPackedBytes[c] == 0) continue;
+        std::size_t offset = 0;
+        for (std::size_t k = 0; k < kClasses[c].members.size(); ++k) {
+            if (kClasses[c].members[k].type == MT::Bool) {
+                if (all[c].count == all[c].at.size()) throw "a saved class has more booleans than kept here";
+                all[c].at[all[c].count++] = {static_cast<std::uint8_t>(k), static_cast<std::uint8_t>(offset)};
+            }
+            offset += primitiveBytes(kClasses[c].members[k].type);
+        }
+    }
+    return all;
+}();
 
 // How a member's kind is written in a class record: its binary type, and the
 // primitive type that follows for the primitive kinds (0 for none).
@@ -607,7 +630,7 @@ public:
             fail("unsupported format version " + std::to_string(major) + "." + std::to_string(minor));
         if (rootId_ <= 0) fail("root id " + std::to_string(rootId_) + " is not a valid object id");
         denseLimit_ = std::min<std::size_t>(b_.size() / 4 + 64, 1u << 16);
-        dense_.assign(std::min<std::size_t>(denseLimit_, 128), kNoObject);
+        dense_.resize(std::min<std::size_t>(denseLimit_, 128));  // zeros: no object
         objs_.reserve(128);
         values_.reserve(256);
         ints_.reserve(std::min<std::size_t>(b_.size() / 4, 1024));  // a full record's lists, in one go
@@ -620,6 +643,12 @@ private:
     [[noreturn]] void fail(const std::string& why) const { failAt(pos_, why); }
     [[noreturn]] void failAt(std::size_t at, const std::string& why) const {
         throw Failure(why + " (at byte " + std::to_string(at) + ")");
+    }
+    // A refusal naming an object by its id, its text made only when thrown
+    // (out of the way of the paths every object takes).
+    [[noreturn, gnu::cold, gnu::noinline]] void failId(std::size_t at, std::string_view before, std::int64_t id,
+                                                       std::string_view after, std::string_view more = {}) const {
+        failAt(at, std::string(before) + std::to_string(id) + std::string(after) + std::string(more));
     }
 
     std::size_t left() const { return b_.size() - pos_; }
@@ -701,26 +730,25 @@ private:
     std::uint32_t indexOf(std::int32_t id) {
         if (id <= 0) return kNoObject;
         const std::uint32_t* s = slot(id);
-        return s ? *s : kNoObject;
+        return s ? *s - 1 : kNoObject;  // kept as index + 1: 0 (no object) comes out as kNoObject
     }
 
     // Notes object id, made in place (an object built elsewhere and copied in
     // would be read back before its parts are written: a stall per object).
     std::uint32_t add(std::int32_t id, Kind kind, Cls cls, std::uint32_t first, std::uint32_t count,
                       std::size_t offset) {
-        if (id <= 0) failAt(offset, "object id " + std::to_string(id) + " is not a valid id");
+        if (id <= 0) failId(offset, "object id ", id, " is not a valid id");
         const auto index = static_cast<std::uint32_t>(objs_.size());
         bool fresh;
         if (static_cast<std::size_t>(id) < denseLimit_) {
             const auto need = static_cast<std::size_t>(id) + 1;
-            if (need > dense_.size())
-                dense_.resize(std::min(denseLimit_, std::max(need, 2 * dense_.size())), kNoObject);
-            fresh = dense_[static_cast<std::size_t>(id)] == kNoObject;
-            if (fresh) dense_[static_cast<std::size_t>(id)] = index;
+            if (need > dense_.size()) dense_.resize(std::min(denseLimit_, std::max(need, 2 * dense_.size())));
+            fresh = dense_[static_cast<std::size_t>(id)] == 0;
+            if (fresh) dense_[static_cast<std::size_t>(id)] = index + 1;
         } else {
-            fresh = sparse_.emplace(id, index).second;
+            fresh = sparse_.emplace(id, index + 1).second;
         }
-        if (!fresh) failAt(offset, "object id " + std::to_string(id) + " is used twice");
+        if (!fresh) failId(offset, "object id ", id, " is used twice");
         spend(sizeof(Obj) + (static_cast<std::size_t>(id) < denseLimit_ ? 0 : kMapEntryBytes));
         Obj& o = objs_.emplace_back();
         o.kind = kind;
@@ -930,13 +958,15 @@ private:
         if (const std::size_t bytes = kPackedBytes[cls]; bytes > 0 && left() >= bytes) {
             spend(cd.members.size() * sizeof(Value));
             const std::size_t first = pos_;
-            for (const auto& m : cd.members) {
-                if (m.type == MT::Bool && b_[pos_] > 1) {
-                    ++pos_;
-                    fail(std::string(cd.name) + "." + std::string(m.name) + " is not a boolean");
+            const PackedBools& bools = kPackedBools[cls];
+            for (std::size_t k = 0; k < bools.count; ++k) {
+                if (b_[first + bools.at[k].offset] > 1) {
+                    pos_ = first + bools.at[k].offset + 1;
+                    fail(std::string(cd.name) + "." + std::string(cd.members[bools.at[k].member].name) +
+                         " is not a boolean");
                 }
-                pos_ += primitiveBytes(m.type);
             }
+            pos_ += bytes;
             const std::uint32_t index = add(id, Kind::Class, cls, static_cast<std::uint32_t>(first),
                                             static_cast<std::uint32_t>(cd.members.size()), at);
             objs_[index].packed = true;
@@ -1007,16 +1037,15 @@ private:
 
     Obj& lookup(std::int64_t id, std::size_t from) {
         const std::uint32_t index = indexOf(static_cast<std::int32_t>(id));
-        if (index == kNoObject) failAt(from, "reference to object " + std::to_string(id) + ", which the stream lacks");
+        if (index == kNoObject) failId(from, "reference to object ", id, ", which the stream lacks");
         return objs_[index];
     }
 
     // The class object a reference names, checked to be of class c.
     Obj& classObj(const Value& v, Cls c, std::size_t from) {
         Obj& o = lookup(v.i, from);
-        if (o.state == 1) failAt(o.offset, "object " + std::to_string(v.i) + " refers back to itself (a cycle)");
-        if (o.kind != Kind::Class || o.cls != c)
-            failAt(o.offset, "object " + std::to_string(v.i) + " is not a " + std::string(def(c).name));
+        if (o.state == 1) failId(o.offset, "object ", v.i, " refers back to itself (a cycle)");
+        if (o.kind != Kind::Class || o.cls != c) failId(o.offset, "object ", v.i, " is not a ", def(c).name);
         return o;
     }
 
@@ -1067,9 +1096,8 @@ private:
         if (v.tag == VT::Null) return;
         constexpr Cls c = clsOf<T>;
         Obj& a = lookup(v.i, from);
-        if (a.state == 1) failAt(a.offset, "object " + std::to_string(v.i) + " refers back to itself (a cycle)");
-        if (a.kind != Kind::Array || a.cls != c)
-            failAt(a.offset, "object " + std::to_string(v.i) + " is not an array of " + std::string(def(c).name));
+        if (a.state == 1) failId(a.offset, "object ", v.i, " refers back to itself (a cycle)");
+        if (a.kind != Kind::Array || a.cls != c) failId(a.offset, "object ", v.i, " is not an array of ", def(c).name);
         a.state = 1;
         spend(a.count * sizeof(std::optional<T>));
         auto& out = f.emplace();
@@ -1143,9 +1171,9 @@ private:
     std::int32_t rootId_ = 0;
     std::size_t lastLayout_ = 0;  // the entry of metadata_ the last object of a known class used
     std::size_t denseLimit_ = 0;  // ids below it are in dense_
-    std::unordered_map<std::int32_t, std::uint32_t> sparse_;  // ids at or above denseLimit_ -> index into objs_
+    std::unordered_map<std::int32_t, std::uint32_t> sparse_;  // ids at or above denseLimit_ -> index into objs_ + 1
     Scratch& scratch_ = Scratch::mine();
-    std::vector<std::uint32_t>& dense_ = scratch_.dense;  // id -> index into objs_, grown as ids come
+    std::vector<std::uint32_t>& dense_ = scratch_.dense;  // id -> index into objs_ + 1 (0: none), grown as ids come
     std::vector<std::pair<std::int32_t, Cls>>& metadata_ = scratch_.metadata;  // class layouts by the id that gave them
     std::vector<Obj>& objs_ = scratch_.objs;
     std::vector<Value>& values_ = scratch_.values;
