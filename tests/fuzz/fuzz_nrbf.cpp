@@ -1,6 +1,7 @@
 // The save decoder on any bytes: it refuses or decodes, never crashes, never
-// allocates past its budget; what it decodes writes back to a stream that
-// decodes to the same record, and merges over a new player within the rules.
+// allocates past its budget, answers as its reader of any order alone; what it
+// decodes writes back to a stream that decodes to the same record, and merges
+// over a new player within the rules.
 #include <cstdint>
 #include <cstdlib>
 #include <span>
@@ -40,6 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const PassengerOrvellan::GameConfig config = smallConfig();
     (void)quiet;
     const auto result = Nrbf::decode(std::span(data, size));
+    // The one-pass reading of our own order answers as the reader of any order.
+    const auto any = Nrbf::decodeAnyOrder(std::span(data, size));
+    if (result.ok() != any.ok() || result.error != any.error) std::abort();
+    if (result.ok() && !(Nrbf::encode(*result.record) == Nrbf::encode(*any.record))) std::abort();
     if (!result.ok()) {
         if (result.error.empty()) std::abort();  // every refusal says why
         return 0;

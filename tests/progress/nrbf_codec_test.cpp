@@ -6,7 +6,11 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <limits>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "progress/save/NrbfCodec.h"
 #include "support/SaveFixtures.h"
@@ -238,6 +242,43 @@ TEST(NrbfReader, ARunOfNullsCannotClaimMoreThanTheStreamHolds) {
         EXPECT_FALSE(result.ok());
         EXPECT_NE(result.error.find(c.error), std::string::npos) << result.error;
     }
+}
+
+// decode() reads a stream in our own order in one pass and leaves any other
+// to the reader of any order: for every stream, whole, cut or with a byte
+// changed, the two give the same record or the same refusal.
+TEST(NrbfReader, TheOnePassReadingAnswersAsTheReaderOfAnyOrder) {
+    std::vector<std::vector<std::uint8_t>> streams = {
+        readFile(savesDir() / "played.binary"), readFile(savesDir() / "quirks.binary"), Nrbf::encode(richRecord()),
+        Nrbf::encode(savetest::playedRecord())};
+    for (const auto& entry : std::filesystem::directory_iterator(savesDir() / "bad"))
+        if (entry.path().extension() == ".binary") streams.push_back(readFile(entry.path()));
+    auto same = [](std::span<const std::uint8_t> bytes, const std::string& what) {
+        const auto fast = Nrbf::decode(bytes);
+        const auto any = Nrbf::decodeAnyOrder(bytes);
+        ASSERT_EQ(fast.ok(), any.ok()) << what << ": " << fast.error << " / " << any.error;
+        ASSERT_EQ(fast.error, any.error) << what;
+        // Compared as written back, so a NaN time read from a changed byte compares by its bits.
+        if (fast.ok()) ASSERT_EQ(Nrbf::encode(*fast.record), Nrbf::encode(*any.record)) << what;
+    };
+    std::size_t accepted = 0;
+    for (std::size_t s = 0; s < streams.size(); ++s) {
+        const auto& full = streams[s];
+        accepted += Nrbf::decode(full).ok();
+        same(full, "stream " + std::to_string(s));
+        if (s >= 4) continue;  // the damaged ones are refused whole; their cuts add nothing
+        for (std::size_t n = 0; n < full.size(); ++n) same(std::span(full).first(n), "cut at " + std::to_string(n));
+        auto changed = full;
+        for (std::size_t at = 0; at < full.size(); ++at) {
+            for (const std::uint8_t to :
+                 {std::uint8_t(full[at] ^ 0x01), std::uint8_t(full[at] ^ 0x80), std::uint8_t(0xFF)}) {
+                changed[at] = to;
+                same(changed, "byte " + std::to_string(at) + " changed to " + std::to_string(to));
+            }
+            changed[at] = full[at];
+        }
+    }
+    EXPECT_EQ(accepted, 4u) << "the four whole saves decode";
 }
 
 }  // namespace

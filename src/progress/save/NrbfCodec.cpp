@@ -1,8 +1,10 @@
 // MS-NRBF writer and reader for the progress record.
 //
 // Sections: the record kinds and the classes' layouts; the writer; the reader
-// (pass 1 reads every record into a flat table, pass 2 builds the record from
-// the root, checking every reference against the layout).
+// of any order (pass 1 reads every record into a flat table, pass 2 builds the
+// record from the root, checking every reference against the layout); the
+// reader of our own order (one pass straight into the record, for the streams
+// laid out as the writer lays them out: every save the game and .NET write).
 #include "progress/save/NrbfCodec.h"
 
 #include <algorithm>
@@ -1180,6 +1182,336 @@ private:
     std::vector<std::int32_t>& ints_ = scratch_.ints;
 };
 
+// --- Reader of our own order --------------------------------------------------------
+
+// The stream as GraphWriter (and .NET's formatter) lays it out, read in one
+// pass straight into the record: every byte is checked to be what the writer
+// would write for the record read so far (the same ids in the same order, the
+// layouts, the shortest length prefixes, maximal runs of nulls, the list
+// capacities), so a stream it takes is exactly encode() of what it returns,
+// which Reader decodes to the same record. It charges what Reader would charge
+// to the same budget. A stream in any other shape, or one Reader would refuse,
+// it leaves to Reader, which decodes the rest and names every refusal.
+class InOrderReader {
+public:
+    struct NotInOrder {};
+
+    explicit InOrderReader(std::span<const std::uint8_t> b)
+        : b_(b),
+          budget_(Reader::kBudgetPerInputByte * b.size() + Reader::kBudgetFloor),
+          idLimit_(std::min<std::size_t>(b.size() / 4 + 64, 1u << 16)) {
+        jobs_.clear();
+    }
+    InOrderReader(const InOrderReader&) = delete;
+    InOrderReader& operator=(const InOrderReader&) = delete;
+
+    // Throws NotInOrder for a stream of another shape.
+    SavedGameData run() {
+        if (b_.size() > kMaxStreamBytes) throw NotInOrder{};
+        expect(header());
+        charge(sizeof(Obj));  // the library
+        SavedGameData d;
+        object(1, d);
+        for (std::size_t i = 0; i < jobs_.size(); ++i) {
+            const Job job = jobs_[i];  // a copy: reading may add jobs
+            job.read(*this, job.id, job.dest);
+        }
+        if (u8() != kMessageEnd || pos_ != b_.size() || charged_ > budget_) throw NotInOrder{};
+        return d;
+    }
+
+private:
+    struct Job {
+        std::int32_t id = 0;
+        void (*read)(InOrderReader&, std::int32_t, void*) = nullptr;
+        void* dest = nullptr;
+    };
+    static std::vector<Job>& jobsOfThisThread() {
+        thread_local std::vector<Job> jobs;
+        return jobs;
+    }
+
+    // The bytes every stream of ours begins with: the header and the library.
+    static std::span<const std::uint8_t> header() {
+        static const std::vector<std::uint8_t> bytes = [] {
+            std::vector<std::uint8_t> out;
+            Writer w(out);
+            w.u8(kHeader);
+            w.i32(1);
+            w.i32(-1);
+            w.i32(1);
+            w.i32(0);
+            w.u8(kBinaryLibrary);
+            w.i32(kLibraryId);
+            w.str(kLibraryName);
+            return out;
+        }();
+        return bytes;
+    }
+
+    void need(std::size_t n) const {
+        if (b_.size() - pos_ < n) throw NotInOrder{};
+    }
+    void expect(std::span<const std::uint8_t> bytes) {
+        need(bytes.size());
+        if (std::memcmp(b_.data() + pos_, bytes.data(), bytes.size()) != 0) throw NotInOrder{};
+        pos_ += bytes.size();
+    }
+    std::uint8_t u8() {
+        need(1);
+        return b_[pos_++];
+    }
+    std::int32_t i32() {
+        need(4);
+        std::uint32_t u;
+        std::memcpy(&u, b_.data() + pos_, 4);
+        if constexpr (std::endian::native == std::endian::big) u = __builtin_bswap32(u);
+        pos_ += 4;
+        return static_cast<std::int32_t>(u);
+    }
+    void expectI32(std::int32_t v) {
+        if (i32() != v) throw NotInOrder{};
+    }
+    void charge(std::size_t n) { charged_ += n; }
+
+    // The next object id, as the writer gives them out.
+    std::int32_t freshId() {
+        const std::int32_t id = nextId_++;
+        if (static_cast<std::size_t>(id) >= idLimit_) throw NotInOrder{};  // Reader would keep it in its map
+        return id;
+    }
+    void queue(std::int32_t id, void (*read)(InOrderReader&, std::int32_t, void*), void* dest) {
+        Job& job = jobs_.emplace_back();
+        job.id = id;
+        job.read = read;
+        job.dest = dest;
+    }
+    // A member reference to the next id, its object read in turn.
+    void refTo(void (*read)(InOrderReader&, std::int32_t, void*), void* dest) {
+        const std::int32_t id = freshId();
+        expectI32(id);
+        queue(id, read, dest);
+    }
+
+    template <class T>
+    static void readObject(InOrderReader& r, std::int32_t id, void* dest) {
+        r.object(id, *static_cast<T*>(dest));
+    }
+    template <class T>
+    static void readArray(InOrderReader& r, std::int32_t id, void* dest) {
+        r.array(id, *static_cast<std::vector<std::optional<T>>*>(dest));
+    }
+    static void readList(InOrderReader& r, std::int32_t id, void* dest) {
+        r.list(id, *static_cast<std::vector<int>*>(dest));
+    }
+    static void readItems(InOrderReader& r, std::int32_t id, void* dest) {
+        r.items(id, *static_cast<std::vector<int>*>(dest));
+    }
+
+    // A member's value into its field, by the kind its type gives.
+    void value(int& v) { v = i32(); }
+    void value(std::int64_t& v) {
+        const auto lo = static_cast<std::uint32_t>(i32());
+        const auto hi = static_cast<std::uint32_t>(i32());
+        v = static_cast<std::int64_t>(std::uint64_t(hi) << 32 | lo);
+    }
+    void value(float& v) {
+        const auto u = static_cast<std::uint32_t>(i32());
+        std::memcpy(&v, &u, 4);
+    }
+    void value(bool& v) {
+        const std::uint8_t b = u8();
+        if (b > 1) throw NotInOrder{};
+        v = b == 1;
+    }
+    void value(std::optional<std::string>& s) {
+        const std::uint8_t r = u8();
+        if (r == kObjectNull) return;
+        if (r != kBinaryObjectString) throw NotInOrder{};
+        expectI32(freshId());
+        charge(sizeof(Obj));
+        const std::size_t n = length();
+        need(n);
+        const std::uint8_t* p = b_.data() + pos_;
+        if (!validUtf8(p, n)) throw NotInOrder{};
+        s.emplace(reinterpret_cast<const char*>(p), n);
+        pos_ += n;
+        charge(n);
+    }
+    void value(std::optional<std::vector<int>>& list) {
+        const std::uint8_t r = u8();
+        if (r == kObjectNull) return;
+        if (r != kMemberReference) throw NotInOrder{};
+        refTo(&readList, &list.emplace());
+    }
+    template <SavedClass T>
+    void value(std::optional<T>& o) {
+        const std::uint8_t r = u8();
+        if (r == kObjectNull) return;
+        if (r != kMemberReference) throw NotInOrder{};
+        refTo(&readObject<T>, &o.emplace());
+    }
+    template <class T>
+    void value(SavedArray<T>& a) {
+        const std::uint8_t r = u8();
+        if (r == kObjectNull) return;
+        if (r != kMemberReference) throw NotInOrder{};
+        refTo(&readArray<T>, &a.emplace());
+    }
+
+    // A string length as the writer writes it: the shortest 7-bit groups.
+    std::size_t length() {
+        std::size_t n = 0;
+        for (int shift = 0;; shift += 7) {
+            if (shift == 35) throw NotInOrder{};
+            const std::uint8_t b = u8();
+            n |= std::size_t(b & 0x7F) << shift;
+            if (!(b & 0x80)) {
+                if (b == 0 && shift > 0) throw NotInOrder{};  // a longer prefix than needed
+                break;
+            }
+        }
+        if (n > 0x7FFFFFFF) throw NotInOrder{};
+        return n;
+    }
+
+    template <SavedClass T>
+    void object(std::int32_t id, T& v) {
+        classHeader(clsOf<T>, id);
+        charge(sizeof(Obj) + def(clsOf<T>).members.size() * sizeof(Value));
+        SaveLayout::forEachMember<T>([&](const auto& m) { value(v.*m.field); });
+    }
+
+    void classHeader(Cls c, std::int32_t id) {
+        auto& meta = metadata_[c];
+        if (meta) {
+            if (u8() != kClassWithId) throw NotInOrder{};
+            expectI32(id);
+            expectI32(meta);
+            return;
+        }
+        meta = id;
+        if (u8() != (def(c).system ? kSystemClassWithMembersAndTypes : kClassWithMembersAndTypes)) throw NotInOrder{};
+        expectI32(id);
+        expect(layoutBytes(c).all);
+    }
+
+    template <class T>
+    void array(std::int32_t id, std::vector<std::optional<T>>& out) {
+        if (u8() != kBinaryArray) throw NotInOrder{};
+        expectI32(id);
+        if (u8() != 0) throw NotInOrder{};
+        expectI32(1);
+        const std::int32_t length = i32();
+        if (length < 0) throw NotInOrder{};
+        if (u8() != kClass) throw NotInOrder{};
+        expect(elementName<T>());
+        const auto n = static_cast<std::size_t>(length);
+        // What Reader keeps of it: the entries as values, then as the record's.
+        charge(sizeof(Obj) + n * sizeof(Value) + n * sizeof(std::optional<T>));
+        if (charged_ > budget_) throw NotInOrder{};
+        out.reserve(n);  // the entries stay where the jobs find them
+        bool afterNulls = false;
+        while (out.size() < n) {
+            const std::uint8_t r = u8();
+            if (r == kMemberReference) {
+                refTo(&readObject<T>, &out.emplace_back().emplace());
+                afterNulls = false;
+                continue;
+            }
+            // A run of nulls as the writer writes it: the whole run, in its shortest form.
+            std::size_t nulls = 0;
+            if (r == kObjectNull) {
+                nulls = 1;
+            } else if (r == kObjectNullMultiple256) {
+                nulls = u8();
+                if (nulls < 2) throw NotInOrder{};
+            } else if (r == kObjectNullMultiple) {
+                const std::int32_t count = i32();
+                if (count < 256) throw NotInOrder{};
+                nulls = static_cast<std::size_t>(count);
+            } else {
+                throw NotInOrder{};
+            }
+            if (afterNulls || nulls > n - out.size()) throw NotInOrder{};
+            out.resize(out.size() + nulls);
+            afterNulls = true;
+        }
+    }
+    // The element class of an array as its record names it, then the library.
+    template <class T>
+    static std::span<const std::uint8_t> elementName() {
+        static const std::vector<std::uint8_t> bytes = [] {
+            std::vector<std::uint8_t> out;
+            Writer w(out);
+            w.str(SaveLayout::Of<T>::name);
+            w.i32(kLibraryId);
+            return out;
+        }();
+        return bytes;
+    }
+
+    void list(std::int32_t id, std::vector<int>& v) {
+        classHeader(kIntList, id);
+        charge(sizeof(Obj) + def(kIntList).members.size() * sizeof(Value));
+        if (u8() != kMemberReference) throw NotInOrder{};
+        const std::int32_t items = i32();
+        const std::int32_t size = i32();
+        expectI32(size);  // the version: one change per entry added
+        if (size < 0) throw NotInOrder{};
+        charge(static_cast<std::size_t>(size) * sizeof(int));
+        if (size == 0) {
+            // Every empty list holds the one shared empty array.
+            if (!emptyItems_) {
+                if (items != freshId()) throw NotInOrder{};
+                emptyItems_ = items;
+                queue(items, &readItems, &v);
+            } else if (items != emptyItems_) {
+                throw NotInOrder{};
+            }
+            return;
+        }
+        if (items != freshId()) throw NotInOrder{};
+        if (static_cast<std::size_t>(size) > (b_.size() - pos_) / 4) throw NotInOrder{};
+        v.resize(static_cast<std::size_t>(size));
+        queue(items, &readItems, &v);
+    }
+
+    void items(std::int32_t id, std::vector<int>& v) {
+        if (u8() != kArraySinglePrimitive) throw NotInOrder{};
+        expectI32(id);
+        const int capacity = listCapacity(v.size());
+        expectI32(capacity);
+        if (u8() != kInt32) throw NotInOrder{};
+        const auto all = static_cast<std::size_t>(capacity);
+        need(4 * all);
+        charge(sizeof(Obj) + all * sizeof(std::int32_t));
+        const std::uint8_t* p = b_.data() + pos_;
+        if constexpr (std::endian::native == std::endian::little) {
+            if (!v.empty()) std::memcpy(v.data(), p, 4 * v.size());
+        } else {
+            for (std::size_t k = 0; k < v.size(); ++k) {
+                std::uint32_t u;
+                std::memcpy(&u, p + 4 * k, 4);
+                v[k] = static_cast<int>(__builtin_bswap32(u));
+            }
+        }
+        for (std::size_t k = 4 * v.size(); k < 4 * all; ++k)
+            if (p[k] != 0) throw NotInOrder{};  // the writer's spare capacity is zeros
+        pos_ += 4 * all;
+    }
+
+    std::span<const std::uint8_t> b_;
+    std::size_t pos_ = 0;
+    std::size_t budget_;
+    std::size_t charged_ = 0;
+    std::size_t idLimit_;      // Reader keeps ids from here on in a map, at another charge
+    std::int32_t nextId_ = 3;  // 1 is the root, 2 the library
+    std::int32_t emptyItems_ = 0;
+    std::array<std::int32_t, kClassCount> metadata_{};
+    std::vector<Job>& jobs_ = jobsOfThisThread();
+};
+
 }  // namespace
 
 int listCapacity(std::size_t size) {
@@ -1203,6 +1535,18 @@ std::vector<std::uint8_t> encode(const SavedGameData& record) {
 }
 
 DecodeResult decode(std::span<const std::uint8_t> bytes) {
+    // Our own order in one pass; anything else through the reader that checks every record.
+    try {
+        DecodeResult result;
+        result.record = InOrderReader(bytes).run();
+        return result;
+    } catch (const InOrderReader::NotInOrder&) {
+    } catch (const std::bad_alloc&) {
+    }
+    return decodeAnyOrder(bytes);
+}
+
+DecodeResult decodeAnyOrder(std::span<const std::uint8_t> bytes) {
     DecodeResult result;
     try {
         result.record = Reader(bytes).run();

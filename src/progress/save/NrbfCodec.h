@@ -6,6 +6,10 @@
 // then every referenced object in the order its reference was written, ids
 // increasing from 1, the integer lists as the system library's List<int>.
 //
+// A stream laid out exactly as the writer lays it out (every save of ours and
+// of .NET's formatter) is read in one pass straight into the record; any other
+// goes through the reader of any order, which gives the same answers.
+//
 // The reader is strict and bounded: it knows only these classes with exactly
 // their members and member types, refuses any other record, bad or repeated
 // ids, dangling references, cycles, lengths beyond the bytes left, invalid
@@ -50,6 +54,10 @@ struct DecodeResult {
 };
 
 DecodeResult decode(std::span<const std::uint8_t> bytes);
+// The same with the reader of any order alone (decode() reads a stream in our
+// own order in one pass first); the tests and the fuzz target hold the two to
+// the same answers.
+DecodeResult decodeAnyOrder(std::span<const std::uint8_t> bytes);
 
 // The capacity a .NET List<int> grown by single additions has at this size.
 int listCapacity(std::size_t size);
