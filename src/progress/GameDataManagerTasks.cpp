@@ -54,9 +54,12 @@ BuildingMeasure measureBuilding(const GameDataManager& m, int id) {
 
 void GameDataManager::UpdateTaskValue(int targetType, int targetId, int taskType, int add) {
     const auto& config = GameConfigManager::instance();
-    std::vector<TaskDomain> list;
-    list.reserve(Config::Task_Max_Show_Count);
-    for (TaskDomain task : _domain.tasks) {
+    // The list is rebuilt in place (this runs every second): the shown tasks
+    // that are not completed keep their order, then new ones fill it up.
+    auto& list = _domain.tasks;
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < list.size(); ++k) {
+        TaskDomain task = list[k];
         const TaskData& d = orEmpty(config.FindTask(task.id));
         if (d.targetType == 1) {
             auto b = measureBuilding(*this, d.targetId);
@@ -70,13 +73,14 @@ void GameDataManager::UpdateTaskValue(int targetType, int targetId, int taskType
             }
         }
         if (d.targetType == targetType && d.targetId == targetId && d.taskType == taskType) task.value += add;
-        if (!contains(_domain.completedTaskIds, task.id)) list.push_back(task);
+        if (!contains(_domain.completedTaskIds, task.id)) list[kept++] = task;
     }
+    list.resize(kept);
+    list.reserve(Config::Task_Max_Show_Count);
     for (const auto& t : config.Config().TaskConfig) {
         if (static_cast<int>(list.size()) >= Config::Task_Max_Show_Count) break;
         if (!contains(_domain.completedTaskIds, t.id) && !shown(list, t.id)) list.emplace_back(t.id);
     }
-    _domain.tasks = std::move(list);
 }
 
 const TaskDomain* GameDataManager::GetTaskId(int id) const {
