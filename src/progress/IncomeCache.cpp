@@ -16,8 +16,9 @@ bool IncomeCache::usable(const EconomyState& state, const GameDataDomain& record
     if (legendaries_ == record.legendaries) return true;
     // Every formula may read a legendary level: everything is worked out again.
     legendaries_ = record.legendaries;
-    facilities_.clear();
-    buildings_.clear();
+    // Entries are marked rather than dropped: their amounts keep their storage.
+    for (auto& e : facilities_) e.id = -1;
+    for (auto& e : buildings_) e.has = false;
     return true;
 }
 

@@ -221,6 +221,15 @@ constexpr std::int32_t kLibraryId = 2;
 
 // --- Writer -------------------------------------------------------------------
 
+// The tables a thread keeps from one encode or decode to the next, emptied;
+// storage beyond what a large save needs is given back.
+template <class V>
+void trimScratch(V& v) {
+    static constexpr std::size_t kKeepBytes = 256u << 10;
+    v.clear();
+    if (v.capacity() * sizeof(v[0]) > kKeepBytes) V().swap(v);
+}
+
 // Bytes appended to out: room is made in steps (out's size runs ahead of what
 // is written) and trimmed when done, so each value is a bounds check and a copy.
 class Writer {
@@ -342,7 +351,10 @@ const LayoutBytes& layoutBytes(Cls c) {
 
 class GraphWriter {
 public:
-    explicit GraphWriter(std::vector<std::uint8_t>& out) : w_(out) { queue_.reserve(128); }
+    explicit GraphWriter(std::vector<std::uint8_t>& out) : w_(out) { queue_.clear(); }
+    ~GraphWriter() { trimScratch(queue_); }
+    GraphWriter(const GraphWriter&) = delete;
+    GraphWriter& operator=(const GraphWriter&) = delete;
 
     void run(const SavedGameData& d) {
         w_.u8(kHeader);
@@ -504,8 +516,14 @@ private:
         w_.ints(v, static_cast<std::size_t>(capacity) - v.size());
     }
 
+    // The queue of each thread, kept from one encode to the next.
+    static std::vector<Pending>& queueOfThisThread() {
+        thread_local std::vector<Pending> queue;
+        return queue;
+    }
+
     Writer w_;
-    std::vector<Pending> queue_;
+    std::vector<Pending>& queue_ = queueOfThisThread();
     std::int32_t nextId_ = 3;  // 1 is the root, 2 the library
     std::int32_t emptyItems_ = 0;
     std::array<std::int32_t, kClassCount> metadata_{};
@@ -593,16 +611,11 @@ struct Scratch {
         return s;
     }
     void reset() {
-        static constexpr std::size_t kKeepBytes = 256u << 10;
-        auto clear = [](auto& v) {
-            v.clear();
-            if (v.capacity() * sizeof(v[0]) > kKeepBytes) std::remove_reference_t<decltype(v)>().swap(v);
-        };
-        clear(dense);
-        clear(metadata);
-        clear(objs);
-        clear(values);
-        clear(ints);
+        trimScratch(dense);
+        trimScratch(metadata);
+        trimScratch(objs);
+        trimScratch(values);
+        trimScratch(ints);
     }
 };
 
@@ -1202,6 +1215,7 @@ public:
           idLimit_(std::min<std::size_t>(b.size() / 4 + 64, 1u << 16)) {
         jobs_.clear();
     }
+    ~InOrderReader() { trimScratch(jobs_); }
     InOrderReader(const InOrderReader&) = delete;
     InOrderReader& operator=(const InOrderReader&) = delete;
 
