@@ -297,18 +297,18 @@ json passengerPrefab() {
     for (std::size_t i = 0; i < kShirts.size(); ++i) {
         json skin = object(std::to_string(i));
         body(skin, {.kind = "Prism",
-                    .size = {0.85f, 1.05f, 0.7f},
+                    .size = {1.0f, 1.25f, 0.85f},
                     .colour = kShirts[i],
-                    .offset = {0, 0.6f, 0},
+                    .offset = {0, 0.72f, 0},
                     .shadow = true,
                     .sides = 10});
         part(skin, "Legs",
-             {.kind = "Prism", .size = {0.6f, 0.62f, 0.45f}, .colour = kTrousers[i % kTrousers.size()], .sides = 8});
+             {.kind = "Prism", .size = {0.72f, 0.75f, 0.55f}, .colour = kTrousers[i % kTrousers.size()], .sides = 8});
         part(skin, "Head",
              {.kind = "Ball",
-              .size = {0.78f, 0.78f, 0.78f},
+              .size = {0.94f, 0.94f, 0.94f},
               .colour = kSkins[i % kSkins.size()],
-              .offset = {0, 2.0f, 0}});
+              .offset = {0, 2.4f, 0}});
         add(p, std::move(skin));
     }
     return {{"objects", json::array({p})}};
