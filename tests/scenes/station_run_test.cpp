@@ -1,8 +1,10 @@
 // Whole runs of the authored station, headless at a fixed step: a new
 // player's station earns from the bus hall and the three halls; the fully
-// built station serves at every facility without a crowd or a stuck agent;
-// an eager player opens the burger shop within a quarter of an hour. In every run
-// the money at the end is the start plus every credit, less what was spent.
+// built station serves at every facility without a crowd, and its traffic
+// comes in by every way and keeps moving at the tracks, stops and bays; an
+// eager player opens the burger shop within a quarter of an hour. In every run
+// nobody is stuck but where the rules make it wait, and the money at the end
+// is the start plus every credit, less what was spent.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -148,6 +150,21 @@ protected:
             if (player) player->Play(t);
         }
     }
+    // Nobody stood still for five minutes but where the rules make it wait as
+    // long as it takes: a parked car until a traveller comes back to it, a
+    // visitor at its stop.
+    void expectNobodyStuck() const {
+        std::set<std::string> ruleGivenWaits{"vip.stop", "tuhao.stand", "courier.stop0", "courier.stop1", "garage"};
+        for (int row = 0; row < 4; ++row)
+            for (int bay = 0; bay < 8; ++bay)
+                ruleGivenWaits.insert("bay" + std::to_string(row) + "." + std::to_string(bay));
+        for (const auto& [node, seconds] : stats.standstillByNode) {
+            if (ruleGivenWaits.count(node)) continue;
+            EXPECT_LE(seconds, 300.0) << "stuck at " << node;
+        }
+        for (const auto& wait : ruleGivenWaits) EXPECT_TRUE(stats.IsRuleGivenWait(wait)) << wait;
+        EXPECT_LE(stats.maxStandstillSeconds, 300.0) << "the run's longest standstill, at " << stats.maxStandstillNode;
+    }
     int served(int facility) const {
         const auto all = stats.Facilities();
         const auto it = all.find(facility);
@@ -171,6 +188,7 @@ TEST_F(StationRun, ANewPlayersStationEarnsFromTheBusHallAndTheThreeHalls) {
         EXPECT_GT(buildings.at(b).earned, BigInteger(0)) << "building " << b << " earned nothing";
     }
     for (int locked = 2; locked <= 20; ++locked) EXPECT_EQ(served(locked), 0) << "facility " << locked << " is locked";
+    expectNobodyStuck();
     EXPECT_EQ(gdm().GetMoney(), start + stats.Credited()) << "every credit came from a counter, to the unit";
     EXPECT_EQ(stats.timeline.size(), 30u);
 }
@@ -181,19 +199,7 @@ TEST_F(StationRun, TheWholeStationServesEverywhereWithinTenMinutesWithoutACrowdO
     run(10);
     for (int id = 0; id <= 20; ++id) EXPECT_GT(served(id), 0) << "facility " << id << " served nobody";
     EXPECT_LE(stats.maxPassengers, 500);
-    // Nobody stands still for five minutes but where the rules make it wait as
-    // long as it takes: a parked car until a traveller comes back to it, a
-    // visitor at its stop.
-    std::set<std::string> ruleGivenWaits{"vip.stop", "tuhao.stand", "courier.stop0", "courier.stop1", "garage"};
-    for (int row = 0; row < 4; ++row)
-        for (int bay = 0; bay < 8; ++bay)
-            ruleGivenWaits.insert("bay" + std::to_string(row) + "." + std::to_string(bay));
-    for (const auto& [node, seconds] : stats.standstillByNode) {
-        if (ruleGivenWaits.count(node)) continue;
-        EXPECT_LE(seconds, 300.0) << "stuck at " << node;
-    }
-    for (const auto& wait : ruleGivenWaits) EXPECT_TRUE(stats.IsRuleGivenWait(wait)) << wait;
-    EXPECT_LE(stats.maxStandstillSeconds, 300.0) << "the run's longest standstill, at " << stats.maxStandstillNode;
+    expectNobodyStuck();
     EXPECT_EQ(gdm().GetMoney(), start + stats.Credited());
 }
 
@@ -227,6 +233,7 @@ TEST_F(StationRun, AnEagerPlayerOpensTheBurgerShopWithinAQuarterOfAnHour) {
     EXPECT_EQ(gdm().GetMoney(), start + stats.Credited() - player.Spent());
     EXPECT_FALSE(gdm().IsLockFacilityById(2));
     EXPECT_GT(served(2), 0) << "the shop opened but served nobody";
+    expectNobodyStuck();
 }
 
 }  // namespace
