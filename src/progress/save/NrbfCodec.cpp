@@ -230,20 +230,20 @@ void trimScratch(V& v) {
     if (v.capacity() * sizeof(v[0]) > kKeepBytes) V().swap(v);
 }
 
-// Bytes appended to out: room is made in steps (out's size runs ahead of what
-// is written) and trimmed when done, so each value is a bounds check and a copy.
-class Writer {
+// Bytes written through a pointer the writing code holds (in a register, as a
+// local): room for them is made first, so each value is a copy, and the
+// pointer is not read back from memory after every byte it stores.
+class Cursor {
 public:
-    explicit Writer(std::vector<std::uint8_t>& out) : out_(out), data_(out.data()), size_(out.size()), n_(out.size()) {}
-    ~Writer() { out_.resize(n_); }
-    Writer(const Writer&) = delete;
-    Writer& operator=(const Writer&) = delete;
+    explicit Cursor(std::uint8_t* p) : p_(p) {}
+    std::uint8_t* end() const { return p_; }
 
-    void u8(std::uint8_t v) { *room(1) = v; }
+    void u8(std::uint8_t v) { *p_++ = v; }
     void i32(std::int32_t v) {
         auto u = static_cast<std::uint32_t>(v);
         if constexpr (std::endian::native == std::endian::big) u = __builtin_bswap32(u);
-        std::memcpy(room(4), &u, 4);  // little-endian, one store
+        std::memcpy(p_, &u, 4);  // little-endian, one store
+        p_ += 4;
     }
     void i64(std::int64_t v) {
         const auto u = static_cast<std::uint64_t>(v);
@@ -263,35 +263,67 @@ public:
             n >>= 7;
             u8(n ? (byte | 0x80) : byte);
         } while (n);
-        if (!a.empty()) std::memcpy(room(a.size()), a.data(), a.size());
-        if (!b.empty()) std::memcpy(room(b.size()), b.data(), b.size());
+        if (!a.empty()) std::memcpy(p_, a.data(), a.size());
+        p_ += a.size();
+        if (!b.empty()) std::memcpy(p_, b.data(), b.size());
+        p_ += b.size();
     }
+    // The most bytes str() writes for a text of n bytes.
+    static constexpr std::size_t strBound(std::size_t n) { return n + 5; }
 
     void bytes(std::span<const std::uint8_t> b) {
-        if (!b.empty()) std::memcpy(room(b.size()), b.data(), b.size());
+        if (!b.empty()) std::memcpy(p_, b.data(), b.size());
+        p_ += b.size();
     }
     // The values as Int32s, then that many zeros.
     void ints(std::span<const int> v, std::size_t zeros) {
-        std::uint8_t* p = room(4 * (v.size() + zeros));
         if constexpr (std::endian::native == std::endian::little) {
-            if (!v.empty()) std::memcpy(p, v.data(), 4 * v.size());
-            p += 4 * v.size();
+            if (!v.empty()) std::memcpy(p_, v.data(), 4 * v.size());
+            p_ += 4 * v.size();
         } else {
-            for (int x : v) {
-                const auto u = static_cast<std::uint32_t>(x);
-                for (int k = 0; k < 4; ++k) *p++ = static_cast<std::uint8_t>(u >> (8 * k));
-            }
+            for (int x : v) i32(x);
         }
-        std::memset(p, 0, 4 * zeros);
+        std::memset(p_, 0, 4 * zeros);
+        p_ += 4 * zeros;
     }
 
 private:
-    std::uint8_t* room(std::size_t k) {
-        if (size_ - n_ < k) [[unlikely]]
-            grow(k);
-        std::uint8_t* p = data_ + n_;
-        n_ += k;
-        return p;
+    std::uint8_t* p_;
+};
+
+// Bytes appended to out: room is made in steps (out's size runs ahead of what
+// is written) and trimmed when done. Code that writes much takes a Cursor over
+// room for at most `bound` bytes and commits where it ended.
+class Writer {
+public:
+    explicit Writer(std::vector<std::uint8_t>& out) : out_(out), data_(out.data()), size_(out.size()), n_(out.size()) {}
+    ~Writer() { out_.resize(n_); }
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+    Cursor cursor(std::size_t bound) {
+        if (size_ - n_ < bound) [[unlikely]]
+            grow(bound);
+        return Cursor(data_ + n_);
+    }
+    void commit(const Cursor& c) { n_ = static_cast<std::size_t>(c.end() - data_); }
+
+    void u8(std::uint8_t v) {
+        write(1, [&](Cursor& c) { c.u8(v); });
+    }
+    void i32(std::int32_t v) {
+        write(4, [&](Cursor& c) { c.i32(v); });
+    }
+    void str(std::string_view a, std::string_view b = {}) {
+        write(Cursor::strBound(a.size() + b.size()), [&](Cursor& c) { c.str(a, b); });
+    }
+
+private:
+    template <class F>
+    void write(std::size_t bound, F&& f) {
+        Cursor c = cursor(bound);
+        f(c);
+        commit(c);
     }
     [[gnu::noinline]] void grow(std::size_t k) {
         out_.resize(n_ + std::max<std::size_t>(k, 1024));
@@ -395,11 +427,12 @@ private:
         g.items(id, *static_cast<const std::vector<int>*>(p));
     }
 
-    void refTo(const void* p, void (*write)(GraphWriter&, std::int32_t, const void*)) {
+    // A reference: 5 bytes.
+    void refTo(Cursor& c, const void* p, void (*write)(GraphWriter&, std::int32_t, const void*)) {
         const std::int32_t id = nextId_++;
         queue(id, write, p);
-        w_.u8(kMemberReference);
-        w_.i32(id);
+        c.u8(kMemberReference);
+        c.i32(id);
     }
     // Made in place: a job built aside and copied in is read back wider than
     // its parts were written, which stalls every reference.
@@ -410,72 +443,92 @@ private:
         job.p = p;
     }
 
-    // A member's value, by the kind its type gives.
-    void value(int v) { w_.i32(v); }
-    void value(std::int64_t v) { w_.i64(v); }
-    void value(float v) { w_.f32(v); }
-    void value(bool v) { w_.u8(v ? 1 : 0); }
-    void value(const std::optional<std::string>& s) {
-        if (!s) return w_.u8(kObjectNull);
-        w_.u8(kBinaryObjectString);
-        w_.i32(nextId_++);
-        w_.str(*s);
+    // The most bytes a member's value takes.
+    static constexpr std::size_t boundOf(int) { return 4; }
+    static constexpr std::size_t boundOf(std::int64_t) { return 8; }
+    static constexpr std::size_t boundOf(float) { return 4; }
+    static constexpr std::size_t boundOf(bool) { return 1; }
+    static std::size_t boundOf(const std::optional<std::string>& s) { return s ? 5 + Cursor::strBound(s->size()) : 1; }
+    template <class F>
+    static constexpr std::size_t boundOf(const F&) {
+        return 5;  // a reference or a null
     }
-    void value(const std::optional<std::vector<int>>& list) {
-        if (!list) return w_.u8(kObjectNull);
-        refTo(&*list, &writeList);
+
+    // A member's value, by the kind its type gives.
+    void value(Cursor& c, int v) { c.i32(v); }
+    void value(Cursor& c, std::int64_t v) { c.i64(v); }
+    void value(Cursor& c, float v) { c.f32(v); }
+    void value(Cursor& c, bool v) { c.u8(v ? 1 : 0); }
+    void value(Cursor& c, const std::optional<std::string>& s) {
+        if (!s) return c.u8(kObjectNull);
+        c.u8(kBinaryObjectString);
+        c.i32(nextId_++);
+        c.str(*s);
+    }
+    void value(Cursor& c, const std::optional<std::vector<int>>& list) {
+        if (!list) return c.u8(kObjectNull);
+        refTo(c, &*list, &writeList);
     }
     template <SavedClass T>
-    void value(const std::optional<T>& o) {
-        if (!o) return w_.u8(kObjectNull);
-        refTo(&*o, &writeObject<T>);
+    void value(Cursor& c, const std::optional<T>& o) {
+        if (!o) return c.u8(kObjectNull);
+        refTo(c, &*o, &writeObject<T>);
     }
     template <class T>
-    void value(const SavedArray<T>& a) {
-        if (!a) return w_.u8(kObjectNull);
-        refTo(&*a, &writeArray<T>);
+    void value(Cursor& c, const SavedArray<T>& a) {
+        if (!a) return c.u8(kObjectNull);
+        refTo(c, &*a, &writeArray<T>);
     }
 
     template <SavedClass T>
     void object(std::int32_t id, const T& v) {
-        classHeader(clsOf<T>, id);
-        SaveLayout::forEachMember<T>([&](const auto& m) { value(v.*m.field); });
+        std::size_t bound = headerBound(clsOf<T>);
+        SaveLayout::forEachMember<T>([&](const auto& m) { bound += boundOf(v.*m.field); });
+        Cursor c = w_.cursor(bound);
+        classHeader(c, clsOf<T>, id);
+        SaveLayout::forEachMember<T>([&](const auto& m) { value(c, v.*m.field); });
+        w_.commit(c);
     }
 
-    void classHeader(Cls c, std::int32_t id) {
+    // A class record's header: its layout the first time, else the id that gave it.
+    static std::size_t headerBound(Cls c) { return 9 + layoutBytes(c).all.size(); }
+    void classHeader(Cursor& out, Cls c, std::int32_t id) {
         auto& meta = metadata_[c];
         if (meta) {
-            w_.u8(kClassWithId);
-            w_.i32(id);
-            w_.i32(meta);
+            out.u8(kClassWithId);
+            out.i32(id);
+            out.i32(meta);
             return;
         }
         meta = id;
-        w_.u8(def(c).system ? kSystemClassWithMembersAndTypes : kClassWithMembersAndTypes);
-        w_.i32(id);
-        w_.bytes(layoutBytes(c).all);
+        out.u8(def(c).system ? kSystemClassWithMembersAndTypes : kClassWithMembersAndTypes);
+        out.i32(id);
+        out.bytes(layoutBytes(c).all);
     }
 
     template <class T>
     void array(std::int32_t id, const std::vector<std::optional<T>>& v) {
-        w_.u8(kBinaryArray);
-        w_.i32(id);
-        w_.u8(0);  // single-dimension, zero-based
-        w_.i32(1);
-        w_.i32(static_cast<std::int32_t>(v.size()));
-        w_.u8(kClass);
-        w_.str(SaveLayout::Of<T>::name);
-        w_.i32(kLibraryId);
+        constexpr std::string_view name = SaveLayout::Of<T>::name;
+        // Each entry, or run of nulls, takes at most 5 bytes.
+        Cursor c = w_.cursor(15 + Cursor::strBound(name.size()) + 4 + 5 * v.size());
+        c.u8(kBinaryArray);
+        c.i32(id);
+        c.u8(0);  // single-dimension, zero-based
+        c.i32(1);
+        c.i32(static_cast<std::int32_t>(v.size()));
+        c.u8(kClass);
+        c.str(name);
+        c.i32(kLibraryId);
         std::size_t nulls = 0;
         auto flush = [&] {
             if (nulls == 1) {
-                w_.u8(kObjectNull);
+                c.u8(kObjectNull);
             } else if (nulls > 1 && nulls < 256) {
-                w_.u8(kObjectNullMultiple256);
-                w_.u8(static_cast<std::uint8_t>(nulls));
+                c.u8(kObjectNullMultiple256);
+                c.u8(static_cast<std::uint8_t>(nulls));
             } else if (nulls >= 256) {
-                w_.u8(kObjectNullMultiple);
-                w_.i32(static_cast<std::int32_t>(nulls));
+                c.u8(kObjectNullMultiple);
+                c.i32(static_cast<std::int32_t>(nulls));
             }
             nulls = 0;
         };
@@ -485,35 +538,40 @@ private:
                 continue;
             }
             flush();
-            refTo(&*e, &writeObject<T>);
+            refTo(c, &*e, &writeObject<T>);
         }
         flush();
+        w_.commit(c);
     }
 
     void list(std::int32_t id, const std::vector<int>& v) {
-        classHeader(kIntList, id);
+        Cursor c = w_.cursor(headerBound(kIntList) + 5 + 8);
+        classHeader(c, kIntList, id);
         // An empty list holds the one shared empty array, as .NET's does.
         if (v.empty()) {
             if (!emptyItems_) {
                 emptyItems_ = nextId_++;
                 queue(emptyItems_, &writeItems, &v);
             }
-            w_.u8(kMemberReference);
-            w_.i32(emptyItems_);
+            c.u8(kMemberReference);
+            c.i32(emptyItems_);
         } else {
-            refTo(&v, &writeItems);
+            refTo(c, &v, &writeItems);
         }
-        w_.i32(static_cast<std::int32_t>(v.size()));
-        w_.i32(static_cast<std::int32_t>(v.size()));  // one change per entry added
+        c.i32(static_cast<std::int32_t>(v.size()));
+        c.i32(static_cast<std::int32_t>(v.size()));  // one change per entry added
+        w_.commit(c);
     }
 
     void items(std::int32_t id, const std::vector<int>& v) {
         const int capacity = listCapacity(v.size());
-        w_.u8(kArraySinglePrimitive);
-        w_.i32(id);
-        w_.i32(capacity);
-        w_.u8(kInt32);
-        w_.ints(v, static_cast<std::size_t>(capacity) - v.size());
+        Cursor c = w_.cursor(10 + 4 * static_cast<std::size_t>(capacity));
+        c.u8(kArraySinglePrimitive);
+        c.i32(id);
+        c.i32(capacity);
+        c.u8(kInt32);
+        c.ints(v, static_cast<std::size_t>(capacity) - v.size());
+        w_.commit(c);
     }
 
     // The queue of each thread, kept from one encode to the next.
