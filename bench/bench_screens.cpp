@@ -12,6 +12,7 @@
 #include "AllocationCounter.h"
 #include "content/ContentWidgetKinds.h"
 #include "content/TextTableTranslator.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
@@ -21,7 +22,7 @@
 #include "ui/DrawList.h"
 #include "ui/UiLoader.h"
 #include "ui/UserInterface.h"
-#include "ui/WidgetKinds.h"
+#include "ui/WidgetComponents.h"
 
 namespace {
 
@@ -43,7 +44,8 @@ struct OpenFacilityScreen {
         ui = &ui::UserInterface::get();
         ui->setTranslator(&translator);
         ui->setScreenSize({1280.0f, 720.0f});
-        ui::WidgetKinds kinds;
+        engine::ComponentRegistry kinds;
+        ui::registerWidgetComponents(kinds);
         AddContentWidgetKinds(kinds);
         AddScreenWidgetKinds(kinds);
         if (!ui::UiLoader(kinds).loadDirectory(std::filesystem::path(STATION_BENCH_ASSETS) / "ui").ok()) std::abort();

@@ -1,17 +1,18 @@
 #include "content/ContentWidgetKinds.h"
 
 #include "content/LocalizationCom.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/FieldReader.h"
 #include "engine/SceneObject.h"
-#include "ui/FieldReader.h"
 #include "ui/Text.h"
-#include "ui/WidgetKinds.h"
 
 namespace PassengerOrvellan {
 
-void AddContentWidgetKinds(ui::WidgetKinds& kinds) {
-    kinds.add("LocalizationCom", [](ui::FieldReader& r, engine::SceneObject& o) {
-        if (!o.getComponent<ui::Text>()) r.error("a LocalizationCom goes beside a Text, listed after it");
-        o.addComponent<LocalizationCom>().isFit = r.flag("isFit", false);
+void AddContentWidgetKinds(engine::ComponentRegistry& kinds) {
+    kinds.add<LocalizationCom>("LocalizationCom", [](LocalizationCom& c, engine::FieldReader& in) {
+        if (!in.object().getComponent<ui::Text>()) in.fail("", "a LocalizationCom goes beside a Text, listed after it");
+        c.isFit = false;
+        in.read("isFit", c.isFit);
     });
 }
 

@@ -2,12 +2,12 @@
 // "LocalizationCom" (fields: isFit), placed beside a text as in the scene.
 #pragma once
 
-namespace ui {
-class WidgetKinds;
+namespace engine {
+class ComponentRegistry;
 }
 
 namespace PassengerOrvellan {
 
-void AddContentWidgetKinds(ui::WidgetKinds& kinds);
+void AddContentWidgetKinds(engine::ComponentRegistry& kinds);
 
 }  // namespace PassengerOrvellan

@@ -21,8 +21,13 @@
 //   Transform* gets the object; T* or ComponentRef<T> (T a component class)
 //   the object's first T, and an object without one fails the load. A
 //   std::vector of these reads an array.
-// - Nested records (arrays of objects) are read with readList(); their fields
-//   follow the same rules, references excepted.
+// - Nested records are read with readRecord() (one object) and readList()
+//   (an array of objects); their fields follow the same rules, references
+//   excepted.
+// - The interface files (src/ui) are read through this same interface by a
+//   reader of their own, with their own paths; a slot type may then take the
+//   reading component too (Slot::assign(slot, target, self)), as the
+//   interface's ChildRef does to keep a path from its widget.
 #pragma once
 
 #include <cstddef>
@@ -90,6 +95,15 @@ struct Slot<ComponentRef<T>> {
         return !target || component;
     }
 };
+// A slot that wants the component holding it (its object is the widget the
+// path leads from) says so with a three-argument assign.
+template <class S, class M>
+bool assign(M& slot, SceneObject* target, Component& self) {
+    if constexpr (requires { S::assign(slot, target, self); })
+        return S::assign(slot, target, self);
+    else
+        return S::assign(slot, target);
+}
 template <class M>
 struct IsVector : std::false_type {};
 template <class U, class A>
@@ -133,6 +147,12 @@ public:
         return false;  // not reached: fail() throws
     }
 
+    // One record (an object), read by readOne(FieldReader&); false when absent.
+    template <class ReadOne>
+    bool readRecord(std::string_view field, ReadOne&& readOne) {
+        return readNested(field, [&](FieldReader& in) { readOne(in); });
+    }
+
     // An array of records, each read by readOne(FieldReader&, T&) from a default T.
     template <class T, class ReadOne>
     bool readList(std::string_view field, std::vector<T>& values, ReadOne&& readOne) {
@@ -154,7 +174,7 @@ public:
                 [member](Component& self, std::size_t i, SceneObject* target) {
                     auto& list = static_cast<C&>(self).*member;
                     Element element{};
-                    const bool ok = S::assign(element, target);
+                    const bool ok = fieldref::assign<S>(element, target, self);
                     if (i < list.size()) list[i] = element;
                     return ok;
                 });
@@ -162,13 +182,16 @@ public:
             using S = fieldref::Slot<M>;
             return readReference(field, S::wanted(), false, nullptr,
                                  [member](Component& self, std::size_t, SceneObject* target) {
-                                     return S::assign(static_cast<C&>(self).*member, target);
+                                     return fieldref::assign<S>(static_cast<C&>(self).*member, target, self);
                                  });
         }
     }
 
     // Whether the entry gives the field (asking counts as reading it).
     virtual bool has(std::string_view field) = 0;
+    // The object the component being read goes on; it holds the components
+    // listed before this one already (a reader may look at them).
+    virtual SceneObject& object() const = 0;
     // Refuses the load, naming this entry and the field.
     [[noreturn]] virtual void fail(std::string_view field, std::string_view problem) const = 0;
 
@@ -181,6 +204,7 @@ protected:
     virtual bool readEnumName(std::string_view field, std::string& name) = 0;
     virtual bool readRecords(std::string_view field, const std::function<void(std::size_t)>& resize,
                              const std::function<void(std::size_t, FieldReader&)>& readOne) = 0;
+    virtual bool readNested(std::string_view field, const std::function<void(FieldReader&)>& readOne) = 0;
     virtual bool readReference(std::string_view field, const std::type_info* wanted, bool list, Resize resize,
                                Bind bind) = 0;
 };

@@ -19,6 +19,7 @@
 #include <unordered_map>
 
 #include "engine/ComponentRegistry.h"
+#include "engine/ComponentStaging.h"
 #include "engine/Engine.h"
 #include "engine/FieldReader.h"
 #include "engine/Log.h"
@@ -27,25 +28,6 @@
 #include "engine/SceneError.h"
 
 namespace engine {
-
-// Components of a file being built sit on their objects (so references to
-// them resolve) without the scene hearing of them; once the file is whole they
-// are announced (onCreate, onEnable), or dropped unheard if it is not.
-class ComponentStaging {
-public:
-    static void adopt(SceneObject& object, std::unique_ptr<Component> component) {
-        Component& c = *component;
-        c.owner_ = &object;
-        c.started_ = c.enabledCalled_ = c.runs_ = c.queuedStart_ = c.dead_ = false;
-        object.components_.push_back(std::move(component));
-    }
-    static void announce(Component& component) { component.owner_->scene_->attached(component); }
-    // Drops every component of the tree without a call.
-    static void abandon(SceneObject& root) {
-        root.components_.clear();
-        for (SceneObject* child : root.children_) abandon(*child);
-    }
-};
 
 namespace {
 
@@ -169,6 +151,7 @@ public:
     bool read(std::string_view field, std::vector<glm::quat>& values) override { return list(field, values); }
 
     bool has(std::string_view field) override { return find(field) != nullptr; }
+    SceneObject& object() const override { return holder_; }
     [[noreturn]] void fail(std::string_view field, std::string_view problem) const override {
         throw SceneError(context_.file, path_, prefix_ + std::string(field), std::string(problem));
     }
@@ -211,6 +194,16 @@ protected:
             readOne(i, nested);
             nested.checkEverythingRead({});
         }
+        return true;
+    }
+
+    bool readNested(std::string_view field, const std::function<void(FieldReader&)>& readOne) override {
+        const Json* v = find(field);
+        if (!v) return false;
+        if (!v->is_object()) fail(field, "expected a record (an object), got " + jsonType(*v));
+        JsonFieldReader nested(build_, context_, holder_, path_, prefix_ + std::string(field) + ".", *v, nullptr);
+        readOne(nested);
+        nested.checkEverythingRead({});
         return true;
     }
 

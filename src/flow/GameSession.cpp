@@ -8,6 +8,7 @@
 #include "content/TextManager.h"
 #include "content/TextTableTranslator.h"
 #include "engine/AudioSource.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
 #include "engine/SceneObject.h"
 #include "flow/DeviceSettings.h"
@@ -22,7 +23,7 @@
 #include "services/AdManager.h"
 #include "ui/UiLoader.h"
 #include "ui/UserInterface.h"
-#include "ui/WidgetKinds.h"
+#include "ui/WidgetComponents.h"
 
 namespace PassengerOrvellan {
 
@@ -75,7 +76,9 @@ void GameSession::startGame(const SessionOptions& options, const std::string& as
     translator_ = std::make_unique<TextTableTranslator>();
     ui::UserInterface::get().setTranslator(translator_.get());
     if (const auto screens = std::filesystem::path(assets) / "ui"; std::filesystem::is_directory(screens)) {
-        ui::WidgetKinds kinds;
+        // The interface files name their kinds in the engine's one registry, beside the scene's.
+        engine::ComponentRegistry& kinds = engine_->components();
+        ui::registerWidgetComponents(kinds);
         AddContentWidgetKinds(kinds);
         if (options.addWidgetKinds) options.addWidgetKinds(kinds);
         const ui::UiLoadResult built = ui::UiLoader(kinds).loadDirectory(screens);

@@ -17,6 +17,7 @@
 #include "platform/Settings.h"
 
 namespace engine {
+class ComponentRegistry;
 class Engine;
 class InputSource;
 class Renderer;
@@ -26,9 +27,6 @@ namespace platform {
 class DataFolder;
 class NativePart;
 }  // namespace platform
-namespace ui {
-class WidgetKinds;
-}
 
 namespace PassengerOrvellan {
 
@@ -47,7 +45,7 @@ struct SessionOptions {
     std::optional<engine::SystemLanguage> systemLanguage;
     // Adds the screens' component kinds the interface files name (the front
     // ends pass AddScreenWidgetKinds; the screens stand above this layer).
-    std::function<void(ui::WidgetKinds&)> addWidgetKinds;
+    std::function<void(engine::ComponentRegistry&)> addWidgetKinds;
 
     // The front end's backends (docs/architecture.md, "Backends"). The desktop
     // game passes its window's input and renderer and the desktop native part

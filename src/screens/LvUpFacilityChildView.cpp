@@ -38,7 +38,8 @@ FacilityLvUpItem* LvUpFacilityChildView::item(int idx) const {
 
 LvUpFacilityChildView::Row LvUpFacilityChildView::row(int i) const {
     Row r;
-    r.object = screens::objectOf(valueGo[static_cast<std::size_t>(i)], sceneObject());
+    const screens::ObjectRef* rows[] = {&valueGo1, &valueGo2, &valueGo3, &valueGo4};
+    r.object = screens::objectOf(*rows[i], sceneObject());
     if (!r.object) return r;
     if (auto* o = r.object->findChild("title")) r.title = o->getComponent<ui::Text>();
     if (auto* o = r.object->findChild("num")) r.num = o->getComponent<ui::Text>();

@@ -37,7 +37,7 @@ public:
     ui::ChildRef<ui::Text> minLvText;
     ui::ChildRef<ui::Text> maxLvText;
     // Price, seats, queue, interval; each with children "title", "num" and "Image".
-    std::array<screens::ObjectRef, 4> valueGo;
+    screens::ObjectRef valueGo1, valueGo2, valueGo3, valueGo4;
     screens::ObjectRef particle;
     std::vector<ui::ChildRef<FacilityLvUpItem>> lvUpItems;
     // The page's info button: the facility's stages in the popup "Popup_Info".

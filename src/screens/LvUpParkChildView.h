@@ -4,8 +4,8 @@
 // value that changed); the parked count is rewritten every visible frame.
 #pragma once
 
-#include <array>
 #include <string>
+#include <vector>
 
 #include "engine/Component.h"
 #include "screens/ParkLvUpItem.h"
@@ -21,7 +21,7 @@ public:
     ui::ChildRef<ui::Text> parkedText;
     ui::ChildRef<ui::Text> carCountText;
     ui::ChildRef<ui::Text> personCountlText;
-    std::array<ui::ChildRef<ParkLvUpItem>, 3> lvUpItems;
+    std::vector<ui::ChildRef<ParkLvUpItem>> lvUpItems;  // the three tracks
     ui::ChildRef<ui::Image> imgTingCheWei;
     ui::ChildRef<ui::Image> imgYiZhanYong;
     ui::ChildRef<ui::Image> imgCheLinagRuKou;
@@ -33,7 +33,11 @@ public:
     void HideItems();
     void UpdateUI();
 
-    ParkLvUpItem* item(int idx) const { return lvUpItems[static_cast<std::size_t>(idx)].get(sceneObject()); }
+    ParkLvUpItem* item(int idx) const {
+        return idx >= 0 && idx < static_cast<int>(lvUpItems.size())
+                   ? lvUpItems[static_cast<std::size_t>(idx)].get(sceneObject())
+                   : nullptr;
+    }
     const PropertyWaves& waves() const { return waves_; }
 
     void start() override;

@@ -1,6 +1,6 @@
 #include "screens/ScreenWidgetKinds.h"
 
-#include "engine/SceneObject.h"
+#include "engine/ComponentRegistry.h"
 #include "screens/FacilityInfoItem.h"
 #include "screens/FacilityLvUpItem.h"
 #include "screens/FacilityView.h"
@@ -13,118 +13,110 @@
 #include "screens/NewFacilityItem.h"
 #include "screens/ParkLvUpItem.h"
 #include "screens/Popup_Info.h"
-#include "ui/FieldReader.h"
-#include "ui/WidgetKinds.h"
+#include "ui/WidgetFields.h"
 
 namespace PassengerOrvellan {
 
 namespace {
 
-// Reads a reference field into a ChildRef kept relative to the component's
-// object, so a copy of a template finds its own widget.
-class Refs {
-public:
-    Refs(ui::FieldReader& r, engine::SceneObject& o) : r_(r), o_(o) {}
+using engine::FieldReader;
 
-    template <class T>
-    Refs& operator()(std::string_view field, ui::ChildRef<T>& target, bool required = true) {
-        engine::SceneObject* owner = &o_;
-        r_.component<T>(
-            field, [owner, &target](T& t) { target.set(*owner, &t); }, required);
-        return *this;
-    }
-
-private:
-    ui::FieldReader& r_;
-    engine::SceneObject& o_;
-};
-
-template <class T, class Read>
-void add(ui::WidgetKinds& kinds, std::string name, Read read) {
-    kinds.add(std::move(name), [read](ui::FieldReader& r, engine::SceneObject& o) {
-        T& c = o.addComponent<T>();
-        Refs refs(r, o);
-        read(c, refs, r, o);
-    });
+// The widgets a component drives, each a field naming it by its path from the
+// component's widget; every one is required.
+template <class C, class... M>
+void widgets(FieldReader& in, std::pair<const char*, M C::*>... fields) {
+    (ui::requireReference(in, fields.first, fields.second), ...);
 }
 
-template <class T>
-void list(ui::FieldReader& r, engine::SceneObject& o, std::string_view field, std::vector<ui::ChildRef<T>>& target) {
-    engine::SceneObject* owner = &o;
-    r.components<T>(
-        field,
-        [owner, &target](std::size_t i, T& t) {
-            if (target.size() <= i) target.resize(i + 1);
-            target[i].set(*owner, &t);
-        },
-        true);
+template <class C, class M>
+std::pair<const char*, M C::*> field(const char* name, M C::*member) {
+    return {name, member};
 }
 
 }  // namespace
 
-void AddScreenWidgetKinds(ui::WidgetKinds& kinds) {
-    add<LvUpFacilityView>(kinds, "LvUpFacilityView", [](auto& c, Refs& refs, ui::FieldReader&, auto&) {
-        refs("childViewTemplate", c.childViewTemplate)("nextButton", c.nextButton, false)("preButton", c.preButton,
-                                                                                          false);
+void AddScreenWidgetKinds(engine::ComponentRegistry& kinds) {
+    using C1 = LvUpFacilityView;
+    kinds.add<C1>("LvUpFacilityView", [](C1&, FieldReader& in) {
+        widgets(in, field("childViewTemplate", &C1::childViewTemplate));
+        in.reference("nextButton", &C1::nextButton);
+        in.reference("preButton", &C1::preButton);
     });
-    add<LvUpFacilityChildView>(kinds, "LvUpFacilityChildView", [](auto& c, Refs& refs, ui::FieldReader& r, auto& o) {
-        refs("closeBtn", c.closeBtn)("titleText", c.titleText)("iconImage", c.iconImage)("nameText", c.nameText);
-        refs("desText", c.desText)("addText", c.addText)("lvPro", c.lvPro)("minLvText", c.minLvText);
-        refs("maxLvText", c.maxLvText)("valueGo1", c.valueGo[0])("valueGo2", c.valueGo[1]);
-        refs("valueGo3", c.valueGo[2])("valueGo4", c.valueGo[3])("particle", c.particle);
-        list(r, o, "lvUpItems", c.lvUpItems);
-        refs("infoButton", c.infoButton, false);
+    using C2 = LvUpFacilityChildView;
+    kinds.add<C2>("LvUpFacilityChildView", [](C2&, FieldReader& in) {
+        widgets(in, field("closeBtn", &C2::closeBtn), field("titleText", &C2::titleText),
+                field("iconImage", &C2::iconImage), field("nameText", &C2::nameText), field("desText", &C2::desText),
+                field("addText", &C2::addText), field("lvPro", &C2::lvPro), field("minLvText", &C2::minLvText),
+                field("maxLvText", &C2::maxLvText), field("valueGo1", &C2::valueGo1), field("valueGo2", &C2::valueGo2),
+                field("valueGo3", &C2::valueGo3), field("valueGo4", &C2::valueGo4), field("particle", &C2::particle),
+                field("lvUpItems", &C2::lvUpItems));
+        in.reference("infoButton", &C2::infoButton);
     });
-    add<FacilityLvUpItem>(kinds, "FacilityLvUpItem", [](auto& c, Refs& refs, ui::FieldReader& r, auto&) {
-        refs("iconImage", c.iconImage)("iconImage2", c.iconImage2)("titleText", c.titleText)("desText", c.desText);
-        refs("button", c.button)("MaxLvText", c.MaxLvText);
-        c.longClickInterval = r.number("longClickInterval", c.longClickInterval);
+    using C3 = FacilityLvUpItem;
+    kinds.add<C3>("FacilityLvUpItem", [](C3& c, FieldReader& in) {
+        widgets(in, field("iconImage", &C3::iconImage), field("iconImage2", &C3::iconImage2),
+                field("titleText", &C3::titleText), field("desText", &C3::desText), field("button", &C3::button),
+                field("MaxLvText", &C3::MaxLvText));
+        in.read("longClickInterval", c.longClickInterval);
     });
-    add<FacilityView>(kinds, "FacilityView", [](auto& c, Refs& refs, ui::FieldReader&, auto&) {
-        refs("itemTemplate", c.itemTemplate)("scroll", c.scroll)("scrollContent", c.scrollContent);
+    using C4 = FacilityView;
+    kinds.add<C4>("FacilityView", [](C4&, FieldReader& in) {
+        widgets(in, field("itemTemplate", &C4::itemTemplate), field("scroll", &C4::scroll),
+                field("scrollContent", &C4::scrollContent));
     });
-    add<NewFacilityItem>(kinds, "NewFacilityItem", [](auto& c, Refs& refs, ui::FieldReader&, auto&) {
-        refs("iconImage", c.iconImage)("titleText", c.titleText)("desText", c.desText)("button", c.button);
-        refs("checkedImg", c.checkedImg)("unclockLabel", c.unclockLabel);
+    using C5 = NewFacilityItem;
+    kinds.add<C5>("NewFacilityItem", [](C5&, FieldReader& in) {
+        widgets(in, field("iconImage", &C5::iconImage), field("titleText", &C5::titleText),
+                field("desText", &C5::desText), field("button", &C5::button), field("checkedImg", &C5::checkedImg),
+                field("unclockLabel", &C5::unclockLabel));
     });
-    add<FacilityInfoItem>(kinds, "FacilityInfoItem", [](auto& c, Refs& refs, ui::FieldReader&, auto&) {
-        refs("levelText", c.levelText)("iconImage", c.iconImage)("nameText", c.nameText)("priceText", c.priceText);
-        refs("earnText", c.earnText)("seatPerMText", c.seatPerMText)("lowestGO", c.lowestGO)("bestGO", c.bestGO);
+    using C6 = FacilityInfoItem;
+    kinds.add<C6>("FacilityInfoItem", [](C6&, FieldReader& in) {
+        widgets(in, field("levelText", &C6::levelText), field("iconImage", &C6::iconImage),
+                field("nameText", &C6::nameText), field("priceText", &C6::priceText), field("earnText", &C6::earnText),
+                field("seatPerMText", &C6::seatPerMText), field("lowestGO", &C6::lowestGO),
+                field("bestGO", &C6::bestGO));
     });
-    add<LvUpBuildingView>(kinds, "LvUpBuildingView", [](auto& c, Refs& refs, ui::FieldReader&, auto&) {
-        refs("nameText", c.nameText)("childNameText", c.childNameText)("desText", c.desText);
-        refs("priceText", c.priceText)("serviceText", c.serviceText)("iconImage", c.iconImage)("scroll", c.scroll);
-        refs("scrollContent", c.scrollContent)("itemTemplate", c.itemTemplate)("buildNewTemplate", c.buildNewTemplate);
-        refs("priceImage", c.priceImage)("serviceImage", c.serviceImage);
+    using C7 = LvUpBuildingView;
+    kinds.add<C7>("LvUpBuildingView", [](C7&, FieldReader& in) {
+        widgets(in, field("nameText", &C7::nameText), field("childNameText", &C7::childNameText),
+                field("desText", &C7::desText), field("priceText", &C7::priceText),
+                field("serviceText", &C7::serviceText), field("iconImage", &C7::iconImage),
+                field("scroll", &C7::scroll), field("scrollContent", &C7::scrollContent),
+                field("itemTemplate", &C7::itemTemplate), field("buildNewTemplate", &C7::buildNewTemplate),
+                field("priceImage", &C7::priceImage), field("serviceImage", &C7::serviceImage));
     });
-    add<LvUpBuildItem>(kinds, "LvUpBuildItem", [](auto& c, Refs& refs, ui::FieldReader&, auto&) {
-        refs("lvText", c.lvText)("idText", c.idText)("iconImage", c.iconImage)("titleText", c.titleText);
-        refs("desText", c.desText)("lvUpBtn", c.lvUpBtn)("serviceText", c.serviceText)("rankPro", c.rankPro);
-        refs("MaxLvText", c.MaxLvText);
+    using C8 = LvUpBuildItem;
+    kinds.add<C8>("LvUpBuildItem", [](C8&, FieldReader& in) {
+        widgets(in, field("lvText", &C8::lvText), field("idText", &C8::idText), field("iconImage", &C8::iconImage),
+                field("titleText", &C8::titleText), field("desText", &C8::desText), field("lvUpBtn", &C8::lvUpBtn),
+                field("serviceText", &C8::serviceText), field("rankPro", &C8::rankPro),
+                field("MaxLvText", &C8::MaxLvText));
     });
-    add<NewBuildItem>(kinds, "NewBuildItem", [](auto& c, Refs& refs, ui::FieldReader&, auto&) {
-        refs("idText", c.idText)("iconImage", c.iconImage)("titleText", c.titleText)("desText", c.desText);
-        refs("buildBtn", c.buildBtn);
+    using C9 = NewBuildItem;
+    kinds.add<C9>("NewBuildItem", [](C9&, FieldReader& in) {
+        widgets(in, field("idText", &C9::idText), field("iconImage", &C9::iconImage),
+                field("titleText", &C9::titleText), field("desText", &C9::desText), field("buildBtn", &C9::buildBtn));
     });
-    add<LvUpParkChildView>(kinds, "LvUpParkChildView", [](auto& c, Refs& refs, ui::FieldReader& r, auto& o) {
-        refs("parkCountText", c.parkCountText)("parkedText", c.parkedText)("carCountText", c.carCountText);
-        refs("personCountlText", c.personCountlText)("imgTingCheWei", c.imgTingCheWei);
-        refs("imgYiZhanYong", c.imgYiZhanYong)("imgCheLinagRuKou", c.imgCheLinagRuKou);
-        refs("imgRenLiuLiang", c.imgRenLiuLiang);
-        engine::SceneObject* owner = &o;
-        r.components<ParkLvUpItem>(
-            "lvUpItems",
-            [owner, &c](std::size_t i, ParkLvUpItem& item) {
-                if (i < c.lvUpItems.size()) c.lvUpItems[i].set(*owner, &item);
-            },
-            true);
-        if (r.texts("lvUpItems").size() != 3) r.fieldError("lvUpItems", "expected the three park items");
+    using C10 = LvUpParkChildView;
+    kinds.add<C10>("LvUpParkChildView", [](C10&, FieldReader& in) {
+        widgets(in, field("parkCountText", &C10::parkCountText), field("parkedText", &C10::parkedText),
+                field("carCountText", &C10::carCountText), field("personCountlText", &C10::personCountlText),
+                field("imgTingCheWei", &C10::imgTingCheWei), field("imgYiZhanYong", &C10::imgYiZhanYong),
+                field("imgCheLinagRuKou", &C10::imgCheLinagRuKou), field("imgRenLiuLiang", &C10::imgRenLiuLiang));
+        std::vector<std::string> tracks;
+        if (!in.read("lvUpItems", tracks)) in.fail("lvUpItems", "missing");
+        if (tracks.size() != 3) in.fail("lvUpItems", "expected the three park items");
+        in.reference("lvUpItems", &C10::lvUpItems);
     });
-    add<Popup_Info>(kinds, "Popup_Info", [](auto& c, Refs& refs, ui::FieldReader&, auto&) {
-        refs("TitleText", c.TitleText)("Container", c.Container)("Info_item_template", c.Info_item_template);
+    using C11 = ParkLvUpItem;
+    kinds.add<C11>("ParkLvUpItem", [](C11&, FieldReader& in) {
+        widgets(in, field("button", &C11::button), field("MaxLvText", &C11::MaxLvText));
     });
-    add<ParkLvUpItem>(kinds, "ParkLvUpItem", [](auto& c, Refs& refs, ui::FieldReader&, auto&) {
-        refs("button", c.button)("MaxLvText", c.MaxLvText);
+    using C12 = Popup_Info;
+    kinds.add<C12>("Popup_Info", [](C12&, FieldReader& in) {
+        widgets(in, field("TitleText", &C12::TitleText), field("Container", &C12::Container),
+                field("Info_item_template", &C12::Info_item_template));
     });
 }
 

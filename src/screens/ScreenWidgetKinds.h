@@ -3,12 +3,12 @@
 // the widgets they drive by path, and the loader checks every one of them.
 #pragma once
 
-namespace ui {
-class WidgetKinds;
+namespace engine {
+class ComponentRegistry;
 }
 
 namespace PassengerOrvellan {
 
-void AddScreenWidgetKinds(ui::WidgetKinds& kinds);
+void AddScreenWidgetKinds(engine::ComponentRegistry& kinds);
 
 }  // namespace PassengerOrvellan

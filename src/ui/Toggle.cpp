@@ -20,7 +20,7 @@ void Toggle::start() { showMark(); }
 void Toggle::onCreate() {
     Selectable::onCreate();
     // A copy made from a template joins the group of the original.
-    if (ToggleGroup* g = group_.get()) setGroup(g);
+    if (ToggleGroup* g = group_.get() ? group_.get() : startGroup.get()) setGroup(g);
 }
 
 void Toggle::setGroup(ToggleGroup* group) {

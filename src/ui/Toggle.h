@@ -19,6 +19,8 @@ class Toggle : public engine::Cloneable<Toggle, Selectable> {
 public:
     Signal<bool> onValueChanged;
     ChildRef<Graphic> checkmark{"Checkmark"};
+    // The group it joins when it comes to life (a file's "group"); setGroup() changes groups later.
+    engine::ComponentRef<ToggleGroup> startGroup;
     ToggleGroup* group() const { return group_.get(); }
     void setGroup(ToggleGroup* group);
 

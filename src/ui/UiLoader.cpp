@@ -7,14 +7,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/ComponentRegistry.h"
+#include "engine/ComponentStaging.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "ui/Canvas.h"
-#include "ui/FieldReader.h"
 #include "ui/LoadContext.h"
 #include "ui/RectTransform.h"
 #include "ui/UserInterface.h"
 #include "ui/View.h"
+#include "ui/WidgetReader.h"
 
 namespace ui {
 
@@ -30,6 +32,7 @@ struct Built {
     std::string canvasName;               // the canvas made
     std::string parentCanvas;             // the canvas the widgets go to
     std::vector<std::string> exclusive;
+    std::vector<engine::Component*> staged;  // read, in file order, not yet come to life
 };
 
 struct GraphData {
@@ -41,14 +44,44 @@ struct GraphData {
     std::vector<std::pair<std::string, ViewId>> viewRefs;                   // path, view
 };
 
-engine::SceneObject* buildWidget(LoadContext& ctx, const WidgetKinds& kinds, FieldReader& w,
-                                 engine::SceneObject* parent, int& count) {
+// One component of a widget, made and read but not yet come to life: it is
+// staged on its object, so that the components after it and the references
+// to it find it, and announced once the whole file is built. A component
+// refused while it is read goes, with its references.
+void buildComponent(LoadContext& ctx, const engine::ComponentRegistry& kinds, WidgetReader& c, engine::SceneObject& o,
+                    std::vector<engine::Component*>& staged) {
+    const std::string kindName = c.requireText("kind");
+    if (kindName.empty()) return;
+    const engine::ComponentRegistry::Kind* kind = kinds.find(kindName);
+    if (!kind) {
+        c.fieldError("kind", "unknown widget kind \"" + kindName + "\"");
+        c.abandon();
+        return;
+    }
+    engine::Component& made = engine::ComponentStaging::adopt(o, kind->create());
+    c.setComponent(&made);
+    try {
+        if (kind->read) kind->read(made, c);
+        staged.push_back(&made);
+        return;
+    } catch (const WidgetReader::Refused&) {
+        // The fault is reported.
+    } catch (const std::exception& e) {
+        c.error(std::string("reading the component failed: ") + e.what());
+    }
+    ctx.forget(&made);
+    engine::ComponentStaging::drop(made);
+    c.abandon();
+}
+
+engine::SceneObject* buildWidget(LoadContext& ctx, const engine::ComponentRegistry& kinds, WidgetReader& w,
+                                 engine::SceneObject* parent, int& count, std::vector<engine::Component*>& staged) {
     const std::string name = w.requireText("name");
     auto& o = engine::createObject(name.empty() ? std::string("(unnamed)") : name, parent);
     ++count;
     w.setOwner(&o);
     auto& rt = o.addComponent<RectTransform>();
-    if (!w.child("rect", [&](FieldReader& r) {
+    if (!w.child("rect", [&](WidgetReader& r) {
             if (r.has("stretch")) {
                 // Fills the parent less these margins: left, top, right, bottom.
                 const std::vector<float> m = r.numbers("stretch", 4);
@@ -69,17 +102,8 @@ engine::SceneObject* buildWidget(LoadContext& ctx, const WidgetKinds& kinds, Fie
     const Vec2 scale = w.vec2("scale", Vec2{1.0f});
     o.transform().localScale = {scale.x, scale.y, 1.0f};
     o.setActive(w.flag("active", true));
-    w.each("components", [&](FieldReader& c) {
-        const std::string kind = c.requireText("kind");
-        if (kind.empty()) return;
-        const WidgetKinds::Build* build = kinds.find(kind);
-        if (!build) {
-            c.fieldError("kind", "unknown widget kind \"" + kind + "\"");
-            return;
-        }
-        (*build)(c, o);
-    });
-    w.each("children", [&](FieldReader& child) { buildWidget(ctx, kinds, child, &o, count); });
+    w.each("components", [&](WidgetReader& c) { buildComponent(ctx, kinds, c, o, staged); });
+    w.each("children", [&](WidgetReader& child) { buildWidget(ctx, kinds, child, &o, count, staged); });
     return &o;
 }
 
@@ -90,10 +114,10 @@ bool parseViewId(const std::string& text, ViewId& out) {
     return true;
 }
 
-void readGraph(FieldReader& g, GraphData& data) {
+void readGraph(WidgetReader& g, GraphData& data) {
     data.path = g.path();
     data.name = g.requireText("name");
-    auto views = [&](FieldReader& n, const char* field, std::vector<ViewId>& into) {
+    auto views = [&](WidgetReader& n, const char* field, std::vector<ViewId>& into) {
         int i = 0;
         for (const auto& t : n.texts(field)) {
             ViewId id;
@@ -106,14 +130,14 @@ void readGraph(FieldReader& g, GraphData& data) {
             data.viewRefs.emplace_back(at, id);
         }
     };
-    g.each("nodes", [&](FieldReader& n) {
+    g.each("nodes", [&](WidgetReader& n) {
         NavigationNode node;
         node.name = n.requireText("name");
         views(n, "show", node.show);
         views(n, "hide", node.hide);
         data.nodes.push_back(std::move(node));
     });
-    g.each("transitions", [&](FieldReader& t) {
+    g.each("transitions", [&](WidgetReader& t) {
         NavigationTransition tr;
         tr.from = t.text("from");
         tr.event = t.requireText("event");
@@ -166,11 +190,11 @@ UiLoadResult UiLoader::load(const std::vector<Source>& sources) {
         }
         b.document = std::make_unique<json>(std::move(doc));
         LoadContext& ctx = *b.context;
-        FieldReader top(ctx, b.document.get(), "", nullptr);
+        WidgetReader top(ctx, b.document.get(), "", nullptr);
         const bool ownCanvas = top.has("canvas");
         if (ownCanvas && top.has("parent")) top.fieldError("parent", "a file makes a canvas or adds to one, not both");
         if (ownCanvas) {
-            top.child("canvas", [&](FieldReader& c) {
+            top.child("canvas", [&](WidgetReader& c) {
                 b.canvasName = c.requireText("name");
                 b.root = &engine::createObject(b.canvasName.empty() ? "(canvas)" : b.canvasName);
                 b.root->setActive(false);
@@ -188,12 +212,12 @@ UiLoadResult UiLoader::load(const std::vector<Source>& sources) {
         }
         b.exclusive = top.texts("exclusive");
         int count = 0;
-        top.each("widgets", [&](FieldReader& w) {
+        top.each("widgets", [&](WidgetReader& w) {
             if (!b.root) return;
-            ctx.roots.push_back(buildWidget(ctx, kinds_, w, b.root, count));
+            ctx.roots.push_back(buildWidget(ctx, kinds_, w, b.root, count, b.staged));
         });
         result.widgets += count;
-        top.each("graphs", [&](FieldReader& g) {
+        top.each("graphs", [&](WidgetReader& g) {
             GraphData data;
             data.file = src.name;
             readGraph(g, data);
@@ -203,6 +227,10 @@ UiLoadResult UiLoader::load(const std::vector<Source>& sources) {
         ctx.resolveReferences();
         built.push_back(std::move(b));
     }
+
+    // Every component read comes to life, in file order (views register, so the graphs below find them).
+    for (auto& b : built)
+        for (engine::Component* c : b.staged) engine::ComponentStaging::announce(*c);
 
     // Canvases named as parents must exist, made here or before.
     auto madeCanvas = [&](const std::string& name) -> engine::SceneObject* {

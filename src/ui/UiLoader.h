@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "ui/WidgetKinds.h"
+namespace engine {
+class ComponentRegistry;
+}
 
 namespace ui {
 
@@ -28,7 +30,9 @@ struct UiLoadResult {
 
 class UiLoader {
 public:
-    explicit UiLoader(const WidgetKinds& kinds) : kinds_(kinds) {}
+    // The component kinds the files may name: the interface's own
+    // (registerWidgetComponents) and whatever the game adds.
+    explicit UiLoader(const engine::ComponentRegistry& kinds) : kinds_(kinds) {}
 
     // Every *.json file of the folder, in name order. A missing folder is an error.
     UiLoadResult loadDirectory(const std::filesystem::path& folder);
@@ -40,7 +44,7 @@ public:
     UiLoadResult load(const std::vector<Source>& sources);
 
 private:
-    const WidgetKinds& kinds_;
+    const engine::ComponentRegistry& kinds_;
 };
 
 }  // namespace ui

@@ -7,6 +7,7 @@
 #include "content/LocalizationCom.h"
 #include "content/TextManager.h"
 #include "content/TextTableTranslator.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
@@ -14,7 +15,7 @@
 #include "ui/ProgressIndicator.h"
 #include "ui/Text.h"
 #include "ui/UiLoader.h"
-#include "ui/WidgetKinds.h"
+#include "ui/WidgetComponents.h"
 
 namespace {
 
@@ -136,7 +137,8 @@ TEST_F(LocalizationComTest, TheInterfacesTextsGivenAsKeysShowTheTableAndFollowIt
 }
 
 TEST_F(LocalizationComTest, InterfaceFilesPlaceItBesideATextAsTheSceneDoes) {
-    ui::WidgetKinds kinds;
+    engine::ComponentRegistry kinds;
+    ui::registerWidgetComponents(kinds);
     PassengerOrvellan::AddContentWidgetKinds(kinds);
     auto widget = [](const char* components) {
         return std::string(R"({"canvas": {"name": "Screens"}, "widgets": [{"name": "Label",

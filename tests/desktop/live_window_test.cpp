@@ -157,16 +157,26 @@ protected:
         ::_exit(127);
     }
 
-    // A virtual screen of the window's size, up until the test ends.
+    // A virtual screen of the window's size, up until the test ends. Two
+    // xvfb-run -a started at once may pick the same display, and one of them
+    // fails: it is tried again.
     void startDisplay() {
         const fs::path where = dir_ / "display";
-        display_ = spawn({"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", "sh", "-c",
-                          "echo \"$DISPLAY $XAUTHORITY\" > '" + where.string() + ".part' && mv '" + where.string() +
-                              ".part' '" + where.string() + "' && exec sleep 900"},
-                         {}, dir_ / "xvfb.log");
-        for (int i = 0; i < 200 && !fs::exists(where); ++i) std::this_thread::sleep_for(50ms);
-        std::ifstream in(where);
-        in >> xDisplay_ >> xAuthority_;
+        for (int attempt = 0; attempt < 3 && xDisplay_.empty(); ++attempt) {
+            display_ = spawn({"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", "sh", "-c",
+                              "echo \"$DISPLAY $XAUTHORITY\" > '" + where.string() + ".part' && mv '" + where.string() +
+                                  ".part' '" + where.string() + "' && exec sleep 900"},
+                             {}, dir_ / "xvfb.log");
+            for (int i = 0; i < 200 && !fs::exists(where); ++i) {
+                if (::waitpid(display_, nullptr, WNOHANG) == display_) {  // it gave up
+                    display_ = -1;
+                    break;
+                }
+                std::this_thread::sleep_for(50ms);
+            }
+            std::ifstream in(where);
+            in >> xDisplay_ >> xAuthority_;
+        }
         ASSERT_FALSE(xDisplay_.empty()) << "the virtual screen did not start";
     }
 

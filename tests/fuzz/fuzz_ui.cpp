@@ -5,11 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "ui/UiLoader.h"
 #include "ui/UserInterface.h"
-#include "ui/WidgetKinds.h"
+#include "ui/WidgetComponents.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool quiet = (engine::Log::setEcho(false), true);
@@ -17,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine::EngineSettings settings;
     settings.storePath = ":memory:";
     engine::Engine engine(settings);
-    const ui::WidgetKinds kinds;
+    engine::ComponentRegistry kinds;
+    ui::registerWidgetComponents(kinds);
     ui::UiLoader loader(kinds);
     const ui::UiLoadResult result =
         loader.load({{"fuzz.json", std::string(reinterpret_cast<const char*>(data), size)}});

@@ -10,6 +10,7 @@
 #include "content/ContentWidgetKinds.h"
 #include "content/TextManager.h"
 #include "content/TextTableTranslator.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/SceneObject.h"
 #include "flow/GameManager.h"
 #include "platform/JavaInterop.h"
@@ -24,7 +25,7 @@
 #include "ui/UiLoader.h"
 #include "ui/UserInterface.h"
 #include "ui/View.h"
-#include "ui/WidgetKinds.h"
+#include "ui/WidgetComponents.h"
 
 namespace screenstest {
 
@@ -53,7 +54,8 @@ protected:
         ui = &ui::UserInterface::get();
         ui->setTranslator(&translator);
         ui->setScreenSize({720.0f, 1280.0f});
-        ui::WidgetKinds kinds;
+        engine::ComponentRegistry kinds;
+        ui::registerWidgetComponents(kinds);
         AddContentWidgetKinds(kinds);
         AddScreenWidgetKinds(kinds);
         const auto built = ui::UiLoader(kinds).loadDirectory(STATION_TEST_ASSETS "/ui");

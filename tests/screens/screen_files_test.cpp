@@ -28,7 +28,8 @@ protected:
         if (at != std::string::npos) text.replace(at, from.size(), to);
         std::ofstream(dir / "master.json") << text;
         ui::UserInterface::get();
-        ui::WidgetKinds kinds;
+        engine::ComponentRegistry kinds;
+        ui::registerWidgetComponents(kinds);
         AddContentWidgetKinds(kinds);
         AddScreenWidgetKinds(kinds);
         return ui::UiLoader(kinds).loadDirectory(dir);

@@ -8,15 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/ComponentRegistry.h"
 #include "engine/Log.h"
 #include "ui/Button.h"
-#include "ui/FieldReader.h"
 #include "ui/PopupQueue.h"
 #include "ui/Text.h"
 #include "ui/Translator.h"
 #include "ui/UiFixture.h"
 #include "ui/UiLoader.h"
 #include "ui/View.h"
+#include "ui/WidgetComponents.h"
+#include "ui/WidgetFields.h"
 
 namespace {
 
@@ -48,6 +50,7 @@ protected:
         ui::PopupQueue::resetAll();
         ui = &ui::UserInterface::get();
         ui->setScreenSize({720, 1280});
+        ui::registerWidgetComponents(kinds);
     }
     void TearDown() override {
         ui::PopupQueue::resetAll();
@@ -62,7 +65,7 @@ protected:
         ui->pointerDown(-1, at);
         ui->pointerUp(-1, at);
     }
-    ui::WidgetKinds kinds;
+    engine::ComponentRegistry kinds;
     ui::UserInterface* ui = nullptr;
 };
 
@@ -173,6 +176,22 @@ TEST_F(LoaderTest, BrokenFilesAreRefusedWholeNamingTheFileAndThePlace) {
     }
 }
 
+TEST_F(LoaderTest, EveryBrokenComponentOfAFileIsReportedAndARefusedOneTakesItsReferencesWithIt) {
+    const auto result = load("two.json", R"({"canvas": {"name": "Screens"}, "widgets": [
+        {"name": "A", "rect": {"anchor": [0, 0], "size": [10, 10]},
+         "components": [{"kind": "Button", "label": "Nowhere", "longPressDelay": "slow"},
+                        {"kind": "Text", "text": "x", "fontSize": "big"},
+                        {"kind": "Image", "colour": "#FFFFFF"}]}]})");
+    EXPECT_EQ(result.errors, (std::vector<std::string>{
+                                 "two.json: /widgets/0/components/0/longPressDelay: expected a number, found a text",
+                                 "two.json: /widgets/0/components/1/fontSize: expected a number, found a text",
+                                 "two.json: /widgets/0/components/2/colour: unknown field",
+                             }))
+        << "the button's label is not looked for: the button was refused before";
+    engine().frame(0.02f);
+    EXPECT_EQ(ui->findCanvas("Screens"), nullptr);
+}
+
 TEST_F(LoaderTest, OneBrokenFileRefusesTheOthersToo) {
     ui::UiLoader loader(kinds);
     const auto result = loader.load({
@@ -230,17 +249,11 @@ struct UpgradeItem : engine::Cloneable<UpgradeItem> {
 };
 
 TEST_F(LoaderTest, TheGamesOwnScreenComponentsReadTheWidgetsTheyDrive) {
-    kinds.add("FacilityLvUpItem", [](ui::FieldReader& r, engine::SceneObject& o) {
-        auto& item = o.addComponent<UpgradeItem>();
-        item.idx = r.integer("idx", 0);
-        r.component<ui::Text>(
-            "titleText", [&item](ui::Text& t) { item.titleText = &t; }, true);
-        r.component<ui::Button>(
-            "button", [&item](ui::Button& b) { item.button = &b; }, true);
-        r.reference("MaxLvText", [&item](engine::SceneObject& m) {
-            item.maxLvText = &m;
-            return true;
-        });
+    kinds.add<UpgradeItem>("FacilityLvUpItem", [](UpgradeItem& item, engine::FieldReader& in) {
+        in.read("idx", item.idx);
+        ui::requireReference(in, "titleText", &UpgradeItem::titleText);
+        ui::requireReference(in, "button", &UpgradeItem::button);
+        in.reference("MaxLvText", &UpgradeItem::maxLvText);
     });
     auto screen = [](const std::string& itemFields) {
         return R"({"canvas": {"name": "Screens"}, "widgets": [{"name": "Item", "rect": {"anchor": [0, 0], "size": [600, 120]},
