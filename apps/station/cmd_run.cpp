@@ -8,6 +8,7 @@
 //   --unlock-all    start with every facility open, all tracks and six machines a
 //                   hall at about the middle of their range
 //   --autoplay greedy   an eager player buys the cheapest thing it can afford
+//                   and claims every finished task
 //   --report FILE   the run as JSON, for tools (keys in docs/economy.md)
 #include <unistd.h>
 
@@ -104,7 +105,10 @@ json reportOf(const StationRunStats& stats, const GreedyAutoplayer* player, cons
     j["moneyStart"] = moneyStart.ToString();
     j["moneyEnd"] = moneyEnd.ToString();
     j["credited"] = stats.Credited().ToString();
-    if (player) j["spent"] = player->Spent().ToString();
+    if (player) {
+        j["spent"] = player->Spent().ToString();
+        j["awarded"] = player->Awarded().ToString();
+    }
     const auto tallies = stats.Facilities();
     auto& progress = GameDataManager::instance();
     j["facilities"] = json::array();
@@ -126,6 +130,11 @@ json reportOf(const StationRunStats& stats, const GreedyAutoplayer* player, cons
         j["purchases"] = json::array();
         for (const auto& p : player->Purchases())
             j["purchases"].push_back({{"second", p.second}, {"what", p.what}, {"cost", p.cost.ToString()}});
+        j["awards"] = json::array();
+        for (const auto& a : player->Awards())
+            j["awards"].push_back(
+                {{"second", a.second}, {"what", a.what}, {"money", a.money.ToString()}, {"diamonds", a.diamonds}});
+        j["longestWaitSeconds"] = player->LongestWait(gameSeconds);
     }
     j["maxPassengers"] = stats.maxPassengers;
     j["maxStandstillSeconds"] = stats.maxStandstillSeconds;
@@ -237,7 +246,7 @@ int runRun(const Args& argsIn) {
         std::map<int, double> unlockedAt;
         for (const auto& f : progress.Domain().facilities)
             if (!f.isLock) unlockedAt[f.id] = 0;
-        std::size_t purchasesShown = 0;
+        std::size_t purchasesShown = 0, awardsShown = 0;
         const auto moneyAtStart = progress.GetMoney();
         int failuresShown = 0;
         // A failed save is said plainly, --verbose or not, once per new failure.
@@ -264,6 +273,14 @@ int runRun(const Args& argsIn) {
             stats.Observe(now, static_cast<float>(step));
             if (player) {
                 player->Play(now);
+                for (; awardsShown < player->Awards().size(); ++awardsShown) {
+                    const auto& a = player->Awards()[awardsShown];
+                    if (!realtime)
+                        std::cout << "  claimed at " << shortNumber(a.second) << " s: " << a.what << " for "
+                                  << (a.diamonds > 0 ? std::to_string(a.diamonds) + " diamonds"
+                                                     : Global::serializeNumber(a.money))
+                                  << "\n";
+                }
                 for (; purchasesShown < player->Purchases().size(); ++purchasesShown) {
                     const auto& p = player->Purchases()[purchasesShown];
                     if (p.what.rfind("unlock facility ", 0) == 0) unlockedAt[std::stoi(p.what.substr(16))] = p.second;
@@ -307,9 +324,11 @@ int runRun(const Args& argsIn) {
                   << engine::Device::persistentDataPath() << "\n";
         if (reporting) {
             std::ofstream out(reportPath, std::ios::binary);
-            out << reportOf(stats, player ? &*player : nullptr, moneyAtStart, moneyAtEnd, unlockedAt, gameSeconds, wall)
-                       .dump(1)
-                << "\n";
+            auto report =
+                reportOf(stats, player ? &*player : nullptr, moneyAtStart, moneyAtEnd, unlockedAt, gameSeconds, wall);
+            report["seed"] = options.seed;
+            report["step"] = step;
+            out << report.dump(1) << "\n";
             if (!out) {
                 std::cerr << "station run: cannot write the report " << reportPath << "\n";
                 return 1;

@@ -1,10 +1,12 @@
 #include "station/GreedyAutoplayer.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "content/GameConfigManager.h"
 #include "economy/Config.h"
 #include "economy/Global.h"
+#include "engine/Log.h"
 #include "progress/GameDataManager.h"
 
 namespace PassengerOrvellan {
@@ -44,37 +46,12 @@ double GreedyAutoplayer::UnlockedAt(int facility) const {
     return -1;
 }
 
-// What an offer would add to the income per second: the change made on the
-// record, measured by the game's own total, and taken back.
-double GreedyAutoplayer::Gain(const Offer& offer) const {
-    auto& progress = GameDataManager::instance();
-    const double before = progress.GetTotalEarnTotalPerS().toDouble();
-    double after = before;
-    if (offer.kind <= 1) {
-        auto* f = progress.GetFacilityById(offer.id);
-        if (!f) return 0;
-        const auto saved = *f;
-        if (offer.kind == 0) {
-            f->UnLock();
-        } else {
-            (offer.index == 0 ? f->level_1 : offer.index == 1 ? f->level_2 : f->level_3) += 1;
-        }
-        after = progress.GetTotalEarnTotalPerS().toDouble();
-        *f = saved;
-    } else {
-        auto* b = progress.GetBuildingDomainById(offer.id);
-        if (!b) return 0;
-        const auto saved = b->childrenlevels;
-        if (offer.kind == 2) {
-            b->childrenlevels.push_back(1);
-        } else {
-            b->childrenlevels[static_cast<std::size_t>(offer.index)] += 1;
-        }
-        after = progress.GetTotalEarnTotalPerS().toDouble();
-        b->childrenlevels = saved;
-    }
-    // A new facility counts three times its first income, for what it opens.
-    return offer.kind == 0 ? 3 * (after - before) : after - before;
+double GreedyAutoplayer::LongestWait(double untilSecond) const {
+    double longest = 0;
+    for (std::size_t i = 1; i < purchases_.size(); ++i)
+        longest = std::max(longest, purchases_[i].second - purchases_[i - 1].second);
+    if (!purchases_.empty()) longest = std::max(longest, untilSecond - purchases_.back().second);
+    return longest;
 }
 
 std::vector<GreedyAutoplayer::Offer> GreedyAutoplayer::Offers() const {
@@ -86,42 +63,37 @@ std::vector<GreedyAutoplayer::Offer> GreedyAutoplayer::Offers() const {
         if (!f) continue;
         if (f->isLock) {
             if (nextUnlock)
-                if (auto cost = BigInteger::tryParse(data.newCost)) offers.push_back({*cost, false, 0, data.id, 0});
+                if (auto cost = BigInteger::tryParse(data.newCost)) offers.push_back({*cost, Kind::Unlock, data.id, 0});
             nextUnlock = false;
             continue;
         }
         for (int idx = 0; idx < 3; ++idx)
             if (trackLevel(*f, idx) < trackCap(data.id, idx))
-                offers.push_back({trackCost(data.id, idx), false, 1, data.id, idx});
+                offers.push_back({trackCost(data.id, idx), data.id == 0 ? Kind::Park : Kind::Track, data.id, idx});
     }
     for (int b = 0; b < 3; ++b) {
         const auto* building = progress.GetBuildingDomainById(b);
         if (!building) continue;
         const int built = static_cast<int>(building->childrenlevels.size());
         if (built < Config::Building_Machine_Max && built > 0)
-            offers.push_back({MachinePrice(built), true, 2, b, built});
+            offers.push_back({MachinePrice(built), Kind::NewMachine, b, built});
         for (int i = 0; i < built; ++i)
             if (building->childrenlevels[static_cast<std::size_t>(i)] < Config::Building_Max_Level)
-                offers.push_back({Global::BuildingLvUpCost(b, i), false, 3, b, i});
+                offers.push_back({Global::BuildingLvUpCost(b, i), Kind::MachineLevel, b, i});
     }
     return offers;
 }
 
-// The offer that pays soonest: the wait to afford it plus its payback.
-bool GreedyAutoplayer::Best(Offer& best) const {
-    auto& progress = GameDataManager::instance();
-    const double money = progress.GetMoney().toDouble();
-    const double income = std::max(1.0, progress.GetTotalEarnTotalPerS().toDouble());
-    double bestScore = 0;
+// The cheapest offer; on equal costs the earlier kind, then the order of the
+// tables (facility, then track; building, then machine).
+bool GreedyAutoplayer::Cheapest(Offer& best) const {
     bool found = false;
     for (auto& offer : Offers()) {
-        const double cost = offer.cost.toDouble();
-        const double gain = Gain(offer);
-        if (!(gain > 0)) continue;
-        const double score = std::max(0.0, cost - money) / income + cost / gain;
-        if (!found || score < bestScore) {
+        // A track at its end costs -1 on the screens: it is not on offer.
+        if (offer.cost < BigInteger(0)) continue;
+        if (!found || offer.cost < best.cost ||
+            (offer.cost == best.cost && static_cast<int>(offer.kind) < static_cast<int>(best.kind))) {
             best = offer;
-            bestScore = score;
             found = true;
         }
     }
@@ -134,23 +106,25 @@ void GreedyAutoplayer::Buy(const Offer& offer, double gameSecond) {
     spent_ = spent_ + offer.cost;
     std::string what;
     switch (offer.kind) {
-        case 0:
+        case Kind::Unlock:
             progress.UnlockFacilityById(offer.id);
+            progress.UpdateNewTaskValue(6, offer.id, 0, 1);
             unlocked_.emplace_back(offer.id, gameSecond);
             what = "unlock facility " + std::to_string(offer.id);
             break;
-        case 1: {
+        case Kind::Track:
+        case Kind::Park: {
             progress.LvUpFacilityById(offer.id, offer.index);
             const auto* f = progress.GetFacilityById(offer.id);
-            what = "facility " + std::to_string(offer.id) + " track " + std::to_string(offer.index) + " -> " +
-                   std::to_string(f ? trackLevel(*f, offer.index) : 0);
+            what = (offer.id == 0 ? std::string("park") : "facility " + std::to_string(offer.id)) + " track " +
+                   std::to_string(offer.index) + " -> " + std::to_string(f ? trackLevel(*f, offer.index) : 0);
             break;
         }
-        case 2:
+        case Kind::NewMachine:
             progress.BuildNewBuildingById(offer.id);
             what = "building " + std::to_string(offer.id) + " machine " + std::to_string(offer.index + 1);
             break;
-        default:
+        case Kind::MachineLevel:
             progress.LvUpBuildingById(offer.id, offer.index);
             what = "building " + std::to_string(offer.id) + " machine " + std::to_string(offer.index + 1) + " -> " +
                    std::to_string(progress.GetBuildingLvById(offer.id, offer.index));
@@ -159,15 +133,73 @@ void GreedyAutoplayer::Buy(const Offer& offer, double gameSecond) {
     purchases_.push_back({gameSecond, std::move(what), offer.cost});
 }
 
+// Pays one award as the task screens do: money not doubled by ads, or diamonds.
+void GreedyAutoplayer::Pay(const std::string& what, int awardType, const std::string& amount, double gameSecond) {
+    auto& progress = GameDataManager::instance();
+    Award award{gameSecond, what, BigInteger(0), 0};
+    if (awardType == 1) {
+        const auto [end, ec] = std::from_chars(amount.data(), amount.data() + amount.size(), award.diamonds);
+        if (ec != std::errc() || end != amount.data() + amount.size()) {
+            engine::Log::error("GreedyAutoplayer: " + what + " awards \"" + amount + "\" diamonds; none paid");
+            award.diamonds = 0;
+        }
+        progress.AddDiamond(award.diamonds);
+    } else {
+        const auto money = BigInteger::tryParse(amount);
+        if (!money) engine::Log::error("GreedyAutoplayer: " + what + " awards \"" + amount + "\"; nothing paid");
+        award.money = progress.AddMoney(money.value_or(BigInteger(0)), false);
+        awarded_ = awarded_ + award.money;
+    }
+    awards_.push_back(std::move(award));
+}
+
+void GreedyAutoplayer::ClaimAwards(double gameSecond) {
+    auto& progress = GameDataManager::instance();
+    const auto& config = GameConfigManager::instance();
+    // The task screen refreshes the values while it is shown, then a finished row is claimed.
+    progress.UpdateTaskValue(-1, -1, -1, -1);
+    for (bool claimed = true; claimed;) {
+        claimed = false;
+        for (const auto& task : progress.Domain().tasks) {
+            const auto* data = config.FindTask(task.id);
+            if (!data || task.value < data->taskValue) continue;
+            const int id = task.id;
+            Pay("task " + std::to_string(id), data->awardType, data->awardNum, gameSecond);
+            progress.CompletedTaskById(id);
+            claimed = true;
+            break;  // the list changed
+        }
+    }
+    // The new-task badge: a finished task is claimed, and the next one measured
+    // at once (the values are those of the manager's last re-evaluation, done here too).
+    progress.UpdateNewTaskValue(-1, -1, -1, -1);
+    for (int guard = 0; guard < 64; ++guard) {
+        const auto& task = progress.Domain().newTask;
+        if (task.id == 0) break;
+        const auto* data = config.FindNewTask(task.id);
+        if (!data || task.value < data->taskValue) break;
+        Pay("new task " + std::to_string(task.id), data->awardType, data->awardNum, gameSecond);
+        progress.CompletedNewTask();
+    }
+}
+
+// The offers' costs change only with a purchase: between purchases the
+// cheapest offer is looked up again once a game second (and the tasks, which
+// the progress manager re-evaluates once a second, claimed as often).
 void GreedyAutoplayer::Play(double gameSecond) {
+    if (gameSecond < nextLook_) return;
+    nextLook_ = gameSecond + kLookInterval;
+    ClaimAwards(gameSecond);
     auto& progress = GameDataManager::instance();
     for (int bought = 0; bought < 32; ++bought) {
         Offer offer;
-        if (!Best(offer)) return;
+        if (!Cheapest(offer)) return;
         const BigInteger money = progress.GetMoney();
-        if (!(money > offer.cost || (offer.atEqual && money == offer.cost))) return;
+        const bool atEqual = offer.kind == Kind::NewMachine;
+        if (!(money > offer.cost || (atEqual && money == offer.cost))) return;
         Buy(offer, gameSecond);
     }
+    nextLook_ = gameSecond;  // more to buy on the next frame
 }
 
 }  // namespace PassengerOrvellan

@@ -1,13 +1,14 @@
 // An eager new player, for pacing runs of the station. On offer: the next
-// facility in the table's order, a level of any track of an open facility or
-// of the park, a hall's next machine or a machine's level. It goes for the
-// offer that pays soonest (the wait until it can afford it plus cost / extra
-// income per second, a new facility counting three times its first income)
-// and buys it the moment it can, through the progress manager's own
-// operations and under the screens' rules (money greater than the cost; a new
-// machine at money equal to its price). Buying merely the cheapest would raise
-// the bus hall's price track for ever and never save up for a shop. It never
-// watches ads and never buys products. Each purchase is kept with its game time.
+// facility in the table's order, a level of any track of an open facility, a
+// hall's next machine or a machine's level, and a level of any park track.
+// Whenever it can afford something it buys the cheapest offer (ties: unlock,
+// then facility track, then machine, then park), through the progress
+// manager's own operations and under the screens' rules (money greater than
+// the cost; a new machine at money equal to its price). Before buying it
+// claims every finished task the way the task screen and the main screen's
+// new-task badge do: the award paid, then the task completed. It never watches
+// ads and never buys products. Each purchase and award is kept with its game
+// time.
 #pragma once
 
 #include <string>
@@ -24,34 +25,53 @@ public:
         std::string what;  // "unlock facility 2", "facility 1 track 0 -> 5", "building 0 machine 2", ...
         BigInteger cost;
     };
+    struct Award {
+        double second = 0;
+        std::string what;  // "task 4", "new task 2"
+        BigInteger money;  // the money paid (0 for a diamond award)
+        int diamonds = 0;
+    };
 
-    // Buys while something is affordable (at most a few dozen purchases a call).
+    // Claims what is finished, then buys while something is affordable (at
+    // most a few dozen purchases a call).
     void Play(double gameSecond);
 
     const std::vector<Purchase>& Purchases() const { return purchases_; }
+    const std::vector<Award>& Awards() const { return awards_; }
     const BigInteger& Spent() const { return spent_; }
+    // The money the claimed awards paid.
+    const BigInteger& Awarded() const { return awarded_; }
     // The game second at which a facility was unlocked by this player, or -1.
     double UnlockedAt(int facility) const;
+    // The longest stretch of game time without a purchase, from the first
+    // purchase to the given second (the end of the run).
+    double LongestWait(double untilSecond) const;
 
     // The price of a building's next machine, by the machines built so far.
     static BigInteger MachinePrice(int built);
 
 private:
+    // The tie order of equal costs.
+    enum class Kind { Unlock, Track, NewMachine, MachineLevel, Park };
     struct Offer {
         BigInteger cost;
-        bool atEqual = false;  // affordable with money equal to the cost
-        int kind = 0;          // 0 unlock, 1 facility track, 2 new machine, 3 machine level
+        Kind kind = Kind::Unlock;
         int id = 0;
         int index = 0;
     };
     std::vector<Offer> Offers() const;
-    double Gain(const Offer& offer) const;
-    bool Best(Offer& best) const;
+    bool Cheapest(Offer& best) const;
     void Buy(const Offer& offer, double gameSecond);
+    void ClaimAwards(double gameSecond);
+    void Pay(const std::string& what, int awardType, const std::string& amount, double gameSecond);
 
     std::vector<Purchase> purchases_;
+    std::vector<Award> awards_;
     std::vector<std::pair<int, double>> unlocked_;
     BigInteger spent_;
+    BigInteger awarded_;
+    static constexpr double kLookInterval = 0.5;  // game seconds between looks at the offers
+    double nextLook_ = 0;
 };
 
 }  // namespace PassengerOrvellan

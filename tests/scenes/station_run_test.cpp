@@ -2,9 +2,9 @@
 // player's station earns from the bus hall and the three halls; the fully
 // built station serves at every facility without a crowd, and its traffic
 // comes in by every way and keeps moving at the tracks, stops and bays; an
-// eager player opens the burger shop within a quarter of an hour. In every run
-// nobody is stuck but where the rules make it wait, and the money at the end
-// is the start plus every credit, less what was spent.
+// eager player opens the burger shop 3 to 5 minutes in. In every run nobody
+// is stuck but where the rules make it wait, and the money at the end is the
+// start plus every credit and award, less what was spent.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -219,18 +219,24 @@ TEST_F(StationRun, TheWholeStationsTrafficComesInByEveryWayAndKeepsMoving) {
     EXPECT_EQ(traffic.travellersWithoutTheirCar, 0) << "travellers walked to a car that had left with someone else";
 }
 
-// The measured pacing is in docs/economy.md; this holds the run to it.
-TEST_F(StationRun, AnEagerPlayerOpensTheBurgerShopWithinAQuarterOfAnHour) {
+// The measured pacing is in docs/economy.md (`station pacing`); this holds the
+// first ten minutes to it: the burger shop opens 3 to 5 minutes in, and the
+// player keeps buying (the target is no wait above 20 minutes over 8 hours;
+// here the waits are seconds).
+TEST_F(StationRun, AnEagerPlayerOpensTheBurgerShopThreeToFiveMinutesIn) {
     load();
     GreedyAutoplayer player;
-    run(17, &player);
+    run(10, &player);
     ASSERT_FALSE(player.Purchases().empty());
     const double burger = player.UnlockedAt(2);
     EXPECT_GE(burger, 180.0) << "the burger shop came too soon";
-    EXPECT_LE(burger, 900.0) << "the burger shop came too late (or never: -1)";
+    EXPECT_LE(burger, 300.0) << "the burger shop came too late (or never: -1)";
+    EXPECT_LE(player.LongestWait(600.0), 180.0) << "the player stopped buying";
     for (std::size_t i = 1; i < player.Purchases().size(); ++i)
         EXPECT_GE(player.Purchases()[i].second, player.Purchases()[i - 1].second);
-    EXPECT_EQ(gdm().GetMoney(), start + stats.Credited() - player.Spent());
+    EXPECT_FALSE(player.Awards().empty()) << "the first tasks are done within minutes";
+    EXPECT_EQ(gdm().GetMoney(), start + stats.Credited() + player.Awarded() - player.Spent())
+        << "money comes from the counters and the awards, and goes to the purchases";
     EXPECT_FALSE(gdm().IsLockFacilityById(2));
     EXPECT_GT(served(2), 0) << "the shop opened but served nobody";
     expectNobodyStuck();
