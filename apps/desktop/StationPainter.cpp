@@ -56,14 +56,20 @@ StationPainter::Projected StationPainter::project(const glm::vec3& p, float dept
     return {glm::vec2((x / w * 0.5f + 0.5f) * width_, (0.5f - y / w * 0.5f) * height_), depth};
 }
 
+// The lists grow by the polygon's size once and are written in place: the
+// painter emits some 45,000 triangles a frame.
 void StationPainter::polygon(const Projected* corners, int count, SDL_Color colour) {
-    const int base = static_cast<int>(vertices_.size());
-    for (int i = 0; i < count; ++i)
-        vertices_.push_back(SDL_Vertex{{corners[i].screen.x, corners[i].screen.y}, colour, {0, 0}});
+    const std::size_t base = vertices_.size(), at = indices_.size();
+    vertices_.resize(base + static_cast<std::size_t>(count));
+    indices_.resize(at + 3 * static_cast<std::size_t>(count - 2));
+    SDL_Vertex* v = vertices_.data() + base;
+    for (int i = 0; i < count; ++i) v[i] = SDL_Vertex{{corners[i].screen.x, corners[i].screen.y}, colour, {0, 0}};
+    int* out = indices_.data() + at;
+    const int first = static_cast<int>(base);
     for (int i = 1; i + 1 < count; ++i) {
-        indices_.push_back(base);
-        indices_.push_back(base + i);
-        indices_.push_back(base + i + 1);
+        *out++ = first;
+        *out++ = first + i;
+        *out++ = first + i + 1;
     }
     figures_.triangles += count - 2;
 }
@@ -71,10 +77,16 @@ void StationPainter::polygon(const Projected* corners, int count, SDL_Color colo
 void StationPainter::disc(glm::vec2 centre, float radius, SDL_Color colour, int segments) {
     const int base = static_cast<int>(vertices_.size());
     vertices_.push_back(SDL_Vertex{{centre.x, centre.y}, colour, {0, 0}});
+    // Round the circle by turning one step at a time: two multiplications a
+    // corner instead of a sine and a cosine (five hundred heads a frame).
+    const float step = 6.2831853f / static_cast<float>(segments);
+    const float c = std::cos(step), sn = std::sin(step);
+    float dx = radius, dy = 0;
     for (int i = 0; i <= segments; ++i) {
-        const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(segments);
-        vertices_.push_back(
-            SDL_Vertex{{centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)}, colour, {0, 0}});
+        vertices_.push_back(SDL_Vertex{{centre.x + dx, centre.y + dy}, colour, {0, 0}});
+        const float nx = dx * c - dy * sn;
+        dy = dx * sn + dy * c;
+        dx = nx;
     }
     for (int i = 0; i < segments; ++i) {
         indices_.push_back(base);
@@ -196,8 +208,14 @@ void StationPainter::drawSolid(const Item& item) {
     const engine::Shape& s = *item.shape;
     if (s.kind == engine::ShapeKind::Ball) return drawBall(item);
     const auto& mesh = s.mesh();
-    const glm::mat3 normals = glm::mat3(item.world);
+    // Normals through the inverse transpose, so a stretched object keeps them square to its faces.
+    const glm::mat3 normals = glm::transpose(glm::inverse(glm::mat3(item.world)));
     for (const auto& face : mesh.faces) {
+        // A face turned away from the camera is dropped before any of its corners is projected: half the faces.
+        const glm::vec3 n = normals * face.normal;
+        const glm::vec3 sight =
+            orthographic_ ? cameraForward_ : transformPoint(item.world, mesh.corners[face.first]) - cameraPosition_;
+        if (glm::dot(n, sight) >= 0.0f) continue;
         const int count = projectFace(item, face);
         if (count < 3) continue;
         // Seen from outside, the corners turn counter-clockwise in the world,
@@ -209,15 +227,16 @@ void StationPainter::drawSolid(const Item& item) {
             area += a.x * b.y - b.x * a.y;
         }
         if (area <= 0) continue;
-        const glm::vec3 n = glm::normalize(normals * face.normal);
+        const glm::vec3 unit = glm::normalize(n);
         SDL_Color colour;
-        if (face.top && n.y > 0.2f) {
+        if (face.top && unit.y > 0.2f) {
             // Roofs: full colour, a slope turned from the light a little darker.
-            const float lit = std::clamp(glm::dot(n, kLight), 0.0f, 1.0f);
+            const float lit = std::clamp(glm::dot(unit, kLight), 0.0f, 1.0f);
             colour = toSdl(s.roofColour(), kRoof - (1.0f - lit) * 0.18f);
         } else {
-            const glm::vec3 flat =
-                glm::length(glm::vec2(n.x, n.z)) > 1e-4f ? glm::normalize(glm::vec3(n.x, 0, n.z)) : glm::vec3(0);
+            const glm::vec3 flat = glm::length(glm::vec2(unit.x, unit.z)) > 1e-4f
+                                       ? glm::normalize(glm::vec3(unit.x, 0, unit.z))
+                                       : glm::vec3(0);
             const glm::vec3 lightFlat = glm::normalize(glm::vec3(kLight.x, 0, kLight.z));
             const float t = std::clamp(glm::dot(flat, lightFlat) * 0.5f + 0.5f, 0.0f, 1.0f);
             colour = toSdl(s.colour, kShadedWall + (kLitWall - kShadedWall) * t);
@@ -240,11 +259,15 @@ void StationPainter::tessellate(const engine::Camera* camera, int pixelWidth, in
     view_ = camera->worldToCameraMatrix();
     near_ = camera->nearClipPlane;
     viewProjection_ = camera->projectionMatrix() * view_;
-    cameraRight_ = glm::normalize(glm::vec3(glm::inverse(view_)[0]));
+    const glm::mat4 cameraToWorld = glm::inverse(view_);
+    cameraRight_ = glm::normalize(glm::vec3(cameraToWorld[0]));
+    cameraPosition_ = glm::vec3(cameraToWorld[3]);
+    cameraForward_ = glm::normalize(glm::vec3(cameraToWorld[2]));  // camera space looks along +z
+    orthographic_ = camera->orthographic;
 
     int order = 0;
+    // The registry holds only enabled shapes of active objects (Shape.h).
     for (const engine::Shape* shape : engine::Shape::all()) {
-        if (!shape->isActiveAndEnabled()) continue;
         const glm::mat4 world = shape->sceneObject().transform().worldMatrix();
         const float depth = (view_ * world * glm::vec4(shape->offset + glm::vec3(0, shape->size.y * 0.5f, 0), 1)).z;
         Item item{shape, world, depth, order++};

@@ -86,6 +86,9 @@ private:
     std::array<glm::vec3, kMaxCorners> worldCorners_{};
     glm::mat4 view_{1.0f}, viewProjection_{1.0f};
     glm::vec3 cameraRight_{1, 0, 0};
+    glm::vec3 cameraPosition_{0.0f};
+    glm::vec3 cameraForward_{0, 0, 1};
+    bool orthographic_ = false;
     float width_ = 1, height_ = 1;
     float near_ = 0.3f;
     PainterFigures figures_;

@@ -1,0 +1,112 @@
+// What the painter makes of the station's shapes, filled into a small
+// picture: a floor that runs on behind the camera is cut at the near plane
+// instead of being thrown across the sky, and a ring fills clockwise from
+// the top for its share of the turn.
+#include <gtest/gtest.h>
+
+#include <glm/gtc/quaternion.hpp>
+#include <memory>
+
+#include "SoftwareRaster.h"
+#include "StationPainter.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/SceneObject.h"
+#include "engine/Screen.h"
+#include "engine/Shape.h"
+
+namespace {
+
+constexpr int kWidth = 160, kHeight = 90;
+constexpr SDL_Color kClear{0, 0, 0, 255};
+
+class StationPainterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Log::setEcho(false);
+        engine::EngineSettings settings;
+        settings.storePath = ":memory:";
+        engine_ = std::make_unique<engine::Engine>(settings);
+        engine::Screen::setSize(kWidth, kHeight);
+        auto& object = engine::createObject("Main Camera");
+        camera_ = &object.addComponent<engine::Camera>();
+        camera_->fieldOfView = 40.0f;
+        camera_->nearClipPlane = 0.5f;
+        camera_->farClipPlane = 500.0f;
+    }
+    void TearDown() override { engine_.reset(); }
+
+    // The camera at a place, tipped down by a pitch in degrees, looking north.
+    void look(glm::vec3 from, float pitch) {
+        camera_->sceneObject().transform().setPosition(from);
+        camera_->sceneObject().transform().setRotation(glm::quat(glm::vec3(glm::radians(pitch), 0, 0)));
+    }
+    engine::Shape& shapeAt(glm::vec3 at, engine::ShapeKind kind, glm::vec3 size, engine::Colour colour) {
+        auto& object = engine::createObject("Look");
+        object.transform().setPosition(at);
+        auto& shape = object.addComponent<engine::Shape>();
+        shape.kind = kind;
+        shape.size = size;
+        shape.colour = colour;
+        shape.castShadow = false;
+        return shape;
+    }
+    // Tessellates the scene and fills it into a cleared picture.
+    void paint() {
+        engine_->frame(0.02f);
+        painter_.tessellate(camera_, kWidth, kHeight);
+        raster_.resize(kWidth, kHeight);
+        raster_.clear(kClear);
+        clear_ = raster_.at(0, 0);
+        painter_.submit(raster_);
+    }
+    bool clearAt(int x, int y) const { return raster_.at(x, y) == clear_; }
+
+    std::unique_ptr<engine::Engine> engine_;
+    engine::Camera* camera_ = nullptr;
+    desktop::StationPainter painter_;
+    desktop::SoftwareRaster raster_;
+    std::uint32_t clear_ = 0;
+};
+
+TEST_F(StationPainterTest, AFloorRunningOnBehindTheCameraStaysOnTheFloor) {
+    // Tipped down by 10 degrees with a view 40 high: the top of the picture is sky.
+    look({0, 10, 0}, 10.0f);
+    shapeAt({0, 0, 0}, engine::ShapeKind::Patch, {400, 0, 400}, engine::Colour::rgb(0x8CCB6B));
+    paint();
+    EXPECT_TRUE(clearAt(kWidth / 2, 2)) << "the floor was thrown over the sky";
+    EXPECT_FALSE(clearAt(kWidth / 2, kHeight - 2)) << "the floor under the camera is missing";
+    EXPECT_FALSE(clearAt(2, kHeight - 2));
+}
+
+TEST_F(StationPainterTest, ARingFillsClockwiseFromTheTopForItsShare) {
+    look({0, 0, -20}, 0.0f);  // level, the ring straight ahead, facing the camera
+    engine::Shape& ring = shapeAt({0, 0, 0}, engine::ShapeKind::Ring, {8, 0, 2}, engine::Colour::rgb(0xFFB020));
+    // The whole ring first, for its size in pixels: the farthest pixel drawn above its centre.
+    const int cx = kWidth / 2, cy = kHeight / 2;
+    paint();
+    int outer = 0;
+    for (int y = cy; y >= 0; --y)
+        if (!clearAt(cx, y)) outer = cy - y;
+    ASSERT_GT(outer, 6) << "no ring above its centre";
+    // On each diagonal, in the band's middle.
+    const int d = static_cast<int>(outer * 0.7071f * 0.8f);
+    struct Case {
+        float fill;
+        bool topRight, bottomRight, bottomLeft, topLeft;
+    };
+    for (const Case c : {Case{0.25f, true, false, false, false}, Case{0.5f, true, true, false, false},
+                         Case{1.0f, true, true, true, true}, Case{0.0f, false, false, false, false}}) {
+        SCOPED_TRACE(c.fill);
+        ring.fill = c.fill;
+        paint();
+        EXPECT_EQ(!clearAt(cx + d, cy - d), c.topRight) << "top right";
+        EXPECT_EQ(!clearAt(cx + d, cy + d), c.bottomRight) << "bottom right";
+        EXPECT_EQ(!clearAt(cx - d, cy + d), c.bottomLeft) << "bottom left";
+        EXPECT_EQ(!clearAt(cx - d, cy - d), c.topLeft) << "top left";
+        EXPECT_TRUE(clearAt(cx, cy)) << "a ring is hollow";
+    }
+}
+
+}  // namespace
