@@ -1,7 +1,8 @@
 // The authored station as the game loads it: the checked-in scene files are
 // what the layout gives, every facility, hall and spawn kind is there, every
 // counter has its nodes, the graph has no dead ends and no node that no
-// agent can ever reach, and a machine at work shows its ring.
+// agent can ever reach, a machine at work shows its ring, and a new
+// player's first view takes in the first part of the station.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,8 +14,10 @@
 #include <vector>
 
 #include "economy/Global.h"
+#include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/SceneObject.h"
+#include "engine/Screen.h"
 #include "engine/Shape.h"
 #include "flow/GameManager.h"
 #include "simulation/Node.h"
@@ -223,4 +226,33 @@ TEST_F(StationScene, ARingFillsOverAServingMachineAndEmptiesWhenItIsDone) {
     for (auto* c : engine::findObject("Environment")->getComponentsInChildren<Counter>(false))
         serving += c->player && c->progress ? 1 : 0;
     EXPECT_EQ(copies, serving);
+}
+
+// A new player's first view, at 1280 x 720: the park, the entrance, the
+// three halls and the first bus hall's platform are all on screen.
+TEST_F(StationScene, TheFirstViewTakesInTheParkTheEntranceTheHallsAndTheFirstPlatform) {
+    engine::Screen::setSize(1280, 720);
+    for (int i = 0; i < 50; ++i) engine().frame(0.1f);  // the rig eases to its first look
+    const engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    const auto at = [](std::initializer_list<const char*> path) -> const engine::SceneObject* {
+        const engine::SceneObject* o = engine::findObject(*path.begin());
+        for (auto it = path.begin() + 1; o && it != path.end(); ++it) o = o->findChild(*it);
+        return o;
+    };
+    struct Place {
+        const char* what;
+        std::initializer_list<const char*> path;
+    };
+    for (const Place& p :
+         {Place{"the park's kiosk", {"Park", "Kiosk"}}, Place{"the park's first bays", {"Park", "ParkRow0"}},
+          Place{"the entrance", {"Entrance", "GateSign"}}, Place{"the ticket hall", {"TicketHall", "Floor"}},
+          Place{"the ticket-check hall", {"TicketCheckHall", "Floor"}},
+          Place{"the bus hall's platform", {"Transport1", "Built", "PlatformEdge"}}}) {
+        const engine::SceneObject* object = at(p.path);
+        ASSERT_NE(object, nullptr) << p.what;
+        const glm::vec3 v = camera->worldToViewportPoint(object->transform().position());
+        EXPECT_TRUE(v.z > 0 && v.x > 0 && v.x < 1 && v.y > 0 && v.y < 1)
+            << p.what << " is off the first view, at viewport " << v.x << ", " << v.y;
+    }
 }
