@@ -241,7 +241,10 @@ struct DesktopGame::Impl {
         if (overlay && camera)
             drawLogicGraph(*ImGui::GetBackgroundDrawList(), *camera, static_cast<float>(w), static_cast<float>(h));
         drawTopBar(*ImGui::GetBackgroundDrawList(), fonts, values, static_cast<float>(w), static_cast<float>(h));
+        const auto screensStart = Clock::now();
         uiPainter->draw(*ImGui::GetBackgroundDrawList(), static_cast<float>(w), static_cast<float>(h));
+        phases.screens = msSince(screensStart);
+        phases.screenItems = uiPainter->itemsDrawn();
         if (overlay) drawDevOverlay(figures);
 
         ImGui::Render();

@@ -1,0 +1,126 @@
+// The facility upgrade screen drawn in the desktop game: a new player's
+// station at 1280 x 720 on SDL's offscreen driver and software renderer, with
+// the bus hall's page open (as --screen LvUpFacilityView opens it) or, to
+// compare, the main screen alone. The game stands still and one frame is
+// drawn and shown per iteration.
+//
+// Reported beside the whole drawn frame, in milliseconds a frame: the
+// interface (Dear ImGui: the top bar and the screens, put in its lists and
+// drawn by SDL's renderer) and, of it, the screens' part (UiPainter: laying
+// the canvases out and putting their items in the draw list), the items
+// drawn; and allocations of a warm frame, ours and Dear ImGui's apart from
+// SDL's own.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <imgui.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "AllocationCounter.h"
+#include "DesktopGame.h"
+#include "DevOverlay.h"
+#include "engine/Log.h"
+#include "ui/UserInterface.h"
+#include "ui/View.h"
+#include "ui/ViewRegistry.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr float kStep = 1.0f / 30.0f;
+
+// SDL's allocations, counted apart from ours (operator new, GMP) and Dear ImGui's.
+std::size_t gSdlAllocations = 0;
+void* sdlMalloc(std::size_t size) {
+    ++gSdlAllocations;
+    return std::malloc(size);
+}
+void* sdlCalloc(std::size_t count, std::size_t size) {
+    ++gSdlAllocations;
+    return std::calloc(count, size);
+}
+void* sdlRealloc(void* p, std::size_t size) {
+    ++gSdlAllocations;
+    return std::realloc(p, size);
+}
+void* imguiAllocate(std::size_t size, void*) {
+    ++bench::gAllocations;
+    return std::malloc(size);
+}
+void imguiFree(void* p, void*) { std::free(p); }
+
+class Station {
+public:
+    static Station& get() {
+        static Station station;
+        return station;
+    }
+    desktop::DesktopGame& game() { return *game_; }
+
+    // Opens the facility screen or goes back to the main screen, and lets the screen come in.
+    void show(bool facilityScreen) {
+        auto& events = ui::UserInterface::get().events();
+        events.send(facilityScreen ? "GoTo LvUpFacility" : "GoTo MainMenu");
+        for (int i = 0; i < static_cast<int>(2.0f / kStep); ++i) game_->playFrame(kStep, true);
+        const ui::View* page = ui::UserInterface::get().views().find("Transport", "LvUp Facility");
+        if (!page || page->isVisible() != facilityScreen) std::abort();
+    }
+
+private:
+    Station() : data_(fs::temp_directory_path() / ("station-bench-screen-frame-" + std::to_string(::getpid()))) {
+        engine::Log::setEcho(false);
+        unsetenv("DISPLAY");  // SDL's offscreen driver and its software renderer
+        unsetenv("WAYLAND_DISPLAY");
+        SDL_SetMemoryFunctions(sdlMalloc, sdlCalloc, sdlRealloc, std::free);
+        ImGui::SetAllocatorFunctions(imguiAllocate, imguiFree);
+        fs::remove_all(data_);
+        fs::create_directories(data_);
+        desktop::DesktopOptions options;
+        options.dataFolder = data_.string();
+        options.assetsRoot = STATION_BENCH_ASSETS;
+        options.width = 1280;
+        options.height = 720;
+        game_ = std::make_unique<desktop::DesktopGame>(options);
+        for (int i = 0; i < 30; ++i) game_->playFrame(kStep, true);
+    }
+    ~Station() {
+        game_.reset();
+        fs::remove_all(data_);
+    }
+
+    fs::path data_;
+    std::unique_ptr<desktop::DesktopGame> game_;
+};
+
+void BM_ScreenFrame(benchmark::State& state, bool facilityScreen) {
+    Station& station = Station::get();
+    station.show(facilityScreen);
+    desktop::DesktopGame& game = station.game();
+    for (int i = 0; i < 3; ++i) game.drawFrame();  // warm: buffers, textures, the texts' layout
+
+    desktop::DrawPhases sum;
+    const std::size_t ours = bench::allocationCount(), sdl = gSdlAllocations;
+    for (auto _ : state) {
+        game.drawFrame();
+        const desktop::DrawPhases& p = game.figures().phases;
+        sum.interface += p.interface;
+        sum.screens += p.screens;
+    }
+    // Counted before the counters themselves allocate.
+    const auto oursMade = static_cast<double>(bench::allocationCount() - ours);
+    const auto sdlMade = static_cast<double>(gSdlAllocations - sdl);
+    const auto frames = static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] = oursMade / frames;
+    state.counters["sdl_allocs_per_frame"] = sdlMade / frames;
+    state.counters["interface_ms"] = sum.interface / frames;
+    state.counters["screens_ms"] = sum.screens / frames;
+    state.counters["screen_items"] = game.figures().phases.screenItems;
+}
+BENCHMARK_CAPTURE(BM_ScreenFrame, main_screen, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenFrame, facility_screen, true)->Unit(benchmark::kMillisecond);
+
+}  // namespace
