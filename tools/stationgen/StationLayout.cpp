@@ -208,7 +208,7 @@ public:
         // The agent manager is not in the file: it builds the graph from
         // "Environment" when it is created, so the game adds it once the
         // scene's objects are in place (station/StationScene.cpp).
-        return {{"objects", json::array({env, canvas_, camera(), firstLook(), paths})}};
+        return {{"objects", json::array({env, canvas_, camera(), firstLook(), zoomedAngle(), paths})}};
     }
 
     // The first scene: what the loading screens stand over.
@@ -830,6 +830,14 @@ private:
         look["id"] = "lookat";
         return look;
     }
+    // Zoomed in all the way, the camera looks lower, along the station as a
+    // traveller would see it; zooming out it rises to its first angle.
+    static json zoomedAngle() {
+        json angle = object("ZoomedCameraAngle");
+        angle["id"] = "zoomedangle";
+        angle["rotation"] = vec({42, kCameraYaw, 0});
+        return angle;
+    }
 
     json camera() {
         // Seen from the south-south-west, looking down at 50 degrees, so the
@@ -845,6 +853,7 @@ private:
                         {"maxZoom", 260.0},
                         {"lookDampFactor", 0.15},
                         {"movementDampFactor", 0.15},
+                        {"zoomedCamAngle", idRef("zoomedangle")},
                         {"mapSize", json::array({-165.0, -112.0, 330.0, 302.0})}});
         component(
             cam,
