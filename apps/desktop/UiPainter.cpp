@@ -47,11 +47,18 @@ ButtonLook buttonLook(std::string_view style) {
 }
 
 // A soft shadow: a few offset rounded rectangles of low alpha, 4 px down.
+// The card over it hides the middle, so each layer is drawn as a ring around
+// the card's edge rather than filled: a filled shape this big costs SDL's
+// software renderer tens of milliseconds a frame (docs/performance.md).
 void softShadow(ImDrawList& list, ImVec2 a, ImVec2 b, float radius, float s) {
+    const float drop = 4 * s;
     for (int i = 1; i <= 3; ++i) {
         const float grow = static_cast<float>(i) * 1.5f * s;
-        list.AddRectFilled(ImVec2(a.x - grow, a.y - grow + 4 * s), ImVec2(b.x + grow, b.y + grow + 4 * s),
-                           withAlpha(0x000000, 0.06f), radius + grow);
+        // From inside the card (past the drop, so its top edge is covered too) out to the layer's edge.
+        const float width = grow + drop + 2 * s;
+        const float in = width * 0.5f - grow;
+        list.AddRect(ImVec2(a.x + in, a.y + in + drop), ImVec2(b.x - in, b.y - in + drop), withAlpha(0x000000, 0.06f),
+                     std::max(radius - in, 0.0f), 0, width);
     }
 }
 
