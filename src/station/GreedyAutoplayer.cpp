@@ -183,9 +183,10 @@ void GreedyAutoplayer::ClaimAwards(double gameSecond) {
     }
 }
 
-// The offers' costs change only with a purchase: between purchases the
-// cheapest offer is looked up again once a game second (and the tasks, which
-// the progress manager re-evaluates once a second, claimed as often).
+// The offers' costs change only with a purchase, and the tasks' values once a
+// second (the progress manager's re-evaluation): between purchases the player
+// looks at both twice a game second; after a burst of 32 purchases, on the
+// next frame.
 void GreedyAutoplayer::Play(double gameSecond) {
     if (gameSecond < nextLook_) return;
     nextLook_ = gameSecond + kLookInterval;
