@@ -1,6 +1,7 @@
 #include "SoftwareRaster.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -96,6 +97,8 @@ void SoftwareRaster::resize(int width, int height) {
     own_.resize(static_cast<std::size_t>(width_) * height_);
     pixels_ = own_.data();
     stride_ = width_;
+    rowFrom_ = 0;
+    rowTo_ = height_;
 }
 
 void SoftwareRaster::attach(std::uint32_t* pixels, int width, int height, int pitch) {
@@ -105,15 +108,23 @@ void SoftwareRaster::attach(std::uint32_t* pixels, int width, int height, int pi
     width_ = usable ? width : 0;
     height_ = usable ? height : 0;
     stride_ = usable ? pitch / 4 : 0;
+    rowFrom_ = 0;
+    rowTo_ = height_;
+}
+
+void SoftwareRaster::limitRows(int from, int to) {
+    blank_.reset();
+    rowFrom_ = std::clamp(from, 0, height_);
+    rowTo_ = std::clamp(to, rowFrom_, height_);
 }
 
 void SoftwareRaster::clear(SDL_Color colour) {
     blank_ = pack(colour);
     if (stride_ == width_) {
-        fillSpan(pixels_, width_ * height_, *blank_);
+        fillSpan(row(rowFrom_), width_ * (rowTo_ - rowFrom_), *blank_);
         return;
     }
-    for (int y = 0; y < height_; ++y) fillSpan(row(y), width_, *blank_);
+    for (int y = rowFrom_; y < rowTo_; ++y) fillSpan(row(y), width_, *blank_);
 }
 
 void SoftwareRaster::fillTriangle(const SDL_FPoint& a, const SDL_FPoint& b, const SDL_FPoint& c, SDL_Color colour,
@@ -139,9 +150,9 @@ void SoftwareRaster::fillTriangle(const SDL_FPoint& a, const SDL_FPoint& b, cons
 
     // Rows whose centres lie in [top, bottom): a centre on a flat top side is
     // in, one on a flat bottom side is out.
-    const int rowTop = firstCentreFrom(p0->y, height_);
-    const int rowMiddle = firstCentreFrom(p1->y, height_);
-    const int rowBottom = firstCentreFrom(p2->y, height_);
+    const int rowTop = std::max(firstCentreFrom(p0->y, height_), rowFrom_);
+    const int rowMiddle = std::clamp(firstCentreFrom(p1->y, height_), rowFrom_, rowTo_);
+    const int rowBottom = std::min(firstCentreFrom(p2->y, height_), rowTo_);
     if (rowTop >= rowBottom) return;
     blank_.reset();
 
@@ -167,12 +178,126 @@ void SoftwareRaster::fillTriangle(const SDL_FPoint& a, const SDL_FPoint& b, cons
     if (rowMiddle < rowBottom) rows(rowMiddle, rowBottom, edgeDown(*p1, *p2));
 }
 
+bool SoftwareRaster::fillConvex(const SDL_FPoint* corners, int count, SDL_Color colour, RasterBlend blend) {
+    if (count < 3 || count > kMaxConvexCorners) return false;
+    for (int i = 0; i < count; ++i)
+        if (!finite(corners[i])) return false;
+    // Convex: every corner turns the same way, and the outline goes down
+    // once and up once (a star turns one way too, but goes up and down more).
+    float area = 0;
+    int turnsLeft = 0, turnsRight = 0, top = 0, bottom = 0;
+    int firstWay = 0, way = 0, wayChanges = 0;  // of the sides going down (1) or up (-1); flat ones left out
+    for (int i = 0; i < count; ++i) {
+        const SDL_FPoint& p = corners[i];
+        const SDL_FPoint& q = corners[(i + 1) % count];
+        const SDL_FPoint& r = corners[(i + 2) % count];
+        const float turn = (q.x - p.x) * (r.y - q.y) - (q.y - p.y) * (r.x - q.x);
+        turnsLeft += turn < 0 ? 1 : 0;
+        turnsRight += turn > 0 ? 1 : 0;
+        const int side = q.y > p.y ? 1 : q.y < p.y ? -1 : 0;
+        if (side != 0) {
+            if (firstWay == 0) firstWay = side;
+            wayChanges += way != 0 && side != way ? 1 : 0;
+            way = side;
+        }
+        area += p.x * q.y - q.x * p.y;
+        if (p.y < corners[top].y) top = i;
+        if (p.y > corners[bottom].y) bottom = i;
+    }
+    wayChanges += way != firstWay ? 1 : 0;  // round the last corner to the first
+    if ((turnsLeft != count && turnsRight != count) || wayChanges > 2) return false;
+
+    if (blend == RasterBlend::Blend && colour.a == 0) return true;
+    if (colour.a == 255) blend = RasterBlend::Opaque;
+    const std::uint32_t packed = pack(colour);
+    if (blank_ && blend == RasterBlend::Opaque && packed == *blank_) return true;
+    const int rowTop = std::max(firstCentreFrom(corners[top].y, height_), rowFrom_);
+    const int rowBottom = std::min(firstCentreFrom(corners[bottom].y, height_), rowTo_);
+    if (rowTop >= rowBottom) return true;
+    blank_.reset();
+
+    // Two chains of sides from the top corner down to the bottom one; on a
+    // screen whose y grows downwards, a positive area turns clockwise, so the
+    // chain that follows the corners' order is on the right.
+    struct Chain {
+        int step, at, next;
+        Edge edge{};
+        bool stale = true;
+    };
+    const int forward = area > 0 ? 1 : -1;
+    Chain left{-forward, top, (top - forward + count) % count};
+    Chain right{forward, top, (top + forward) % count};
+    auto follow = [&](Chain& c, float centre) {
+        // Down to the side whose rows hold this centre, [upper corner's y,
+        // lower corner's y): flat sides are passed over.
+        while (corners[c.next].y <= centre) {
+            c.at = c.next;
+            c.next = (c.at + c.step + count) % count;
+            c.stale = true;
+        }
+        if (c.stale) c.edge = edgeDown(corners[c.at], corners[c.next]);
+        c.stale = false;
+    };
+    for (int y = rowTop; y < rowBottom; ++y) {
+        const float centre = static_cast<float>(y) + 0.5f;
+        follow(left, centre);
+        follow(right, centre);
+        const int x0 = firstCentreFrom(left.edge.at(centre), width_);
+        const int x1 = firstCentreFrom(right.edge.at(centre), width_);
+        if (x0 >= x1) continue;
+        std::uint32_t* pixels = row(y);
+        if (blend == RasterBlend::Opaque)
+            fillSpan(pixels + x0, x1 - x0, packed);
+        else
+            blendSpan(pixels + x0, x1 - x0, colour);
+    }
+    return true;
+}
+
 void SoftwareRaster::fill(const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount,
                           RasterBlend blend) {
-    for (int i = 0; i + 2 < indexCount; i += 3) {
+    auto valid = [&](int i) { return i >= 0 && i < vertexCount; };
+    std::array<SDL_FPoint, kMaxConvexCorners> polygon;
+    int i = 0;
+    while (i + 2 < indexCount) {
         const int i0 = indices[i], i1 = indices[i + 1], i2 = indices[i + 2];
-        if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= vertexCount || i1 >= vertexCount || i2 >= vertexCount) continue;
+        if (!valid(i0) || !valid(i1) || !valid(i2)) {
+            i += 3;
+            continue;
+        }
+        // A fan, (a, b, c), (a, c, d), (a, d, e)..., is how a convex polygon
+        // comes (the painter's faces and shadows): filled whole, a row is one
+        // span instead of one a triangle. Its triangles all take a's colour.
+        int corners = 3, end = i + 3;
+        polygon[0] = vertices[i0].position;
+        polygon[1] = vertices[i1].position;
+        polygon[2] = vertices[i2].position;
+        while (end + 2 < indexCount && corners < kMaxConvexCorners && indices[end] == i0 &&
+               indices[end + 1] == indices[end - 1] && valid(indices[end + 2])) {
+            polygon[corners++] = vertices[indices[end + 2]].position;
+            end += 3;
+        }
+        // A fan wholly beside the rows drawn, above, below or off the sides,
+        // covers no pixel centre there: passed over at the cost of its box
+        // (two rasters filling one picture each pass over the other's half).
+        float left = polygon[0].x, right = left, top = polygon[0].y, bottom = top;
+        for (int k = 1; k < corners; ++k) {
+            left = std::min(left, polygon[k].x);
+            right = std::max(right, polygon[k].x);
+            top = std::min(top, polygon[k].y);
+            bottom = std::max(bottom, polygon[k].y);
+        }
+        if (bottom <= static_cast<float>(rowFrom_) + 0.5f || top > static_cast<float>(rowTo_) - 0.5f || right <= 0.5f ||
+            left > static_cast<float>(width_) - 0.5f) {
+            i = end;
+            continue;
+        }
+        if (corners > 3 && fillConvex(polygon.data(), corners, vertices[i0].color, blend)) {
+            i = end;
+            continue;
+        }
         fillTriangle(vertices[i0].position, vertices[i1].position, vertices[i2].position, vertices[i0].color, blend);
+        i += 3;
     }
 }
 

@@ -43,13 +43,23 @@ public:
     void attach(std::uint32_t* pixels, int width, int height, int pitch);
     int width() const { return width_; }
     int height() const { return height_; }
+    // Draws, clears included, only rows [from, to) of the picture until the
+    // next resize or attach: two rasters on one picture, each with its own
+    // rows, can fill it at once on two threads.
+    void limitRows(int from, int to);
     void clear(SDL_Color colour);
 
     // Fills the triangles of indices (three a triangle; a trailing one or two
-    // are ignored, as are indices outside the vertices).
+    // are ignored, as are triangles with indices outside the vertices). Fans
+    // of convex polygons are filled as polygons.
     void fill(const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount, RasterBlend blend);
     void fillTriangle(const SDL_FPoint& a, const SDL_FPoint& b, const SDL_FPoint& c, SDL_Color colour,
                       RasterBlend blend);
+    // A convex polygon in either winding, the same pixels as its triangles
+    // would cover, a row at a time. False, drawing nothing, for corners that
+    // do not make one (too many, not numbers, turning both ways, a star).
+    static constexpr int kMaxConvexCorners = 64;
+    bool fillConvex(const SDL_FPoint* corners, int count, SDL_Color colour, RasterBlend blend);
 
     const std::uint32_t* pixels() const { return pixels_; }
     std::uint32_t at(int x, int y) const { return row(y)[x]; }
@@ -67,6 +77,7 @@ private:
     int stride_ = 0;                      // pixels a row
     std::optional<std::uint32_t> blank_;  // the picture is all this colour
     int width_ = 0, height_ = 0;
+    int rowFrom_ = 0, rowTo_ = 0;  // the rows drawn
 };
 
 }  // namespace desktop

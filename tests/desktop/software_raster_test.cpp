@@ -2,7 +2,8 @@
 // covers (centres inside, the top-left rule on edges), that neighbours
 // sharing edges cover each pixel once, clipping at every side of the picture,
 // what draws nothing, the shadows' blend, lent memory with its own pitch, and
-// that the picture matches SDL's own software renderer.
+// that the picture matches SDL's own software renderer, and that two threads
+// on their own rows of one picture draw it as one does.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <random>
 #include <vector>
 
+#include "HelperThread.h"
 #include "SoftwareRaster.h"
 
 namespace {
@@ -181,6 +183,91 @@ TEST(SoftwareRaster, NeighboursCoverEachPixelOnce) {
         << "the fan covers the polygon's area";
 }
 
+// A polygon's pixels on a cleared 40 x 30 picture: filled whole, or as the
+// triangles of its fan from the first corner, one by one.
+std::vector<std::uint32_t> polygonPicture(const std::vector<SDL_FPoint>& corners, bool whole,
+                                          bool* accepted = nullptr) {
+    SoftwareRaster r;
+    r.resize(40, 30);
+    r.clear(kFloor);
+    if (whole) {
+        const bool ok = r.fillConvex(corners.data(), static_cast<int>(corners.size()), kRed, RasterBlend::Opaque);
+        if (accepted) *accepted = ok;
+    } else {
+        for (std::size_t i = 1; i + 1 < corners.size(); ++i)
+            r.fillTriangle(corners[0], corners[i], corners[i + 1], kRed, RasterBlend::Opaque);
+    }
+    return {r.pixels(), r.pixels() + 40 * 30};
+}
+
+std::vector<SDL_FPoint> ring(int n, float cx, float cy, float rx, float ry, bool clockwise) {
+    std::vector<SDL_FPoint> out;
+    for (int i = 0; i < n; ++i) {
+        const float a = 6.2831853f * (clockwise ? i : n - i) / n + 0.3f;
+        out.push_back({cx + rx * std::cos(a), cy + ry * std::sin(a)});
+    }
+    return out;
+}
+
+TEST(SoftwareRaster, FillsAConvexPolygonAsItsTrianglesWould) {
+    struct Case {
+        const char* what;
+        std::vector<SDL_FPoint> corners;
+    };
+    const Case cases[] = {
+        {"a shadow's ellipse", ring(14, 20.3f, 14.7f, 17.1f, 9.6f, true)},
+        {"the other winding", ring(14, 20.3f, 14.7f, 17.1f, 9.6f, false)},
+        {"a quad with a flat top and bottom", {{4.5f, 3.5f}, {30.5f, 3.5f}, {36.2f, 20.5f}, {1.1f, 20.5f}}},
+        {"a quad on its corner", {{20, 1.25f}, {35.5f, 14}, {20, 28.75f}, {4.5f, 14}}},
+        {"past every side", ring(9, 20, 15, 60, 45, true)},
+        {"a triangle", {{2.2f, 3.3f}, {30.1f, 8.9f}, {12.5f, 27.4f}}},
+    };
+    for (const Case& c : cases) {
+        bool accepted = false;
+        const auto whole = polygonPicture(c.corners, true, &accepted);
+        EXPECT_TRUE(accepted) << c.what;
+        EXPECT_EQ(whole, polygonPicture(c.corners, false)) << c.what;
+    }
+}
+
+TEST(SoftwareRaster, RefusesCornersThatAreNoConvexPolygon) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<SDL_FPoint> star;  // turns one way all round, and goes up and down twice
+    for (int i = 0; i < 5; ++i) {
+        const float a = 6.2831853f * (i * 2 % 5) / 5;
+        star.push_back({20 + 12 * std::cos(a), 15 + 12 * std::sin(a)});
+    }
+    struct Case {
+        const char* what;
+        std::vector<SDL_FPoint> corners;
+    };
+    const Case cases[] = {
+        {"a star", star},
+        {"an arrow head, bent in", {{5, 5}, {35, 15}, {5, 25}, {15, 15}}},
+        {"three corners on a line", {{5, 5}, {20, 5}, {35, 5}, {20, 25}}},
+        {"a corner not a number", {{5, 5}, {35, nan}, {20, 25}}},
+        {"two corners", {{5, 5}, {35, 15}}},
+        {"more corners than it takes", ring(SoftwareRaster::kMaxConvexCorners + 1, 20, 15, 12, 9, true)},
+    };
+    const auto bare = polygonPicture({}, false);
+    for (const Case& c : cases) {
+        bool accepted = true;
+        EXPECT_EQ(polygonPicture(c.corners, true, &accepted), bare) << c.what << ": drawn";
+        EXPECT_FALSE(accepted) << c.what;
+    }
+
+    // Sent as a fan, a polygon that is not convex is still filled triangle by triangle.
+    const std::vector<SDL_FPoint> arrow = cases[1].corners;
+    std::vector<SDL_Vertex> vertices;
+    for (const SDL_FPoint& p : arrow) vertices.push_back({p, kRed, {0, 0}});
+    const int fan[] = {0, 1, 2, 0, 2, 3};
+    SoftwareRaster r;
+    r.resize(40, 30);
+    r.clear(kFloor);
+    r.fill(vertices.data(), 4, fan, 6, RasterBlend::Opaque);
+    EXPECT_EQ(std::vector<std::uint32_t>(r.pixels(), r.pixels() + 40 * 30), polygonPicture(arrow, false));
+}
+
 TEST(SoftwareRaster, ClipsAtEverySideOfThePicture) {
     struct Case {
         const char* what;
@@ -339,14 +426,18 @@ struct Scene {
         return s;
     }
 
-    std::vector<std::uint32_t> ours(int w, int h) const {
-        SoftwareRaster r;
-        r.resize(w, h);
+    void fill(SoftwareRaster& r) const {
         r.clear(kFloor);
         r.fill(opaque.data(), static_cast<int>(opaque.size()), opaqueIndices.data(),
                static_cast<int>(opaqueIndices.size()), RasterBlend::Opaque);
         r.fill(shadows.data(), static_cast<int>(shadows.size()), shadowIndices.data(),
                static_cast<int>(shadowIndices.size()), RasterBlend::Blend);
+    }
+
+    std::vector<std::uint32_t> ours(int w, int h) const {
+        SoftwareRaster r;
+        r.resize(w, h);
+        fill(r);
         return {r.pixels(), r.pixels() + static_cast<std::size_t>(w) * h};
     }
 
@@ -430,6 +521,28 @@ TEST(SoftwareRaster, MatchesSdlsSoftwareRenderer) {
             }
         EXPECT_LE(apart, edges / 50) << "pixels more than two pixels from SDL's picture";
         EXPECT_LT(edges, w * h / 12) << "differences beyond the edges";
+    }
+}
+
+TEST(SoftwareRaster, TwoThreadsOnTheirOwnRowsDrawTheSamePicture) {
+    // The picture split between two rasters at any row, the lower rows filled
+    // on a helper thread at the same time: bit for bit one raster's picture.
+    constexpr int w = 320, h = 200;
+    const Scene scene = Scene::random(w, h, false, true);
+    const auto whole = scene.ours(w, h);
+    desktop::HelperThread helper;
+    for (int split : {1, 37, 100, 163, 199}) {
+        std::vector<std::uint32_t> picture(static_cast<std::size_t>(w) * h, 0x12345678u);
+        SoftwareRaster upper, lower;
+        upper.attach(picture.data(), w, h, w * 4);
+        upper.limitRows(0, split);
+        lower.attach(picture.data(), w, h, w * 4);
+        lower.limitRows(split, h);
+        auto lowerRows = [&] { scene.fill(lower); };
+        helper.run(lowerRows);
+        scene.fill(upper);
+        helper.wait();
+        EXPECT_EQ(picture, whole) << "split at row " << split;
     }
 }
 
