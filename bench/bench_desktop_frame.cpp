@@ -106,9 +106,10 @@ private:
     std::unique_ptr<desktop::DesktopGame> game_;
 };
 
-void BM_DrawnFrame(benchmark::State& state, bool ownFill) {
+void BM_DrawnFrame(benchmark::State& state, bool ownFill, bool helper) {
     desktop::DesktopGame& game = FullStation::get().game();
     game.useOwnFill(ownFill);
+    game.useHelperThread(helper);
     for (int i = 0; i < 3; ++i) game.drawFrame();  // warm: buffers, textures, the font atlas
 
     desktop::DrawPhases sum;
@@ -134,7 +135,8 @@ void BM_DrawnFrame(benchmark::State& state, bool ownFill) {
     state.counters["passengers"] = static_cast<double>(passengers());
     if (ownFill != game.figures().phases.ownFill) state.SkipWithError("the renderer is not SDL's software one");
 }
-BENCHMARK_CAPTURE(BM_DrawnFrame, own_fill, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_DrawnFrame, sdl_fill, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawnFrame, own_fill, true, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawnFrame, own_fill_one_thread, true, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawnFrame, sdl_fill, false, false)->Unit(benchmark::kMillisecond);
 
 }  // namespace

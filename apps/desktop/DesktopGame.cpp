@@ -10,12 +10,13 @@
 #include <cstdio>
 #include <iostream>
 
+#include "BandedFill.h"
 #include "DesktopWindow.h"
 #include "DevOverlay.h"
 #include "FontSet.h"
+#include "HelperThread.h"
 #include "Palette.h"
 #include "SdlInput.h"
-#include "SoftwareRaster.h"
 #include "StationPainter.h"
 #include "TapTargets.h"
 #include "TopBar.h"
@@ -82,7 +83,11 @@ struct DesktopGame::Impl {
     FontSet fonts;
     DevFigures figures;
     StationPainter painter;
-    SoftwareRaster raster;
+    BandedFill fill;
+    // The drawn frame's second thread, where there is a second core.
+    std::unique_ptr<HelperThread> helper = HelperThread::worthIt() ? std::make_unique<HelperThread>() : nullptr;
+    bool useHelper = true;
+    HelperThread* drawingHelper() const { return ownFill && useHelper ? helper.get() : nullptr; }
     bool ownFill = false;  // the station is filled on our side (the renderer is SDL's software one)
     std::unique_ptr<UiPainter> uiPainter;
     bool screenOpened = false;
@@ -214,7 +219,7 @@ struct DesktopGame::Impl {
         phases = {};
         auto t = Clock::now();
         const engine::Camera* camera = engine::Camera::main();
-        painter.tessellate(camera, w, h);
+        painter.tessellate(camera, w, h, drawingHelper());
         figures.shapes = painter.figures().shapes;
         figures.triangles = painter.figures().triangles;
         phases.tessellate = lap(t);
@@ -263,9 +268,7 @@ struct DesktopGame::Impl {
             std::string error;
             int pitch = 0;
             if (std::uint32_t* pixels = window->lockPicture(w, h, pitch, error)) {
-                raster.attach(pixels, w, h, pitch);
-                raster.clear(kFloor);
-                painter.submit(raster);
+                fill.draw(painter, pixels, w, h, pitch, kFloor, drawingHelper());
                 phases.fill = lap(t);
                 if (window->showPicture(error)) {
                     SDL_RenderFlush(window->renderer());  // copied now, so timed apart from the interface
@@ -415,6 +418,8 @@ void DesktopGame::drawFrame() {
 }
 
 void DesktopGame::useOwnFill(bool on) { impl_->ownFill = on && impl_->window->softwareRenderer(); }
+
+void DesktopGame::useHelperThread(bool on) { impl_->useHelper = on; }
 
 const DevFigures& DesktopGame::figures() const { return impl_->figures; }
 

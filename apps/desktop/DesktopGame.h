@@ -32,11 +32,12 @@ public:
     // The window's loop a piece at a time, for benchmarks: one frame of the
     // game, drawn and shown or not; one picture of the station as it stands,
     // the game not moved on; the figures of the last drawn frame. With SDL's
-    // software renderer the station is filled on our side unless told not to
-    // (to compare with SDL's own fill).
+    // software renderer the station is filled on our side, with a second
+    // thread where there is a second core, unless told not to (to compare).
     void playFrame(float seconds, bool drawn);
     void drawFrame();
     void useOwnFill(bool on);
+    void useHelperThread(bool on);
     const DevFigures& figures() const;
     PassengerOrvellan::GameSession& session();
 

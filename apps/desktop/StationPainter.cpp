@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "HelperThread.h"
 #include "engine/Camera.h"
 #include "engine/SceneObject.h"
 #include "engine/Shape.h"
@@ -74,26 +75,27 @@ void StationPainter::polygon(const Projected* corners, int count, SDL_Color colo
     figures_.triangles += count - 2;
 }
 
+// A disc as the convex polygon of its rim, fanned from its first corner like
+// any other polygon (the software fill then fills it whole, a row one span).
 void StationPainter::disc(glm::vec2 centre, float radius, SDL_Color colour, int segments) {
     const int base = static_cast<int>(vertices_.size());
-    vertices_.push_back(SDL_Vertex{{centre.x, centre.y}, colour, {0, 0}});
     // Round the circle by turning one step at a time: two multiplications a
     // corner instead of a sine and a cosine (five hundred heads a frame).
     const float step = 6.2831853f / static_cast<float>(segments);
     const float c = std::cos(step), sn = std::sin(step);
     float dx = radius, dy = 0;
-    for (int i = 0; i <= segments; ++i) {
+    for (int i = 0; i < segments; ++i) {
         vertices_.push_back(SDL_Vertex{{centre.x + dx, centre.y + dy}, colour, {0, 0}});
         const float nx = dx * c - dy * sn;
         dy = dx * sn + dy * c;
         dx = nx;
     }
-    for (int i = 0; i < segments; ++i) {
+    for (int i = 1; i + 1 < segments; ++i) {
         indices_.push_back(base);
-        indices_.push_back(base + 1 + i);
-        indices_.push_back(base + 2 + i);
+        indices_.push_back(base + i);
+        indices_.push_back(base + i + 1);
     }
-    figures_.triangles += segments;
+    figures_.triangles += segments - 2;
 }
 
 // Projects a convex polygon into scratch_, cut at the near plane first: a
@@ -124,8 +126,8 @@ int StationPainter::projectClipped(const glm::vec3* world, int count) {
     return static_cast<int>(scratch_.size());
 }
 
-int StationPainter::projectFace(const Item& item, const engine::ShapeFace& face) {
-    const auto& corners = item.shape->mesh().corners;
+int StationPainter::projectFace(const Item& item, const engine::ShapeMesh& mesh, const engine::ShapeFace& face) {
+    const auto& corners = mesh.corners;
     const int count = std::min<int>(face.count, kMaxCorners);
     for (int i = 0; i < count; ++i) worldCorners_[i] = transformPoint(item.world, corners[face.first + i]);
     return projectClipped(worldCorners_.data(), count);
@@ -135,7 +137,7 @@ void StationPainter::drawPatch(const Item& item) {
     const auto& mesh = item.shape->mesh();
     const SDL_Color colour = toSdl(item.shape->colour);
     for (const auto& face : mesh.faces) {
-        const int count = projectFace(item, face);
+        const int count = projectFace(item, mesh, face);
         if (count >= 3) polygon(scratch_.data(), count, colour);
     }
 }
@@ -216,7 +218,7 @@ void StationPainter::drawSolid(const Item& item) {
         const glm::vec3 sight =
             orthographic_ ? cameraForward_ : transformPoint(item.world, mesh.corners[face.first]) - cameraPosition_;
         if (glm::dot(n, sight) >= 0.0f) continue;
-        const int count = projectFace(item, face);
+        const int count = projectFace(item, mesh, face);
         if (count < 3) continue;
         // Seen from outside, the corners turn counter-clockwise in the world,
         // clockwise on a screen whose y grows downwards: drop faces that turn the other way.
@@ -245,7 +247,7 @@ void StationPainter::drawSolid(const Item& item) {
     }
 }
 
-void StationPainter::tessellate(const engine::Camera* camera, int pixelWidth, int pixelHeight) {
+void StationPainter::tessellate(const engine::Camera* camera, int pixelWidth, int pixelHeight, HelperThread* helper) {
     figures_ = {};
     vertices_.clear();
     indices_.clear();
@@ -296,15 +298,56 @@ void StationPainter::tessellate(const engine::Camera* camera, int pixelWidth, in
         const int count = static_cast<int>(indices_.size()) - first;
         if (count > 0) batches_.push_back(Batch{first, count, blend});
     };
+    // With a helper thread, the nearer solids are tessellated there, into a
+    // painter of its own, while this one does the floor, the shadows and the
+    // farther solids; its triangles then follow these, in the same order as
+    // one thread's. Each shape is read by one thread only.
+    const std::size_t nearFrom = helper ? solids_.size() * 9 / 20 : solids_.size();
+    auto nearerSolids = [this, nearFrom] {
+        for (std::size_t i = nearFrom; i < solids_.size(); ++i) nearer_->drawSolid(solids_[i]);
+    };
+    if (helper) {
+        if (!nearer_) nearer_ = std::make_unique<StationPainter>();
+        nearer_->startLike(*this);
+        helper->run(nearerSolids);
+    }
     for (const Item& item : patches_) drawPatch(item);
     batch(RasterBlend::Opaque);
     for (const Item& item : solids_)
         if (item.shape->castShadow && item.shape->kind != engine::ShapeKind::Ball) drawShadow(item);
     batch(RasterBlend::Blend);
-    for (const Item& item : solids_) drawSolid(item);
+    for (std::size_t i = 0; i < nearFrom; ++i) drawSolid(solids_[i]);
+    if (helper) {
+        helper->wait();
+        append(*nearer_);
+    }
     batch(RasterBlend::Opaque);
     for (const Item& item : rings_) drawRing(item);
     batch(RasterBlend::Blend);
+}
+
+void StationPainter::startLike(const StationPainter& main) {
+    figures_ = {};
+    vertices_.clear();
+    indices_.clear();
+    view_ = main.view_;
+    viewProjection_ = main.viewProjection_;
+    cameraRight_ = main.cameraRight_;
+    cameraPosition_ = main.cameraPosition_;
+    cameraForward_ = main.cameraForward_;
+    orthographic_ = main.orthographic_;
+    width_ = main.width_;
+    height_ = main.height_;
+    near_ = main.near_;
+}
+
+void StationPainter::append(const StationPainter& other) {
+    const int base = static_cast<int>(vertices_.size());
+    vertices_.insert(vertices_.end(), other.vertices_.begin(), other.vertices_.end());
+    const std::size_t first = indices_.size();
+    indices_.insert(indices_.end(), other.indices_.begin(), other.indices_.end());
+    for (std::size_t i = first; i < indices_.size(); ++i) indices_[i] += base;
+    figures_.triangles += other.figures_.triangles;
 }
 
 void StationPainter::submit(SDL_Renderer* renderer) const {

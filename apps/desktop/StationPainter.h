@@ -18,6 +18,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <memory>
 #include <glm/glm.hpp>
 #include <vector>
 
@@ -27,9 +28,12 @@ namespace engine {
 class Camera;
 class Shape;
 struct ShapeFace;
+struct ShapeMesh;
 }  // namespace engine
 
 namespace desktop {
+
+class HelperThread;
 
 struct PainterFigures {
     int shapes = 0;     // drawn this frame
@@ -38,8 +42,9 @@ struct PainterFigures {
 
 class StationPainter {
 public:
-    // This frame's triangles for a picture of that size; none without a main camera.
-    void tessellate(const engine::Camera* camera, int pixelWidth, int pixelHeight);
+    // This frame's triangles for a picture of that size; none without a main
+    // camera. A helper thread, if given, takes a share of the work.
+    void tessellate(const engine::Camera* camera, int pixelWidth, int pixelHeight, HelperThread* helper = nullptr);
     // Draws the triangles of the last tessellation over the picture.
     void submit(SDL_Renderer* renderer) const;
     void submit(SoftwareRaster& raster) const;
@@ -64,11 +69,14 @@ private:
 
     static constexpr int kMaxCorners = 16;  // of a face (a box's four, a shadow's fourteen)
 
+    // The helper's painter: empty, with this one's camera; then its triangles after this one's.
+    void startLike(const StationPainter& main);
+    void append(const StationPainter& other);
     Projected project(const glm::vec3& world) const;
     Projected project(const glm::vec3& world, float depth) const;
     float depthOf(const glm::vec3& world) const;
     int projectClipped(const glm::vec3* world, int count);
-    int projectFace(const Item& item, const engine::ShapeFace& face);
+    int projectFace(const Item& item, const engine::ShapeMesh& mesh, const engine::ShapeFace& face);
     void polygon(const Projected* corners, int count, SDL_Color colour);
     void disc(glm::vec2 centre, float radius, SDL_Color colour, int segments);
     void drawSolid(const Item& item);
@@ -92,6 +100,7 @@ private:
     float width_ = 1, height_ = 1;
     float near_ = 0.3f;
     PainterFigures figures_;
+    std::unique_ptr<StationPainter> nearer_;  // the helper thread's share of the solids
 };
 
 }  // namespace desktop
