@@ -35,12 +35,12 @@ private:
     void start(void (*call)(void*), void* job);
     void loop();
 
-    std::thread thread_;
     std::mutex mutex_;
     std::condition_variable wake_, done_;
     void (*call_)(void*) = nullptr;  // the piece of work, while there is one
     void* job_ = nullptr;
     bool quit_ = false;
+    std::thread thread_;  // last: started once everything it uses is made
 };
 
 }  // namespace desktop

@@ -18,8 +18,8 @@
 #include <SDL.h>
 
 #include <array>
-#include <memory>
 #include <glm/glm.hpp>
+#include <memory>
 #include <vector>
 
 #include "SoftwareRaster.h"
