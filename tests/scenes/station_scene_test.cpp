@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "economy/Global.h"
+#include "engine/BoxCollider.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/SceneObject.h"
@@ -85,6 +86,9 @@ TEST_F(StationScene, EveryFacilityHallAndSpawnKindIsThere) {
     for (auto* f : environment->getComponentsInChildren<FacilityCom>(true)) {
         EXPECT_TRUE(facilities.insert(f->ConfigID).second) << "facility " << f->ConfigID << " twice";
         EXPECT_FALSE(f->CounterList.empty()) << "facility " << f->ConfigID << " has no counter";
+        // A tap reaches a facility through a box on its own object.
+        EXPECT_NE(f->sceneObject().getComponent<engine::BoxCollider>(), nullptr)
+            << "facility " << f->ConfigID << " cannot be tapped";
         if (f->ConfigID != 0) {
             EXPECT_FALSE(f->BuildHideObjects.empty()) << "facility " << f->ConfigID << " has no placeholder";
             EXPECT_GE(f->LvModels.size(), 6u) << "facility " << f->ConfigID << " has a model per stage";
@@ -96,6 +100,8 @@ TEST_F(StationScene, EveryFacilityHallAndSpawnKindIsThere) {
     for (auto* b : environment->getComponentsInChildren<BuildingCom>(true)) {
         buildings.insert(b->ConfigID);
         EXPECT_EQ(b->CounterList.size(), 6u) << "building " << b->ConfigID;
+        EXPECT_NE(b->sceneObject().getComponent<engine::BoxCollider>(), nullptr)
+            << "building " << b->ConfigID << " cannot be tapped";
         EXPECT_EQ(b->HideList.size(), 6u) << "building " << b->ConfigID;
     }
     EXPECT_EQ(buildings, (std::set<int>{0, 1, 2}));

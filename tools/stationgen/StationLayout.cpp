@@ -416,6 +416,8 @@ private:
                                     {"BuildShowObjects", json::array({idRef("facility15.built")})},
                                     {"BuildHideObjects", json::array({idRef("facility15.locked")})}},
                                    progressTemplate("f15", "#E2574C")));
+        // A tap on the forecourt opens the filling station's page.
+        component(fs, {{"kind", "BoxCollider"}, {"center", vec({78, 2.5f, kRoadZ - 16})}, {"size", vec({44, 5, 18})}});
         return fs;
     }
 
