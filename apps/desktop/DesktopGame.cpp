@@ -264,7 +264,7 @@ struct DesktopGame::Impl {
     // for the rest of the run.
     void drawStation(int w, int h, Clock::time_point& t) {
         DrawPhases& phases = figures.phases;
-        if (ownFill) {
+        if (ownFill && w > 0 && h > 0) {  // (a window shrunk to nothing has no picture to fill)
             std::string error;
             int pitch = 0;
             if (std::uint32_t* pixels = window->lockPicture(w, h, pitch, error)) {
