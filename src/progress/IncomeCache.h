@@ -53,7 +53,7 @@ private:
     };
 
     // False when the view is not the current one (the formulas would read
-    // another); else drops every entry once a legendary level has changed.
+    // another); else marks every entry stale once a legendary level has changed.
     bool usable(const EconomyState& state, const Core::Utilities::GameDataDomain& record);
     Facility& facilityAt(std::size_t k, int id, const EconomyState& state);
     void addFacilities(BigInteger& total, bool cached, const EconomyState& state,
