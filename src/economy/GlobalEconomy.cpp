@@ -80,10 +80,12 @@ namespace {
 
 FacilityLevels facilityOf(const EconomyState& m, int id) { return m.FacilityLevelsById(id); }
 
+// The numbers of an id the tables lack: all zero.
+const FacilityNumbers kNoFacility{};
+
 const FacilityNumbers& numbersOf(const EconomyState& m, int id) {
-    static const FacilityNumbers kNone{};
     const FacilityNumbers* n = m.Tables().facility(id);
-    return n ? *n : kNone;
+    return n ? *n : kNoFacility;
 }
 
 float round2f(float x) { return static_cast<float>(RoundTo2(static_cast<double>(x))); }
@@ -323,9 +325,11 @@ long long legendaryPercent(const EconomyState& m, int id) {
     return static_cast<long long>(m.Tables().legendaryValueBase(id)) * m.LegendaryLv(id);
 }
 
-// Every upgrade whose mark names the id, in table order, then the general one.
-void applyLegendaryTotal(const EconomyState& m, Amount& earn, int id) {
-    if (const FacilityNumbers* f = m.Tables().facility(id)) {
+// Every upgrade whose mark names the id, in table order, then the general one;
+// f is the id's configured facility when the caller has it (null: looked up).
+void applyLegendaryTotal(const EconomyState& m, Amount& earn, int id, const FacilityNumbers* f = nullptr) {
+    if (!f) f = m.Tables().facility(id);
+    if (f) {
         for (const auto& mark : f->markedBy)
             earn.addPercent(static_cast<long long>(mark.valueBase) * m.LegendaryLv(mark.legendaryId));
     } else {
@@ -344,7 +348,7 @@ Amount facilityPrice(const EconomyState& m, int id, const FacilityNumbers& n, co
     }
     double price = (n.priceBase + n.pricePerLevel * (L1 - 1)) * static_cast<double>(mult);
     Amount a = Amount::fromDouble(price);
-    applyLegendaryTotal(m, a, id);
+    applyLegendaryTotal(m, a, id, &n != &kNoFacility ? &n : nullptr);
     return a;
 }
 
