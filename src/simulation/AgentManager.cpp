@@ -271,16 +271,42 @@ void AgentManager::Step(double time, float deltaTime) {
     tick.view = &engine::Engine::current().viewCheck();
     tick.guideRunning = guideRunning;
     for (auto& entity : nodeEntities) entity->node->Tick();
-    // By position up to the count at the start: agents made during the tick
-    // (a vehicle letting its passengers off) are ticked from the next one.
-    for (std::size_t i = 0, n = passagerEntities.size(); i < n; ++i) passagerEntities[i].agent->Tick(tick);
-    for (std::size_t i = 0, n = transportEntities.size(); i < n; ++i) transportEntities[i].agent->Tick(tick);
+    TickAgents(tick, false);
+    TickAgents(tick, true);
 
     for (std::size_t i = 0, n = transportEntities.size(); i < n; ++i) {
         auto& entry = transportEntities[i];
         if (entry.transport && !entry.agent->removed()) entry.transport->UpdateTransport();
     }
     RefreshNodeActivity();
+}
+
+void AgentManager::TickAgents(const VirtualNodes::AgentTick& tick, bool vehicles) {
+    // Agents made during the tick (a vehicle letting its passengers off) are
+    // ticked from the next one.
+    const int madeBefore = _EntityID;
+    ++m_tickNumber;
+    const auto tickOnce = [&](VirtualNodes::VirtualNode::VirtualAgentBase& agent) {
+        if (agent.m_isVehicle != vehicles || agent.m_lastTick == m_tickNumber || agent.entity->id >= madeBefore) return;
+        agent.m_lastTick = m_tickNumber;
+        agent.Tick(tick);
+    };
+    // Queue by queue, head first: whether an agent waits for the one ahead
+    // (or walks on because its queue's head moved) then reads this tick's
+    // moves of those ahead, so one ticked before the head of its queue is not
+    // left standing while those ticked after it walk past.
+    for (auto& entity : nodeEntities) {
+        const auto& queue = entity->node->m_CurrentTargetedAgents;
+        if (queue.empty()) continue;
+        m_queue.assign(queue.begin(), queue.end());  // agents leave the queue as they tick
+        for (auto* agent : m_queue) tickOnce(*agent);
+    }
+    // Any agent in no queue, in id order.
+    if (vehicles) {
+        for (std::size_t i = 0, n = transportEntities.size(); i < n; ++i) tickOnce(*transportEntities[i].agent);
+    } else {
+        for (std::size_t i = 0, n = passagerEntities.size(); i < n; ++i) tickOnce(*passagerEntities[i].agent);
+    }
 }
 
 void AgentManager::update() { Step(engine::Time::time(), engine::Time::deltaTime()); }

@@ -15,6 +15,7 @@
 //   4. update every vehicle's presentation, refresh every node's activity
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "simulation/AgentTick.h"
 #include "simulation/Entities.h"
 #include "simulation/EntityRegistry.h"
+#include "simulation/VirtualNode.h"
 #include "util/Singleton.h"
 
 namespace PassengerOrvellan::Nodes {
@@ -83,8 +85,12 @@ private:
     void ApplyGraphUpdate();
     void DropRemoved();
     void RefreshNodeActivity();
+    // Step 3's agents of one kind, each once.
+    void TickAgents(const VirtualNodes::AgentTick& tick, bool vehicles);
 
-    std::vector<int> m_dropping;  // the batch being dropped (sorted)
+    std::vector<int> m_dropping;                                        // the batch being dropped (sorted)
+    std::vector<VirtualNodes::VirtualNode::VirtualAgentBase*> m_queue;  // the queue being ticked
+    std::uint64_t m_tickNumber = 0;
     bool m_built = false;
 };
 

@@ -24,6 +24,7 @@ TransportEntity::TransportEntity(int id, AgentManager& manager, engine::SceneObj
     } else {
         agent = std::make_unique<VirtualAgents::VirtualAgent>(*this);
     }
+    agent->m_isVehicle = true;
 }
 TransportEntity::~TransportEntity() = default;
 

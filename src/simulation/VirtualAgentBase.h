@@ -18,6 +18,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstdint>
+
 #include "engine/Bounds.h"
 #include "simulation/AgentTick.h"
 #include "simulation/VirtualNode.h"
@@ -56,6 +58,10 @@ public:
     double m_startTimeMark = 0.0;  // 0: no skipped tick pending
     float preFrameDistance = 0.0f;
     bool isMoveOnDue = false;
+    // The agent manager's bookkeeping of its tick: a vehicle's (ticked after
+    // the passengers), and the last logic tick it was ticked in.
+    bool m_isVehicle = false;
+    std::uint64_t m_lastTick = 0;
 
     // The node's tick writes down where the agent stands in its queue.
     void SetQueueIndexHint(int index) { m_queueIndex = index; }

@@ -1,5 +1,6 @@
 // Logic agents on small graphs: arrival, off-screen thinning, queue spacing,
-// the queue head's delay, removal at a sink, weights by recency and turning.
+// a queue walking on together when its head moves, the queue head's delay,
+// removal at a sink, weights by recency and turning.
 #include <gtest/gtest.h>
 
 #include <glm/gtc/quaternion.hpp>
@@ -95,6 +96,22 @@ TEST_F(Agents, TheSecondOfAQueueStopsWhereItsGrownBoxTouchesTheOneAheadUnlessThe
     const glm::vec3 stopped = where(second);
     frames(50);
     EXPECT_EQ(where(second), stopped);
+}
+
+// Agents tick queue by queue, head first: one made before the head of its
+// queue walks on in the tick the head moves, like those made after it, and is
+// not left standing while they walk past it.
+TEST_F(Agents, WhenTheHeadMovesEveryoneBehindWalksOnInTheSameTickWhicheverWasMadeFirst) {
+    Node& counter = node("Counter", {.position = {0, 0, 10}, .breakLine = true});
+    build();
+    stay(logic(counter));
+    VirtualAgent& second = passenger(logic(counter), {0, 0, 6.45f});  // made first, boxes almost touch the head's
+    VirtualAgent& head = passenger(logic(counter), {0, 0, 7});
+    VirtualAgent& third = passenger(logic(counter), {0, 0, 5.9f});
+    frames(1);
+    EXPECT_GT(where(head).z, 7.0f);
+    EXPECT_GT(where(third).z, 5.9f) << "made after the head: walks on";
+    EXPECT_GT(where(second).z, 6.45f) << "made before the head: stood while the one behind it walked on";
 }
 
 TEST_F(Agents, TheHeadOfATerminalWithCompanyMovesOnOneTickAfterArrivingALoneAgentAtOnce) {
