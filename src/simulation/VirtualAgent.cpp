@@ -25,8 +25,13 @@ float VirtualAgent::GetWeight(const VirtualNodes::VirtualNodeData& nodeData) con
 }
 
 void VirtualAgent::Tick(const VirtualNodes::AgentTick& tick) {
+    // m_Run tells whether the agent moved during its last processed tick; an
+    // off-screen tick it skips keeps the flag, or those queued behind it,
+    // ticking on other ticks, would never see their head walk on.
+    const bool ran = m_Run;
     m_Run = false;
     VirtualAgentBase::Tick(tick);
+    if (m_SlowFrameCoefficient != 1) m_Run = ran;  // skipped
     if (m_Animator && !isAnimatorControlMove && !removed()) SetRunFlag(*m_Animator, m_Run);
 }
 

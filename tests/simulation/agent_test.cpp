@@ -114,6 +114,23 @@ TEST_F(Agents, WhenTheHeadMovesEveryoneBehindWalksOnInTheSameTickWhicheverWasMad
     EXPECT_GT(where(second).z, 6.45f) << "made before the head: stood while the one behind it walked on";
 }
 
+// Off screen, agents made on different frames tick on different ticks: the
+// head's move is kept over the ticks it skips, so the one behind it walks on
+// at its own next tick instead of waiting for a gap its grown box fits.
+TEST_F(Agents, OffScreenTheOneBehindSeesItsHeadWalkOnFromItsOwnTick) {
+    Node& counter = node("Counter", {.position = {100, 0, 10}, .breakLine = true});
+    build();
+    stay(logic(counter));
+    screenEdge(50.0f);
+    VirtualAgent& head = passenger(logic(counter), {100, 0, 7});
+    frames(1);
+    VirtualAgent& second = passenger(logic(counter), {100, 0, 6.9f});  // boxes of 0.5 overlap
+    frames(3);                                                         // the head moves on the fourth tick
+    ASSERT_GT(where(head).z, 7.0f);
+    frames(1);  // the second's own tick
+    EXPECT_GT(where(second).z, 6.9f) << "stood: its head's move was forgotten on the tick it skipped";
+}
+
 TEST_F(Agents, TheHeadOfATerminalWithCompanyMovesOnOneTickAfterArrivingALoneAgentAtOnce) {
     for (const bool company : {false, true}) {
         SCOPED_TRACE(company ? "two in the line" : "alone");
