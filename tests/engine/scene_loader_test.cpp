@@ -445,5 +445,47 @@ TEST_F(PrefabTest, ABrokenPrefabLeavesNoTemplateBehind) {
     EXPECT_EQ(engine().scene().objectCount(), objects);
 }
 
+// A kind that reads one nested record and looks at the object it goes on.
+struct Keeper : engine::Cloneable<Keeper> {
+    Stop home;
+    bool besideABox = false;
+    std::string_view typeName() const override { return "Keeper"; }
+};
+
+TEST_F(SceneLoaderTest, ARecordFieldIsReadWithTheRulesOfItsComponent) {
+    engine().components().add<Keeper>("Keeper", [](Keeper& k, engine::FieldReader& in) {
+        in.readRecord("home", [&](engine::FieldReader& r) {
+            r.read("position", k.home.position);
+            r.read("delay", k.home.delay);
+        });
+        k.besideABox = in.object().getComponent<engine::BoxCollider>() != nullptr;
+    });
+    const auto roots = load(R"({"objects": [{"name": "Gate", "components": [
+        {"kind": "BoxCollider"}, {"kind": "Keeper", "home": {"position": [1, 2, 3], "delay": 4}}]}]})");
+    ASSERT_EQ(roots.size(), 1u);
+    const auto* keeper = roots[0]->getComponent<Keeper>();
+    ASSERT_NE(keeper, nullptr);
+    expectNear(keeper->home.position, {1, 2, 3});
+    EXPECT_FLOAT_EQ(keeper->home.delay, 4.0f);
+    EXPECT_TRUE(keeper->besideABox) << "the components listed before are on the object while it is read";
+
+    const struct {
+        const char* home;
+        const char* field;
+        const char* problem;
+    } cases[] = {
+        {R"({"dealy": 4})", "Keeper.home.dealy", "unknown field"},
+        {R"({"delay": "soon"})", "Keeper.home.delay", "expected a number"},
+        {"[4]", "Keeper.home", "expected a record"},
+    };
+    for (const auto& c : cases) {
+        const engine::SceneError e =
+            refusal(std::string(R"({"objects": [{"name": "Gate", "components": [{"kind": "Keeper", "home": )") +
+                    c.home + "}]}]}");
+        EXPECT_EQ(e.field(), c.field) << c.home;
+        EXPECT_THAT(e.problem(), HasSubstr(c.problem)) << c.home;
+    }
+}
+
 }  // namespace
 }  // namespace enginetest
