@@ -1,6 +1,6 @@
 // Playing the desktop game in a real X window, with the real X input of a
 // player's mouse (xdotool on a virtual screen, Xvfb): tap the bus hall in
-// the station, raise its three tracks, look at its stages, buy the next
+// the station, raise its three tracks (one also held down), look at its stages, buy the next
 // facility, build and raise machines in the ticket hall and raise the park;
 // then close the game, which saves, and read the save with the station tool.
 //
@@ -245,6 +245,17 @@ protected:
         click(before.buttons.at(button));
         waitFor("money spent on " + button, [&](const Targets& t) { return t.cash() < before.cash(); });
     }
+    // Holds the mouse down on a button for a while, then waits for the money to drop.
+    void hold(const std::string& button, const char* seconds) {
+        const Targets before = fresh();
+        ASSERT_TRUE(before.buttons.count(button)) << "no button " << button << " to hold";
+        const Point p = before.buttons.at(button);
+        EXPECT_EQ(xdo("mousemove --window " + window_ + " " + std::to_string(p.x) + " " + std::to_string(p.y) +
+                      " mousedown 1 sleep " + seconds + " mouseup 1")
+                      .exitCode,
+                  0);
+        waitFor("money spent holding " + button, [&](const Targets& t) { return t.cash() < before.cash(); });
+    }
     void press(const std::string& button, const std::string& wish, const std::function<bool(const Targets&)>& holds) {
         const Targets before = fresh();
         ASSERT_TRUE(before.buttons.count(button)) << "no button " << button << " to tap; the game wrote:\n"
@@ -317,6 +328,8 @@ TEST_F(LiveWindow, APlayerRaisesTheStationWithTheMouse) {
     picture("the bus hall's page");
     for (int track = 0; track < 3; ++track)
         for (int times = 0; times < 2; ++times) buy(facilityPage + "Items/Item" + std::to_string(track) + "/Button");
+    // Held, the price track's button repeats its upgrade, faster and faster.
+    hold(facilityPage + "Items/Item0/Button", "1.5");
     press(facilityPage + "Header/Info", "the stages popup", [](const Targets& t) { return t.popup == "Popup_Info"; });
     picture("the bus hall's stages");
     press("MasterCanvas/Popup_Info/panel/Header/Close", "the popup closed",
@@ -357,7 +370,7 @@ TEST_F(LiveWindow, APlayerRaisesTheStationWithTheMouse) {
         return json();
     };
     const json bus = facility(1);
-    EXPECT_EQ(bus.at("level_1"), 3);
+    EXPECT_GE(bus.at("level_1"), 3 + 4) << "two taps and a hold of a second and a half";
     EXPECT_EQ(bus.at("level_2"), 3);
     EXPECT_EQ(bus.at("level_3"), 3);
     EXPECT_EQ(facility(2).at("locked"), false);
