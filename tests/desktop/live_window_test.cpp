@@ -1,8 +1,9 @@
 // Playing the desktop game in a real X window, with the real X input of a
 // player's mouse (xdotool on a virtual screen, Xvfb): tap the bus hall in
-// the station, raise its three tracks (one also held down), look at its stages, buy the next
-// facility, build and raise machines in the ticket hall and raise the park;
-// then close the game, which saves, and read the save with the station tool.
+// the station, raise its three tracks (one also held down), look at its
+// stages, buy the next facility, build and raise machines in the ticket hall
+// and raise the park; then close the game, which saves, and read the save
+// with the station tool.
 //
 // Every position clicked comes from the game itself: with --where it writes
 // where each button and each facility and hall of the station can be tapped
