@@ -16,7 +16,7 @@
 
 namespace engine {
 
-class BoxCollider : public Cloneable<BoxCollider> {
+class BoxCollider final : public Cloneable<BoxCollider> {
 public:
     BoxCollider() = default;
     BoxCollider(const glm::vec3& center, const glm::vec3& size) : center(center), size(size) {}
@@ -38,6 +38,7 @@ public:
     std::optional<RaycastHit> raycast(const Ray& ray, float maxDistance) const;
 
     std::string_view typeName() const override { return "BoxCollider"; }
+    unsigned framePhases() const override { return 0; }  // asked by ray casts, no work a frame
     void onCreate() override;
     void onDestroy() override;
 

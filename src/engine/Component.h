@@ -17,6 +17,14 @@ class SceneObject;
 class Routine;
 class ComponentStaging;
 
+// The per-frame walks a component takes part in (Component::framePhases).
+namespace framephase {
+constexpr unsigned kFixedUpdate = 1u;
+constexpr unsigned kUpdate = 2u;
+constexpr unsigned kLateUpdate = 4u;
+constexpr unsigned kAll = kFixedUpdate | kUpdate | kLateUpdate;
+}  // namespace framephase
+
 class Component {
 public:
     virtual ~Component() = default;
@@ -44,6 +52,11 @@ public:
     // Routines run on later frames while this component's object lives.
     void startRoutine(Routine routine);
     void stopAllRoutines();
+
+    // The walks (framephase bits) whose calls this component needs, asked once
+    // when it joins the scene's walks. A look or a collider with no work a
+    // frame answers 0 and costs the walks nothing, however many there are.
+    virtual unsigned framePhases() const { return framephase::kAll; }
 
     virtual void onCreate() {}
     virtual void onEnable() {}

@@ -155,6 +155,12 @@ void Scene::refresh(SceneObject& object) {
 void Scene::beginFrame() {
     if (!pending_.empty()) {
         live_.insert(live_.end(), pending_.begin(), pending_.end());
+        for (Component* c : pending_) {
+            const unsigned phases = c->framePhases();
+            if (phases & framephase::kFixedUpdate) fixedWalk_.push_back(c);
+            if (phases & framephase::kUpdate) updateWalk_.push_back(c);
+            if (phases & framephase::kLateUpdate) lateWalk_.push_back(c);
+        }
         pending_.clear();
     }
     if (startQueue_.empty()) return;
@@ -194,9 +200,9 @@ void Scene::walk(const std::vector<Component*>& list, const char* call) {
     }
 }
 
-void Scene::fixedUpdate() { walk<&Component::fixedUpdate>(live_, "fixedUpdate"); }
-void Scene::update() { walk<&Component::update>(live_, "update"); }
-void Scene::lateUpdate() { walk<&Component::lateUpdate>(live_, "lateUpdate"); }
+void Scene::fixedUpdate() { walk<&Component::fixedUpdate>(fixedWalk_, "fixedUpdate"); }
+void Scene::update() { walk<&Component::update>(updateWalk_, "update"); }
+void Scene::lateUpdate() { walk<&Component::lateUpdate>(lateWalk_, "lateUpdate"); }
 
 void Scene::broadcast(const char* call, void (*deliver)(Component&, bool), bool value) {
     BusyScope busy(busy_);
@@ -319,7 +325,8 @@ void Scene::processDestroys() {
             for (auto& c : o->components_) c->dead_ = true;
         if (routines_) routines_->dropDead();
         auto dead = [](const Component* c) { return c->dead_; };
-        live_.erase(std::remove_if(live_.begin(), live_.end(), dead), live_.end());
+        for (auto* list : {&live_, &fixedWalk_, &updateWalk_, &lateWalk_})
+            list->erase(std::remove_if(list->begin(), list->end(), dead), list->end());
         pending_.erase(std::remove_if(pending_.begin(), pending_.end(), dead), pending_.end());
         startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(), dead), startQueue_.end());
         // Unlink from the surviving hierarchy, then free.

@@ -120,7 +120,9 @@ private:
     std::vector<SceneObject*> roots_;
     std::size_t objectCount_ = 0;
 
-    std::vector<Component*> live_;        // walked every frame, creation order
+    std::vector<Component*> live_;  // every component past its first frame, creation order
+    // The frame walks, creation order: those of live_ that asked for each.
+    std::vector<Component*> fixedWalk_, updateWalk_, lateWalk_;
     std::vector<Component*> pending_;     // attached since the last frame start
     std::vector<Component*> startQueue_;  // enabled, start() not yet called
     std::vector<Component*> starting_;    // the batch being started this frame

@@ -55,7 +55,7 @@ struct ShapeMesh {
     std::vector<ShapeFace> faces;
 };
 
-class Shape : public Cloneable<Shape> {
+class Shape final : public Cloneable<Shape> {
 public:
     ShapeKind kind = ShapeKind::Box;
     glm::vec3 size{1.0f};
@@ -78,6 +78,7 @@ public:
     Colour roofColour() const { return hasTopColour ? topColour : colour.scaled(0.85f); }
 
     std::string_view typeName() const override { return "Shape"; }
+    unsigned framePhases() const override { return 0; }  // drawn by the front end, no work a frame
     void onEnable() override;
     void onDisable() override;
 

@@ -100,3 +100,49 @@ TEST(FramePhases, WithoutAnInputSourceTheStateIsLeftAsSet) {
     engine.frame(0.02f);
     EXPECT_EQ(journal, (Journal{"fixed", "update (space held)", "routine", "late"}));
 }
+
+namespace {
+
+// Asks for some walks only, and notes the calls it gets.
+struct Picky final : engine::Component {
+    Picky(std::string id, unsigned phases, Journal* j) : id(std::move(id)), phases(phases), journal(j) {}
+    std::string id;
+    unsigned phases;
+    Journal* journal;
+    unsigned framePhases() const override { return phases; }
+    void fixedUpdate() override { journal->push_back(id + ".fixed"); }
+    void update() override { journal->push_back(id + ".update"); }
+    void lateUpdate() override { journal->push_back(id + ".late"); }
+};
+
+}  // namespace
+
+// A component is walked only in the phases it asks for, in creation order
+// among the others of the walk, and leaves every walk when destroyed.
+TEST(FramePhases, EachWalkHoldsOnlyThoseThatAskForIt) {
+    engine::Log::setEcho(false);
+    Journal journal;
+    engine::EngineSettings settings;
+    settings.storePath = ":memory:";
+    settings.fixedStep = 0.02f;
+    engine::Engine engine(settings);
+    namespace fp = engine::framephase;
+    engine::createObject("a").addComponent<Picky>("all", fp::kAll, &journal);
+    engine::createObject("b").addComponent<Picky>("none", 0u, &journal);
+    auto& late = engine::createObject("c");
+    late.addComponent<Picky>("late", fp::kLateUpdate, &journal);
+    engine::createObject("d").addComponent<Picky>("fixed+update", fp::kFixedUpdate | fp::kUpdate, &journal);
+
+    engine.frame(0.02f);
+    EXPECT_EQ(journal, (Journal{"all.fixed", "fixed+update.fixed", "all.update", "fixed+update.update", "all.late",
+                                "late.late"}));
+
+    journal.clear();
+    engine::destroy(&late);
+    engine.frame(0.02f);  // the destroy pass ran at the end of the last frame's walks
+    engine.frame(0.02f);
+    const Journal oneFrame{"all.fixed", "fixed+update.fixed", "all.update", "fixed+update.update", "all.late"};
+    Journal twoFrames = oneFrame;
+    twoFrames.insert(twoFrames.end(), oneFrame.begin(), oneFrame.end());
+    EXPECT_EQ(journal, twoFrames);
+}
