@@ -22,6 +22,7 @@
 #include "engine/Shape.h"
 #include "flow/GameManager.h"
 #include "simulation/Node.h"
+#include "simulation/NodeSelectors.h"
 #include "simulation/VirtualNode.h"
 #include "station/BuildingCom.h"
 #include "station/CircleProgress.h"
@@ -180,6 +181,31 @@ TEST_F(StationScene, EveryNodeLeadsToASinkAndIsReachedFromASpawnPoint) {
         if (laterGroup(n->sceneObject())) continue;
         EXPECT_TRUE(reached.count(n)) << n->sceneObject().name() << " is never reached";
     }
+}
+
+// A selector's wait holds its whole node: one agent goes on per wait. Where
+// the ways of several facilities meet, that would meter every flow behind it
+// and the crowd would grow there for as long as the station runs (the park's
+// kiosk, fed by every platform, once held a thousand travellers after a few
+// game hours). Such a meeting point sends each arrival on at once.
+TEST_F(StationScene, WhereSeveralWaysMeetNoNodeMetersTheFlow) {
+    std::map<const Node*, int> feeds;
+    for (const Node* n : nodes)
+        for (const auto& l : n->linkedNodes)
+            if (l) ++feeds[l.get()];
+    int meetings = 0;
+    for (const auto& [node, count] : feeds) {
+        if (count < 3) continue;
+        ++meetings;
+        const auto& object = node->sceneObject();
+        if (const auto* fixed = object.getComponent<PassengerOrvellan::NodeSelectors::FixedNodeSelector>()) {
+            EXPECT_EQ(fixed->timeToWait, 0.0f) << object.name() << " is fed by " << count << " nodes";
+        }
+        if (const auto* random = object.getComponent<PassengerOrvellan::NodeSelectors::RandomNodeSelector>()) {
+            EXPECT_EQ(random->maxTimeToWait, 0.0f) << object.name() << " is fed by " << count << " nodes";
+        }
+    }
+    EXPECT_GE(meetings, 5);  // the entrance, the halls' queues, the park's kiosk, the street...
 }
 
 }  // namespace

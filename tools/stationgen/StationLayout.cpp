@@ -325,9 +325,11 @@ private:
         const std::string exit = g_.node(park, "park.exit", {-40, 0, kRoadZ - 6}, Pick::Fixed);
         g_.link(exit, {"road.out"});
         // Car passengers go into the station; travellers who arrive walk to the
-        // kiosk by the park and on to a car waiting for them.
+        // kiosk by the park and on to a car waiting for them. The kiosk sends
+        // each on at once: a fixed selector's wait holds the whole node, one
+        // traveller per wait, and the arrivals of a grown station (every
+        // platform's, by the hundred a minute) would pile up there for good.
         const std::string stroll = g_.node(park, "park.stroll", {-110, 0, kRoadZ - 20}, Pick::Fixed);
-        g_.select(stroll, "timeToWait", 3.0f);
         std::vector<std::string> ons;
         for (const auto& b : bays) ons.push_back(b + ".on");
         // The next car waiting, in turn; or off down the street on foot.
