@@ -130,7 +130,7 @@ void registerSimulationComponents(engine::ComponentRegistry& kinds) {
     kinds.add<Agents::Agent>("Agent", readAgent);
     kinds.add<Agents::TransportAgent>("TransportAgent", readTransportAgent);
     kinds.add<MeshCreator::AreaMeshCreator>(
-        "AreaMeshCreator", [](MeshCreator::AreaMeshCreator& area, engine::FieldReader& in) {
+        "AreaMeshCreator", [](MeshCreator::AreaMeshCreator&, engine::FieldReader& in) {
             in.reference("outSidePointsParent", &MeshCreator::AreaMeshCreator::outSidePointsParent);
         });
     kinds.add<Core::Utilities::Path>("Path", readPath);

@@ -259,7 +259,9 @@ TEST(NrbfReader, TheOnePassReadingAnswersAsTheReaderOfAnyOrder) {
         ASSERT_EQ(fast.ok(), any.ok()) << what << ": " << fast.error << " / " << any.error;
         ASSERT_EQ(fast.error, any.error) << what;
         // Compared as written back, so a NaN time read from a changed byte compares by its bits.
-        if (fast.ok()) ASSERT_EQ(Nrbf::encode(*fast.record), Nrbf::encode(*any.record)) << what;
+        if (fast.ok()) {
+            ASSERT_EQ(Nrbf::encode(*fast.record), Nrbf::encode(*any.record)) << what;
+        }
     };
     std::size_t accepted = 0;
     for (std::size_t s = 0; s < streams.size(); ++s) {

@@ -152,7 +152,9 @@ TEST_F(Facilities, FacilityThreeOpensAsManyCountersAsItHasSeats) {
     frames(1);
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(list[i]->sceneObject().activeSelf(), i < seats) << i;
-        if (i < seats) EXPECT_EQ(list[i]->facilityOrBuildingChildIdx, i);
+        if (i < seats) {
+            EXPECT_EQ(list[i]->facilityOrBuildingChildIdx, i);
+        }
     }
     gdm().LvUpFacilityById(3, 1);
     const int more = Global::FacilitySeat(3);

@@ -74,7 +74,9 @@ TEST_F(Autoplayer, EachPurchaseIsTheCheapestOnOfferAndMoneyNeverGoesBelowZero) {
         const bool opened =
             all[i - 1].what.rfind("unlock", 0) == 0 ||
             (all[i - 1].what.find("machine") != std::string::npos && all[i - 1].what.find("->") == std::string::npos);
-        if (!opened) EXPECT_LE(all[i - 1].cost, all[i].cost) << all[i - 1].what << " before " << all[i].what;
+        if (!opened) {
+            EXPECT_LE(all[i - 1].cost, all[i].cost) << all[i - 1].what << " before " << all[i].what;
+        }
     }
     EXPECT_FALSE(gdm().IsLockFacilityById(2));
 }
