@@ -2,11 +2,12 @@
 // station at 1280 x 720 on SDL's offscreen driver and software renderer, with
 // the bus hall's page open (as --screen LvUpFacilityView opens it) or, to
 // compare, the main screen alone. The game stands still and one frame is
-// drawn and shown per iteration.
+// drawn and shown per iteration. The interface is filled on our side
+// (UiRaster) or, to compare, by SDL's software renderer.
 //
 // Reported beside the whole drawn frame, in milliseconds a frame: the
 // interface (Dear ImGui: the top bar and the screens, put in its lists and
-// drawn by SDL's renderer) and, of it, the screens' part (UiPainter: laying
+// drawn) and, of it, the screens' part (UiPainter: laying
 // the canvases out and putting their items in the draw list), the items
 // drawn; and allocations of a warm frame, ours and Dear ImGui's apart from
 // SDL's own.
@@ -96,10 +97,11 @@ private:
     std::unique_ptr<desktop::DesktopGame> game_;
 };
 
-void BM_ScreenFrame(benchmark::State& state, bool facilityScreen) {
+void BM_ScreenFrame(benchmark::State& state, bool facilityScreen, bool ourInterfaceFill) {
     Station& station = Station::get();
     station.show(facilityScreen);
     desktop::DesktopGame& game = station.game();
+    game.useOwnInterfaceFill(ourInterfaceFill);
     for (int i = 0; i < 3; ++i) game.drawFrame();  // warm: buffers, textures, the texts' layout
 
     desktop::DrawPhases sum;
@@ -119,8 +121,12 @@ void BM_ScreenFrame(benchmark::State& state, bool facilityScreen) {
     state.counters["interface_ms"] = sum.interface / frames;
     state.counters["screens_ms"] = sum.screens / frames;
     state.counters["screen_items"] = game.figures().phases.screenItems;
+    if (game.figures().phases.ownInterface != ourInterfaceFill) state.SkipWithError("the interface was not ours");
+    game.useOwnInterfaceFill(true);
 }
-BENCHMARK_CAPTURE(BM_ScreenFrame, main_screen, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ScreenFrame, facility_screen, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenFrame, main_screen, false, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenFrame, facility_screen, true, true)->Unit(benchmark::kMillisecond);
+// The same screen with SDL's software renderer drawing Dear ImGui's triangles.
+BENCHMARK_CAPTURE(BM_ScreenFrame, facility_screen_sdl_interface, true, false)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "TapTargets.h"
 #include "TopBar.h"
 #include "UiPainter.h"
+#include "UiRaster.h"
 #include "content/TextManager.h"
 #include "economy/Global.h"
 #include "engine/Camera.h"
@@ -88,7 +89,11 @@ struct DesktopGame::Impl {
     std::unique_ptr<HelperThread> helper = HelperThread::worthIt() ? std::make_unique<HelperThread>() : nullptr;
     bool useHelper = true;
     HelperThread* drawingHelper() const { return ownFill && useHelper ? helper.get() : nullptr; }
-    bool ownFill = false;  // the station is filled on our side (the renderer is SDL's software one)
+    bool ownFill = false;          // the station is filled on our side (the renderer is SDL's software one)
+    bool ownInterfaceFill = true;  // and, with it, Dear ImGui's triangles over it (UiRaster)
+    UiRaster uiRaster;
+    std::uint32_t* picture = nullptr;  // the station's filled picture, still locked, this frame
+    int picturePitch = 0;
     std::unique_ptr<UiPainter> uiPainter;
     bool screenOpened = false;
     std::shared_ptr<SdlInput> sdlInput = std::make_shared<SdlInput>();
@@ -139,6 +144,7 @@ struct DesktopGame::Impl {
         w.software = !options.screenshot.empty();
         window = std::make_unique<DesktopWindow>(w);
         ownFill = window->softwareRenderer();
+        ownInterfaceFill = !options.sdlInterface;
 
         IMGUI_CHECKVERSION();
         ImGui::CreateContext();
@@ -167,6 +173,11 @@ struct DesktopGame::Impl {
         if (!fonts.build(tableCode(), pictureScale(), error)) engine::Log::error("desktop: " + error);
         ImGui_ImplSDLRenderer_DestroyFontsTexture();
         ImGui_ImplSDLRenderer_CreateFontsTexture();
+        ImGuiIO& io = ImGui::GetIO();
+        unsigned char* atlas = nullptr;
+        int atlasWidth = 0, atlasHeight = 0;
+        io.Fonts->GetTexDataAsRGBA32(&atlas, &atlasWidth, &atlasHeight);
+        uiRaster.setAtlas(atlas, atlasWidth, atlasHeight, io.Fonts->TexID, io.Fonts->TexUvWhitePixel);
         figures.glyphs = fonts.glyphs;
     }
 
@@ -253,29 +264,51 @@ struct DesktopGame::Impl {
         if (overlay) drawDevOverlay(figures);
 
         ImGui::Render();
-        ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+        ImDrawData& data = *ImGui::GetDrawData();
+        if (picture) {
+            // Our fill draws the interface into the station's picture before it
+            // is shown, unless the interface uses what it cannot draw.
+            const bool ours = ownInterfaceFill && uiRaster.canDraw(data);
+            if (ours) uiRaster.draw(data, picture, w, h, picturePitch);
+            phases.ownInterface = ours;
+            phases.interface = lap(t);
+            showStation(t);
+            if (ours) return;
+        }
+        ImGui_ImplSDLRenderer_RenderDrawData(&data);
         SDL_RenderFlush(r);  // the renderer batches its work: make it draw now, so drawing is timed honestly
-        phases.interface = lap(t);
+        phases.interface += lap(t);
+    }
+
+    // The filled picture copied to the output; should that fail, SDL's
+    // renderer draws the station from the next frame on.
+    void showStation(Clock::time_point& t) {
+        std::string error;
+        picture = nullptr;
+        if (window->showPicture(error)) {
+            SDL_RenderFlush(window->renderer());  // copied now, so timed apart from the interface
+            figures.phases.upload = lap(t);
+            return;
+        }
+        engine::Log::error("desktop: " + error + "; SDL's renderer fills the station from now on");
+        ownFill = false;
     }
 
     // The station over the whole picture: with SDL's software renderer filled
-    // on our side straight into a streaming texture, then copied to the
-    // output; else by SDL's renderer. Should our way fail, SDL's takes over
-    // for the rest of the run.
+    // on our side straight into a streaming texture (left locked in picture,
+    // for the interface to be drawn over it before it is shown); else by
+    // SDL's renderer. Should our way fail, SDL's takes over for the rest of
+    // the run.
     void drawStation(int w, int h, Clock::time_point& t) {
         DrawPhases& phases = figures.phases;
+        picture = nullptr;
         if (ownFill && w > 0 && h > 0) {  // (a window shrunk to nothing has no picture to fill)
             std::string error;
-            int pitch = 0;
-            if (std::uint32_t* pixels = window->lockPicture(w, h, pitch, error)) {
-                fill.draw(painter, pixels, w, h, pitch, kFloor, drawingHelper());
+            if ((picture = window->lockPicture(w, h, picturePitch, error))) {
+                fill.draw(painter, picture, w, h, picturePitch, kFloor, drawingHelper());
                 phases.fill = lap(t);
-                if (window->showPicture(error)) {
-                    SDL_RenderFlush(window->renderer());  // copied now, so timed apart from the interface
-                    phases.upload = lap(t);
-                    phases.ownFill = true;
-                    return;
-                }
+                phases.ownFill = true;
+                return;
             }
             engine::Log::error("desktop: " + error + "; SDL's renderer fills the station from now on");
             ownFill = false;
@@ -418,6 +451,8 @@ void DesktopGame::drawFrame() {
 }
 
 void DesktopGame::useOwnFill(bool on) { impl_->ownFill = on && impl_->window->softwareRenderer(); }
+
+void DesktopGame::useOwnInterfaceFill(bool on) { impl_->ownInterfaceFill = on; }
 
 void DesktopGame::useHelperThread(bool on) { impl_->useHelper = on; }
 

@@ -37,6 +37,7 @@ public:
     void playFrame(float seconds, bool drawn);
     void drawFrame();
     void useOwnFill(bool on);
+    void useOwnInterfaceFill(bool on);  // with our fill, Dear ImGui's triangles too (else SDL draws them)
     void useHelperThread(bool on);
     const DevFigures& figures() const;
     PassengerOrvellan::GameSession& session();

@@ -12,10 +12,12 @@ const char* const kDesktopUsage =
     "usage: station-desktop [--data DIR] [--assets DIR] [--lang CODE] [--seed N] [--size WxH] [--overlay] "
     "[--unlock-all]\n"
     "                       [--screenshot FILE [--frames N]] [--screen NAME] [--where FILE] [--shots DIR]\n"
+    "                       [--sdl-interface]\n"
     "  --lang CODE   a string table: en, es, ru, ko, pt-rBR, cn, zh-rTW (default: the device's language)\n"
     "  --screen NAME open a screen: LvUpFacilityView, LvUpBuildingView, FacilityView, LvUpParkChildView\n"
     "  --where FILE  write where a player would tap (buttons, facilities, halls) twice a second\n"
-    "  --shots DIR   F12 writes the picture as DIR/shot-NNN.png\n";
+    "  --shots DIR   F12 writes the picture as DIR/shot-NNN.png\n"
+    "  --sdl-interface  with SDL's software renderer, let it draw the interface (to compare with our fill)\n";
 
 namespace {
 
@@ -56,6 +58,8 @@ std::optional<DesktopOptions> parseDesktopOptions(const std::vector<std::string>
             if (!value(o.dataFolder)) return std::nullopt;
         } else if (a == "--assets") {
             if (!value(o.assetsRoot)) return std::nullopt;
+        } else if (a == "--sdl-interface") {
+            o.sdlInterface = true;
         } else if (a == "--unlock-all") {
             o.unlockAll = true;
         } else if (a == "--overlay") {

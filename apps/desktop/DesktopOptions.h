@@ -1,7 +1,7 @@
 // The desktop game's command line:
 //   station-desktop [--data DIR] [--assets DIR] [--lang CODE] [--seed N]
 //                   [--size WxH] [--overlay] [--screenshot FILE --frames N] [--screen NAME]
-//                   [--where FILE] [--shots DIR]
+//                   [--where FILE] [--shots DIR] [--sdl-interface]
 // --screenshot renders N frames at a fixed step and writes the last one as a
 // PNG, with or without a display (without one, SDL's offscreen driver).
 // --screen opens one of the upgrade screens after the first frame.
@@ -27,11 +27,12 @@ struct DesktopOptions {
     int height = 720;
     std::string screenshot;  // empty: play in a window
     int frames = 120;
-    std::string screen;       // empty: the main screen
-    bool overlay = false;     // start with the developer overlay (F1) shown
-    bool unlockAll = false;   // a station with everything built (a look at the whole game)
-    std::string whereFile;    // --where: the tap targets file; empty: none
-    std::string shotsFolder;  // --shots: where F12 writes pictures; empty: F12 does nothing
+    std::string screen;         // empty: the main screen
+    bool overlay = false;       // start with the developer overlay (F1) shown
+    bool sdlInterface = false;  // --sdl-interface: SDL's software renderer draws Dear ImGui's triangles, not ours
+    bool unlockAll = false;     // a station with everything built (a look at the whole game)
+    std::string whereFile;      // --where: the tap targets file; empty: none
+    std::string shotsFolder;    // --shots: where F12 writes pictures; empty: F12 does nothing
     float fixedStep = 1.0f / 30.0f;
 };
 

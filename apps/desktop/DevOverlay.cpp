@@ -39,8 +39,9 @@ void drawDevOverlay(const DevFigures& f) {
     ImGui::Text("picture %d x %d px: %d shapes, %d triangles, %d glyphs", f.pixelWidth, f.pixelHeight, f.shapes,
                 f.triangles, f.glyphs);
     const DrawPhases& p = f.phases;
-    ImGui::Text("drawn: triangles %.2f, fill %.2f (%s), upload %.2f, interface %.2f, present %.2f ms", p.tessellate,
-                p.fill, p.ownFill ? "ours" : "SDL", p.upload, p.interface, p.present);
+    ImGui::Text("drawn: triangles %.2f, fill %.2f (%s), upload %.2f, interface %.2f (%s), present %.2f ms",
+                p.tessellate, p.fill, p.ownFill ? "ours" : "SDL", p.upload, p.interface,
+                p.ownInterface ? "ours" : "SDL", p.present);
     ImGui::End();
 }
 

@@ -99,6 +99,8 @@ void SoftwareRaster::resize(int width, int height) {
     stride_ = width_;
     rowFrom_ = 0;
     rowTo_ = height_;
+    colFrom_ = 0;
+    colTo_ = width_;
 }
 
 void SoftwareRaster::attach(std::uint32_t* pixels, int width, int height, int pitch) {
@@ -110,12 +112,24 @@ void SoftwareRaster::attach(std::uint32_t* pixels, int width, int height, int pi
     stride_ = usable ? pitch / 4 : 0;
     rowFrom_ = 0;
     rowTo_ = height_;
+    colFrom_ = 0;
+    colTo_ = width_;
 }
 
 void SoftwareRaster::limitRows(int from, int to) {
     blank_.reset();
     rowFrom_ = std::clamp(from, 0, height_);
     rowTo_ = std::clamp(to, rowFrom_, height_);
+    colFrom_ = 0;
+    colTo_ = width_;
+}
+
+void SoftwareRaster::clip(int left, int top, int right, int bottom) {
+    blank_.reset();
+    rowFrom_ = std::clamp(top, 0, height_);
+    rowTo_ = std::clamp(bottom, rowFrom_, height_);
+    colFrom_ = std::clamp(left, 0, width_);
+    colTo_ = std::clamp(right, colFrom_, width_);
 }
 
 void SoftwareRaster::clear(SDL_Color colour) {
@@ -164,8 +178,8 @@ void SoftwareRaster::fillTriangle(const SDL_FPoint& a, const SDL_FPoint& b, cons
         for (int y = from; y < to; ++y) {
             const float centre = static_cast<float>(y) + 0.5f;
             // Columns whose centres lie in [left, right): a centre on the left side is in.
-            const int x0 = firstCentreFrom(left.at(centre), width_);
-            const int x1 = firstCentreFrom(right.at(centre), width_);
+            const int x0 = std::max(firstCentreFrom(left.at(centre), width_), colFrom_);
+            const int x1 = std::min(firstCentreFrom(right.at(centre), width_), colTo_);
             if (x0 >= x1) continue;
             std::uint32_t* pixels = row(y);
             if (blend == RasterBlend::Opaque)
@@ -242,8 +256,8 @@ bool SoftwareRaster::fillConvex(const SDL_FPoint* corners, int count, SDL_Color 
         const float centre = static_cast<float>(y) + 0.5f;
         follow(left, centre);
         follow(right, centre);
-        const int x0 = firstCentreFrom(left.edge.at(centre), width_);
-        const int x1 = firstCentreFrom(right.edge.at(centre), width_);
+        const int x0 = std::max(firstCentreFrom(left.edge.at(centre), width_), colFrom_);
+        const int x1 = std::min(firstCentreFrom(right.edge.at(centre), width_), colTo_);
         if (x0 >= x1) continue;
         std::uint32_t* pixels = row(y);
         if (blend == RasterBlend::Opaque)
@@ -287,8 +301,8 @@ void SoftwareRaster::fill(const SDL_Vertex* vertices, int vertexCount, const int
             top = std::min(top, polygon[k].y);
             bottom = std::max(bottom, polygon[k].y);
         }
-        if (bottom <= static_cast<float>(rowFrom_) + 0.5f || top > static_cast<float>(rowTo_) - 0.5f || right <= 0.5f ||
-            left > static_cast<float>(width_) - 0.5f) {
+        if (bottom <= static_cast<float>(rowFrom_) + 0.5f || top > static_cast<float>(rowTo_) - 0.5f ||
+            right <= static_cast<float>(colFrom_) + 0.5f || left > static_cast<float>(colTo_) - 0.5f) {
             i = end;
             continue;
         }
@@ -299,6 +313,116 @@ void SoftwareRaster::fill(const SDL_Vertex* vertices, int vertexCount, const int
         fillTriangle(vertices[i0].position, vertices[i1].position, vertices[i2].position, vertices[i0].color, blend);
         i += 3;
     }
+}
+
+}  // namespace desktop
+
+namespace desktop {
+
+void SoftwareRaster::fillShaded(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c,
+                                const Coverage* texture) {
+    if (!finite(a.position) || !finite(b.position) || !finite(c.position)) return;
+    auto same = [](const SDL_Color& x, const SDL_Color& y) {
+        return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a;
+    };
+    if (!texture && same(a.color, b.color) && same(a.color, c.color)) {
+        fillTriangle(a.position, b.position, c.position, a.color, RasterBlend::Blend);
+        return;
+    }
+    if (a.color.a == 0 && b.color.a == 0 && c.color.a == 0) return;
+    if (texture && (!texture->alpha || texture->width <= 0 || texture->height <= 0)) return;
+
+    const SDL_Vertex* p0 = &a;
+    const SDL_Vertex* p1 = &b;
+    const SDL_Vertex* p2 = &c;
+    if (p1->position.y < p0->position.y) std::swap(p0, p1);
+    if (p2->position.y < p1->position.y) std::swap(p1, p2);
+    if (p1->position.y < p0->position.y) std::swap(p0, p1);
+    const float ex1 = p1->position.x - p0->position.x, ey1 = p1->position.y - p0->position.y;
+    const float ex2 = p2->position.x - p0->position.x, ey2 = p2->position.y - p0->position.y;
+    const float cross = ex1 * ey2 - ey1 * ex2;
+    if (!(std::fabs(cross) > 0.0f)) return;
+
+    const int rowTop = std::max(firstCentreFrom(p0->position.y, height_), rowFrom_);
+    const int rowMiddle = std::clamp(firstCentreFrom(p1->position.y, height_), rowFrom_, rowTo_);
+    const int rowBottom = std::min(firstCentreFrom(p2->position.y, height_), rowTo_);
+    if (rowTop >= rowBottom) return;
+    blank_.reset();
+
+    // Each of the six values (red, green, blue, alpha, and the texel's column
+    // and row) is a plane over the triangle: its value at the top corner and
+    // how it changes a pixel right and a row down.
+    enum { kR, kG, kB, kA, kU, kV, kValues };
+    const float tw = texture ? static_cast<float>(texture->width) : 0.0f;
+    const float th = texture ? static_cast<float>(texture->height) : 0.0f;
+    auto values = [&](const SDL_Vertex& v, float* out) {
+        out[kR] = v.color.r;
+        out[kG] = v.color.g;
+        out[kB] = v.color.b;
+        out[kA] = v.color.a;
+        out[kU] = v.tex_coord.x * tw;
+        out[kV] = v.tex_coord.y * th;
+    };
+    float f0[kValues], f1[kValues], f2[kValues], dx[kValues], dy[kValues];
+    values(*p0, f0);
+    values(*p1, f1);
+    values(*p2, f2);
+    for (int k = 0; k < kValues; ++k) {
+        dx[k] = ((f1[k] - f0[k]) * ey2 - (f2[k] - f0[k]) * ey1) / cross;
+        dy[k] = ((f2[k] - f0[k]) * ex1 - (f1[k] - f0[k]) * ex2) / cross;
+    }
+    // The texture's coverage at (u, v) in texels, bilinear between the four
+    // texels round it (a glyph laid 1:1 on the pixels hits texel centres and
+    // reads its own texels exactly; one drawn smaller or larger reads smooth).
+    const int lastColumn = texture ? texture->width - 1 : 0, lastRow = texture ? texture->height - 1 : 0;
+    auto coverage = [&](float u, float v) {
+        u = std::clamp(u - 0.5f, 0.0f, static_cast<float>(lastColumn));
+        v = std::clamp(v - 0.5f, 0.0f, static_cast<float>(lastRow));
+        const int x = static_cast<int>(u), y = static_cast<int>(v);  // non-negative: truncation is the floor
+        const auto fx = static_cast<std::uint32_t>((u - static_cast<float>(x)) * 256.0f);
+        const auto fy = static_cast<std::uint32_t>((v - static_cast<float>(y)) * 256.0f);
+        const std::uint8_t* t = texture->alpha + static_cast<std::ptrdiff_t>(y) * texture->width + x;
+        const int right = x < lastColumn ? 1 : 0;
+        const std::ptrdiff_t down = y < lastRow ? texture->width : 0;
+        const std::uint32_t top = t[0] * (256 - fx) + t[right] * fx;
+        const std::uint32_t bottom = t[down] * (256 - fx) + t[down + right] * fx;
+        return (top * (256 - fy) + bottom * fy + 32768) >> 16;
+    };
+    auto channel = [](float v) { return static_cast<std::uint32_t>(std::clamp(v + 0.5f, 0.0f, 255.0f)); };
+
+    const Edge longSide = edgeDown(p0->position, p2->position);
+    const bool longOnLeft = cross > 0;
+    auto rows = [&](int from, int to, const Edge& shortSide) {
+        const Edge& left = longOnLeft ? longSide : shortSide;
+        const Edge& right = longOnLeft ? shortSide : longSide;
+        for (int y = from; y < to; ++y) {
+            const float centre = static_cast<float>(y) + 0.5f;
+            const int x0 = std::max(firstCentreFrom(left.at(centre), width_), colFrom_);
+            const int x1 = std::min(firstCentreFrom(right.at(centre), width_), colTo_);
+            if (x0 >= x1) continue;
+            float v[kValues];
+            const float ox = static_cast<float>(x0) + 0.5f - p0->position.x, oy = centre - p0->position.y;
+            for (int k = 0; k < kValues; ++k) v[k] = f0[k] + dx[k] * ox + dy[k] * oy;
+            std::uint32_t* p = row(y) + x0;
+            for (int x = x0; x < x1; ++x, ++p) {
+                std::uint32_t alpha = channel(v[kA]);
+                if (texture) {
+                    const std::uint32_t t = coverage(v[kU], v[kV]);
+                    alpha = ((alpha * t + 128) * 257) >> 16;  // alpha * t / 255, rounded
+                }
+                if (alpha != 0) {
+                    const std::uint32_t s = channel(v[kR]) << 16 | channel(v[kG]) << 8 | channel(v[kB]);
+                    const std::uint32_t w = alpha + (alpha >> 7), keep = 256 - w, d = *p;
+                    const std::uint32_t rb = (((d & 0x00FF00FFu) * keep + (s & 0x00FF00FFu) * w) >> 8) & 0x00FF00FFu;
+                    const std::uint32_t g = (((d & 0x0000FF00u) * keep + (s & 0x0000FF00u) * w) >> 8) & 0x0000FF00u;
+                    *p = 0xFF000000u | rb | g;
+                }
+                for (int k = 0; k < kValues; ++k) v[k] += dx[k];
+            }
+        }
+    };
+    if (rowTop < rowMiddle) rows(rowTop, rowMiddle, edgeDown(p0->position, p1->position));
+    if (rowMiddle < rowBottom) rows(rowMiddle, rowBottom, edgeDown(p1->position, p2->position));
 }
 
 }  // namespace desktop

@@ -14,6 +14,13 @@
 // colour are skipped (the station's ground is the floor colour and covers
 // most of the screen).
 //
+// Shaded triangles (the interface's: Dear ImGui's text, fringes and shapes)
+// take the same pixels by the same rule; their corners' colours and texture
+// coordinates are interpolated across them at each pixel's centre, the
+// texture (a coverage map: white with an alpha, as a font atlas is) sampled
+// at the nearest texel, and the colour times that alpha blended over the
+// picture.
+//
 // Pixels are 0xAARRGGBB words (SDL_PIXELFORMAT_ARGB8888), opaque, in the
 // raster's own picture (kept while its size holds: a warm frame allocates
 // nothing) or in memory lent to it, such as a locked streaming texture, so
@@ -47,6 +54,9 @@ public:
     // next resize or attach: two rasters on one picture, each with its own
     // rows, can fill it at once on two threads.
     void limitRows(int from, int to);
+    // Draws only within columns [left, right) and rows [top, bottom) (and the
+    // picture) until the next clip, limitRows, resize or attach.
+    void clip(int left, int top, int right, int bottom);
     void clear(SDL_Color colour);
 
     // Fills the triangles of indices (three a triangle; a trailing one or two
@@ -60,6 +70,15 @@ public:
     // do not make one (too many, not numbers, turning both ways, a star).
     static constexpr int kMaxConvexCorners = 64;
     bool fillConvex(const SDL_FPoint* corners, int count, SDL_Color colour, RasterBlend blend);
+
+    // An alpha-only texture: each texel white with this coverage.
+    struct Coverage {
+        const std::uint8_t* alpha = nullptr;  // width by height, rows packed
+        int width = 0, height = 0;
+    };
+    // A triangle whose corners' colours (and, with a texture, texture
+    // coordinates in [0, 1]) are interpolated, blended over the picture.
+    void fillShaded(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, const Coverage* texture);
 
     const std::uint32_t* pixels() const { return pixels_; }
     std::uint32_t at(int x, int y) const { return row(y)[x]; }
@@ -78,6 +97,7 @@ private:
     std::optional<std::uint32_t> blank_;  // the picture is all this colour
     int width_ = 0, height_ = 0;
     int rowFrom_ = 0, rowTo_ = 0;  // the rows drawn
+    int colFrom_ = 0, colTo_ = 0;  // the columns drawn
 };
 
 }  // namespace desktop

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <memory>
 
@@ -79,6 +82,49 @@ TEST_F(DesktopScreenshot, OpensANamedScreenOverTheStation) {
     };
     EXPECT_NE(at(w / 2, h - 5), 0xE4DFD3) << "the screen's dim covers the floor";
     EXPECT_GE(at(w / 2 - 120, h - 40) >> 16, 0xF0) << "the white card stands in the middle";
+}
+
+// With SDL's software renderer the interface is filled on our side, into the
+// station's picture; SDL's renderer drawing it instead gives nearly the same
+// screen. The two differ by SDL's own rounding (it lays some edges and texts
+// a pixel apart), never by a missing or misplaced shape: small on average, and
+// small over every 64 x 64 piece of the screen.
+TEST_F(DesktopScreenshot, OurInterfaceFillLooksLikeSdls) {
+    using Picture = std::unique_ptr<unsigned char, void (*)(void*)>;
+    for (const char* language : {"en", "cn"}) {
+        auto shoot = [&](const std::string& name, const std::string& extra) {
+            const ToolRun r = desktop("--screenshot '" + path(name) + "' --frames 20 --lang " + language +
+                                      " --screen LvUpFacilityView --data '" + path(name + "-data") + "' " + extra);
+            EXPECT_EQ(r.exitCode, 0) << r.out;
+            int w = 0, h = 0, channels = 0;
+            Picture p(stbi_load(path(name).c_str(), &w, &h, &channels, 3), stbi_image_free);
+            EXPECT_EQ(w, 1280);
+            EXPECT_EQ(h, 720);
+            return p;
+        };
+        const Picture ours = shoot(std::string(language) + "-ours.png", "");
+        const Picture sdl = shoot(std::string(language) + "-sdl.png", "--sdl-interface");
+        ASSERT_TRUE(ours && sdl) << language;
+        constexpr int kW = 1280, kH = 720, kPiece = 64;
+        double total = 0, worstPiece = 0;
+        for (int py = 0; py < kH; py += kPiece) {
+            for (int px = 0; px < kW; px += kPiece) {
+                double piece = 0;
+                for (int y = py; y < std::min(py + kPiece, kH); ++y)
+                    for (int x = px; x < std::min(px + kPiece, kW); ++x)
+                        for (int c = 0; c < 3; ++c) {
+                            const std::size_t i = (static_cast<std::size_t>(y) * kW + x) * 3 + c;
+                            piece += std::abs(ours.get()[i] - sdl.get()[i]);
+                        }
+                total += piece;
+                worstPiece = std::max(worstPiece, piece / (kPiece * kPiece * 3));
+            }
+        }
+        const double mean = total / (static_cast<double>(kW) * kH * 3);
+        EXPECT_LT(mean, 3.0) << language << ": mean difference per channel";
+        EXPECT_LT(worstPiece, 16.0) << language << ": the most different 64 x 64 piece, per channel";
+        std::cout << language << ": mean " << mean << ", worst piece " << worstPiece << " per channel\n";
+    }
 }
 
 TEST_F(DesktopScreenshot, RefusesBadArgumentsSayingWhy) {

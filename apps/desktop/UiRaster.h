@@ -1,0 +1,45 @@
+// Dear ImGui's draw data filled on our side, into the same picture as the
+// station (SoftwareRaster.h), when SDL's renderer is its software one: SDL
+// would fill each blended triangle through a surface made for it, which makes
+// a screen full of rounded cards and text cost tens of milliseconds a frame.
+//
+// Each draw command's triangles are cut to its clip rectangle, as Dear
+// ImGui's SDL renderer backend cuts them. A triangle of one colour whose
+// corners all sit on the atlas's white pixel (Dear ImGui's solid fills) is
+// filled as one flat blended colour; the others (text, and the anti-aliased
+// fringes whose alpha fades to nothing across a pixel) are shaded pixel by
+// pixel, sampling the CPU copy of the font atlas kept here.
+//
+// The font atlas is the one texture the game's interface draws with (its
+// icons are Font Awesome glyphs in it); draw data that names any other
+// texture, or carries a callback, is left to SDL (canDraw).
+#pragma once
+
+#include <imgui.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "SoftwareRaster.h"
+
+namespace desktop {
+
+class UiRaster {
+public:
+    // Keeps the atlas's coverage (the alpha of Dear ImGui's RGBA32 pixels,
+    // which are white) and the texture id its draw commands carry.
+    void setAtlas(const unsigned char* rgba, int width, int height, ImTextureID id, ImVec2 whitePixelUv);
+    // Every command draws untextured or with the atlas, and none calls back.
+    bool canDraw(const ImDrawData& data) const;
+    // Draws data over the pixels (pitch bytes a row), which hold the station.
+    void draw(const ImDrawData& data, std::uint32_t* pixels, int width, int height, int pitch);
+
+private:
+    std::vector<std::uint8_t> atlas_;
+    SoftwareRaster::Coverage coverage_;
+    ImTextureID atlasId_ = nullptr;
+    ImVec2 white_{0, 0};
+    SoftwareRaster raster_;
+};
+
+}  // namespace desktop

@@ -1,0 +1,188 @@
+// Dear ImGui's draw data filled on our side (UiRaster, SoftwareRaster's shaded
+// triangles): glyph quads sample the font atlas, corner colours interpolate,
+// clip rectangles cut, blending follows source alpha over one minus it, a
+// solid fill drawn through the white pixel equals the flat fill, and draw
+// data with a texture it does not know is left to SDL.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "SoftwareRaster.h"
+#include "UiRaster.h"
+
+namespace {
+
+using desktop::RasterBlend;
+using desktop::SoftwareRaster;
+using desktop::UiRaster;
+
+constexpr int kW = 64, kH = 48;
+constexpr std::uint32_t kGround = 0xFF204060u;  // r 0x20, g 0x40, b 0x60
+
+int channelOf(std::uint32_t pixel, int shift) { return static_cast<int>(pixel >> shift & 0xFF); }
+
+// The exact blend of a colour (r, g, b) with alpha a over a pixel, channel by channel.
+double blended(int over, int colour, double alpha) { return over + (colour - over) * alpha; }
+
+// An ImGui context with the default font's atlas, a frame of kW by kH pixels
+// to put shapes in the background list, and our fill over a picture of kGround.
+class UiRasterDraw : public ::testing::Test {
+protected:
+    void SetUp() override {
+        context_ = ImGui::CreateContext();
+        ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;
+        io.Fonts->AddFontDefault();
+        unsigned char* rgba = nullptr;
+        io.Fonts->GetTexDataAsRGBA32(&rgba, &atlasW_, &atlasH_);
+        io.Fonts->SetTexID(kAtlas);
+        alpha_.resize(static_cast<std::size_t>(atlasW_) * atlasH_);
+        for (std::size_t i = 0; i < alpha_.size(); ++i) alpha_[i] = rgba[i * 4 + 3];
+        raster_.setAtlas(rgba, atlasW_, atlasH_, kAtlas, io.Fonts->TexUvWhitePixel);
+        io.DisplaySize = ImVec2(kW, kH);
+        io.DeltaTime = 1.0f / 60;
+        pixels_.assign(static_cast<std::size_t>(kW) * kH, kGround);
+    }
+    void TearDown() override { ImGui::DestroyContext(context_); }
+
+    // Puts shapes in a frame's list and fills its draw data over the picture.
+    void drawFrame(const std::function<void(ImDrawList&)>& shapes) {
+        ImGui::NewFrame();
+        shapes(*ImGui::GetBackgroundDrawList());
+        ImGui::Render();
+        ASSERT_TRUE(raster_.canDraw(*ImGui::GetDrawData()));
+        raster_.draw(*ImGui::GetDrawData(), pixels_.data(), kW, kH, kW * 4);
+    }
+    std::uint32_t at(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * kW + x]; }
+
+    static inline const ImTextureID kAtlas = reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(7));
+    ImGuiContext* context_ = nullptr;
+    UiRaster raster_;
+    std::vector<std::uint8_t> alpha_;
+    int atlasW_ = 0, atlasH_ = 0;
+    std::vector<std::uint32_t> pixels_;
+};
+
+TEST_F(UiRasterDraw, AGlyphQuadSamplesTheAtlasTexelForTexel) {
+    // A 32 x 32 piece of the atlas from texel (0, 0) laid 1:1 at (10, 8), in
+    // white: each pixel is the ground blended with white by the texel's alpha.
+    const ImVec2 uv1(32.0f / atlasW_, 32.0f / atlasH_);
+    drawFrame([&](ImDrawList& list) { list.AddImage(kAtlas, ImVec2(10, 8), ImVec2(42, 40), ImVec2(0, 0), uv1); });
+    int inked = 0;
+    for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) {
+            const bool inside = x >= 10 && x < 42 && y >= 8 && y < 40;
+            const double a = inside ? alpha_[static_cast<std::size_t>(y - 8) * atlasW_ + (x - 10)] / 255.0 : 0.0;
+            inked += a > 0 ? 1 : 0;
+            for (int shift : {16, 8, 0})
+                ASSERT_NEAR(channelOf(at(x, y), shift), blended(channelOf(kGround, shift), 255, a), 1.0)
+                    << "at " << x << ", " << y;
+        }
+    }
+    EXPECT_GT(inked, 20) << "the atlas's corner holds glyph ink to sample";
+}
+
+TEST_F(UiRasterDraw, CornerColoursInterpolateAcrossAShape) {
+    // Red on the left edge to blue on the right, opaque.
+    drawFrame([](ImDrawList& list) {
+        list.AddRectFilledMultiColor(ImVec2(0, 0), ImVec2(kW, kH), IM_COL32(255, 0, 0, 255), IM_COL32(0, 0, 255, 255),
+                                     IM_COL32(0, 0, 255, 255), IM_COL32(255, 0, 0, 255));
+    });
+    for (int y : {0, kH / 2, kH - 1}) {
+        for (int x = 0; x < kW; ++x) {
+            const double t = (x + 0.5) / kW;  // at the pixel's centre
+            EXPECT_NEAR(channelOf(at(x, y), 16), 255 * (1 - t), 1.0) << x;
+            EXPECT_NEAR(channelOf(at(x, y), 0), 255 * t, 1.0) << x;
+            EXPECT_EQ(channelOf(at(x, y), 8), 0);
+        }
+    }
+}
+
+TEST_F(UiRasterDraw, ClipRectanglesCutWhatIsDrawn) {
+    struct Case {
+        const char* name;
+        ImVec4 clip;  // left, top, right, bottom; fractions truncated as the SDL backend does
+        int left, top, right, bottom;
+    };
+    const Case cases[] = {
+        {"inside", {8, 6, 30, 20}, 8, 6, 30, 20},
+        {"fractional", {8.7f, 6.2f, 30.9f, 20.5f}, 8, 6, 30, 20},
+        {"past the picture", {-10, -10, 200, 200}, 0, 0, kW, kH},
+        {"empty", {20, 20, 20, 30}, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        pixels_.assign(pixels_.size(), kGround);
+        drawFrame([&](ImDrawList& list) {
+            list.PushClipRect(ImVec2(c.clip.x, c.clip.y), ImVec2(c.clip.z, c.clip.w));
+            list.AddRectFilled(ImVec2(0, 0), ImVec2(kW, kH), IM_COL32(255, 255, 255, 255));
+            list.PopClipRect();
+        });
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const bool in = x >= c.left && x < c.right && y >= c.top && y < c.bottom;
+                ASSERT_EQ(at(x, y), in ? 0xFFFFFFFFu : kGround) << c.name << " at " << x << ", " << y;
+            }
+    }
+}
+
+TEST_F(UiRasterDraw, BlendsSourceAlphaOverWhatIsThere) {
+    for (int a : {1, 64, 128, 200, 254}) {
+        pixels_.assign(pixels_.size(), kGround);
+        drawFrame([&](ImDrawList& list) {
+            // A plain fill and a shaded one (corner alphas the same, so the
+            // same colour everywhere, but drawn pixel by pixel).
+            list.AddRectFilled(ImVec2(0, 0), ImVec2(kW / 2, kH), IM_COL32(250, 130, 10, a));
+            const ImU32 c = IM_COL32(250, 130, 10, a), d = IM_COL32(250, 130, 10, a);
+            list.AddRectFilledMultiColor(ImVec2(kW / 2, 0), ImVec2(kW, kH), c, d, c, d);
+        });
+        for (int x : {3, kW / 2 + 3}) {
+            const std::uint32_t p = at(x, kH / 2);
+            EXPECT_NEAR(channelOf(p, 16), blended(0x20, 250, a / 255.0), 1.0) << a;
+            EXPECT_NEAR(channelOf(p, 8), blended(0x40, 130, a / 255.0), 1.0) << a;
+            EXPECT_NEAR(channelOf(p, 0), blended(0x60, 10, a / 255.0), 1.0) << a;
+            EXPECT_EQ(p >> 24, 0xFFu) << "the picture stays opaque";
+        }
+    }
+}
+
+TEST_F(UiRasterDraw, DrawDataWithAnotherTextureIsLeftToSdl) {
+    ImGui::NewFrame();
+    ImGui::GetBackgroundDrawList()->AddImage(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(99)),
+                                             ImVec2(0, 0), ImVec2(8, 8));
+    ImGui::Render();
+    EXPECT_FALSE(raster_.canDraw(*ImGui::GetDrawData()));
+}
+
+TEST(ShadedTriangle, ASolidFillThroughTheWhitePixelEqualsTheFlatFill) {
+    // The same triangles, blended flat and shaded through a texture of full
+    // coverage: the same pixels, bit for bit, edges included.
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    const SoftwareRaster::Coverage full{white, 2, 2};
+    const SDL_Color colour{30, 200, 90, 150};
+    const SDL_FPoint corners[][3] = {
+        {{2.3f, 1.1f}, {40.7f, 9.5f}, {12.2f, 30.8f}},
+        {{0.5f, 0.5f}, {20.5f, 0.5f}, {0.5f, 20.5f}},  // centres on the edges: the top-left rule
+        {{-10, -5}, {80, 12}, {30, 60}},               // past the picture
+    };
+    for (const auto& t : corners) {
+        SoftwareRaster flat, shaded;
+        for (SoftwareRaster* r : {&flat, &shaded}) {
+            r->resize(kW, kH);
+            r->clear(SDL_Color{0x20, 0x40, 0x60, 255});
+        }
+        flat.fillTriangle(t[0], t[1], t[2], colour, RasterBlend::Blend);
+        auto v = [&](const SDL_FPoint& p) { return SDL_Vertex{p, colour, SDL_FPoint{0.5f, 0.5f}}; };
+        shaded.fillShaded(v(t[0]), v(t[1]), v(t[2]), &full);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) ASSERT_EQ(flat.at(x, y), shaded.at(x, y)) << x << ", " << y;
+    }
+}
+
+}  // namespace
