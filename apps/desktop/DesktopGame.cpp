@@ -269,7 +269,7 @@ struct DesktopGame::Impl {
             // Our fill draws the interface into the station's picture before it
             // is shown, unless the interface uses what it cannot draw.
             const bool ours = ownInterfaceFill && uiRaster.canDraw(data);
-            if (ours) uiRaster.draw(data, picture, w, h, picturePitch);
+            if (ours) uiRaster.draw(data, picture, w, h, picturePitch, drawingHelper());
             phases.ownInterface = ours;
             phases.interface = lap(t);
             showStation(t);

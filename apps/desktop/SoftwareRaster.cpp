@@ -388,7 +388,32 @@ void SoftwareRaster::fillShaded(const SDL_Vertex& a, const SDL_Vertex& b, const 
         const std::uint32_t bottom = t[down] * (256 - fx) + t[down + right] * fx;
         return (top * (256 - fy) + bottom * fy + 32768) >> 16;
     };
-    auto channel = [](float v) { return static_cast<std::uint32_t>(std::clamp(v + 0.5f, 0.0f, 255.0f)); };
+
+    auto channel = [](std::int32_t level) { return static_cast<std::uint32_t>(std::clamp(level >> 16, 0, 255)); };
+    auto blendPixel = [&](std::uint32_t* p, std::uint32_t alpha, const std::int32_t* level) {
+        const std::uint32_t s = channel(level[kR]) << 16 | channel(level[kG]) << 8 | channel(level[kB]);
+        const std::uint32_t w = alpha + (alpha >> 7), keep = 256 - w, d = *p;
+        const std::uint32_t rb = (((d & 0x00FF00FFu) * keep + (s & 0x00FF00FFu) * w) >> 8) & 0x00FF00FFu;
+        const std::uint32_t g = (((d & 0x0000FF00u) * keep + (s & 0x0000FF00u) * w) >> 8) & 0x0000FF00u;
+        *p = 0xFF000000u | rb | g;
+    };
+    // A row's pixels, with the texture or without: two loops, so the untextured
+    // one (the fringes) tests nothing of it.
+    auto span = [&](std::uint32_t* p, int n, std::int32_t* level, const std::int32_t* step, float u, float t) {
+        if (texture) {
+            for (; n > 0; --n, ++p, u += dx[kU], t += dx[kV]) {
+                const std::uint32_t alpha = ((channel(level[kA]) * coverage(u, t) + 128) * 257) >> 16;  // a * t / 255
+                if (alpha != 0) blendPixel(p, alpha, level);
+                for (int k = 0; k < 4; ++k) level[k] += step[k];
+            }
+            return;
+        }
+        for (; n > 0; --n, ++p) {
+            const std::uint32_t alpha = channel(level[kA]);
+            if (alpha != 0) blendPixel(p, alpha, level);
+            for (int k = 0; k < 4; ++k) level[k] += step[k];
+        }
+    };
 
     const Edge longSide = edgeDown(p0->position, p2->position);
     const bool longOnLeft = cross > 0;
@@ -403,22 +428,14 @@ void SoftwareRaster::fillShaded(const SDL_Vertex& a, const SDL_Vertex& b, const 
             float v[kValues];
             const float ox = static_cast<float>(x0) + 0.5f - p0->position.x, oy = centre - p0->position.y;
             for (int k = 0; k < kValues; ++k) v[k] = f0[k] + dx[k] * ox + dy[k] * oy;
-            std::uint32_t* p = row(y) + x0;
-            for (int x = x0; x < x1; ++x, ++p) {
-                std::uint32_t alpha = channel(v[kA]);
-                if (texture) {
-                    const std::uint32_t t = coverage(v[kU], v[kV]);
-                    alpha = ((alpha * t + 128) * 257) >> 16;  // alpha * t / 255, rounded
-                }
-                if (alpha != 0) {
-                    const std::uint32_t s = channel(v[kR]) << 16 | channel(v[kG]) << 8 | channel(v[kB]);
-                    const std::uint32_t w = alpha + (alpha >> 7), keep = 256 - w, d = *p;
-                    const std::uint32_t rb = (((d & 0x00FF00FFu) * keep + (s & 0x00FF00FFu) * w) >> 8) & 0x00FF00FFu;
-                    const std::uint32_t g = (((d & 0x0000FF00u) * keep + (s & 0x0000FF00u) * w) >> 8) & 0x0000FF00u;
-                    *p = 0xFF000000u | rb | g;
-                }
-                for (int k = 0; k < kValues; ++k) v[k] += dx[k];
+            // Along the row the colour steps in 16.16 fixed point (rounded to
+            // the nearest level), the texel's place in floats.
+            std::int32_t level[4], step[4];
+            for (int k = kR; k <= kA; ++k) {
+                level[k] = static_cast<std::int32_t>(std::clamp(v[k], 0.0f, 255.0f) * 65536.0f) + 32768;
+                step[k] = static_cast<std::int32_t>(dx[k] * 65536.0f);
             }
+            span(row(y) + x0, x1 - x0, level, step, v[kU], v[kV]);
         }
     };
     if (rowTop < rowMiddle) rows(rowTop, rowMiddle, edgeDown(p0->position, p1->position));

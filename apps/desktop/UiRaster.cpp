@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "HelperThread.h"
+
 namespace desktop {
 
 namespace {
@@ -36,8 +38,23 @@ bool UiRaster::canDraw(const ImDrawData& data) const {
     return true;
 }
 
-void UiRaster::draw(const ImDrawData& data, std::uint32_t* pixels, int width, int height, int pitch) {
-    raster_.attach(pixels, width, height, pitch);
+void UiRaster::draw(const ImDrawData& data, std::uint32_t* pixels, int width, int height, int pitch,
+                    HelperThread* helper) {
+    upper_.attach(pixels, width, height, pitch);
+    if (!helper || height < 2) {
+        drawRows(data, upper_, 0, height);
+        return;
+    }
+    // The screens stand in the middle of the picture: halves take about as long.
+    const int split = height / 2;
+    lower_.attach(pixels, width, height, pitch);
+    auto lowerRows = [&] { drawRows(data, lower_, split, height); };
+    helper->run(lowerRows);
+    drawRows(data, upper_, 0, split);
+    helper->wait();
+}
+
+void UiRaster::drawRows(const ImDrawData& data, SoftwareRaster& raster, int from, int to) const {
     const float fbWidth = data.DisplaySize.x * data.FramebufferScale.x;
     const float fbHeight = data.DisplaySize.y * data.FramebufferScale.y;
     const ImVec2 offset = data.DisplayPos, scale = data.FramebufferScale;
@@ -55,7 +72,9 @@ void UiRaster::draw(const ImDrawData& data, std::uint32_t* pixels, int width, in
             const float bottom = std::min((cmd.ClipRect.w - offset.y) * scale.y, fbHeight);
             if (right <= left || bottom <= top) continue;
             const int x = static_cast<int>(left), y = static_cast<int>(top);
-            raster_.clip(x, y, x + static_cast<int>(right - left), y + static_cast<int>(bottom - top));
+            const int rowTop = std::max(y, from), rowBottom = std::min(y + static_cast<int>(bottom - top), to);
+            if (rowTop >= rowBottom) continue;
+            raster.clip(x, rowTop, x + static_cast<int>(right - left), rowBottom);
 
             const bool textured = cmd.GetTexID() == atlasId_ && coverage_.alpha;
             const ImDrawIdx* idx = indices + cmd.IdxOffset;
@@ -68,7 +87,7 @@ void UiRaster::draw(const ImDrawData& data, std::uint32_t* pixels, int width, in
                 // Solid fills sample only the white pixel: drawn untextured, a
                 // single colour flat.
                 const bool plain = !textured || (onWhite(a) && onWhite(b) && onWhite(c));
-                raster_.fillShaded(corner(a), corner(b), corner(c), plain ? nullptr : &coverage_);
+                raster.fillShaded(corner(a), corner(b), corner(c), plain ? nullptr : &coverage_);
             }
         }
     }

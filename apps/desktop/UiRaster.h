@@ -13,6 +13,10 @@
 // The font atlas is the one texture the game's interface draws with (its
 // icons are Font Awesome glyphs in it); draw data that names any other
 // texture, or carries a callback, is left to SDL (canDraw).
+//
+// Given a helper thread (HelperThread.h), the lower rows are filled on it
+// while the caller fills the upper ones; each pixel sees the same triangles
+// in the same order either way, so the picture is the same bit for bit.
 #pragma once
 
 #include <imgui.h>
@@ -24,6 +28,8 @@
 
 namespace desktop {
 
+class HelperThread;
+
 class UiRaster {
 public:
     // Keeps the atlas's coverage (the alpha of Dear ImGui's RGBA32 pixels,
@@ -32,14 +38,18 @@ public:
     // Every command draws untextured or with the atlas, and none calls back.
     bool canDraw(const ImDrawData& data) const;
     // Draws data over the pixels (pitch bytes a row), which hold the station.
-    void draw(const ImDrawData& data, std::uint32_t* pixels, int width, int height, int pitch);
+    void draw(const ImDrawData& data, std::uint32_t* pixels, int width, int height, int pitch,
+              HelperThread* helper = nullptr);
 
 private:
+    // Rows [from, to) of the picture raster is attached to.
+    void drawRows(const ImDrawData& data, SoftwareRaster& raster, int from, int to) const;
+
     std::vector<std::uint8_t> atlas_;
     SoftwareRaster::Coverage coverage_;
     ImTextureID atlasId_ = nullptr;
     ImVec2 white_{0, 0};
-    SoftwareRaster raster_;
+    SoftwareRaster upper_, lower_;
 };
 
 }  // namespace desktop

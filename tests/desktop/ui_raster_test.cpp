@@ -1,8 +1,9 @@
 // Dear ImGui's draw data filled on our side (UiRaster, SoftwareRaster's shaded
 // triangles): glyph quads sample the font atlas, corner colours interpolate,
 // clip rectangles cut, blending follows source alpha over one minus it, a
-// solid fill drawn through the white pixel equals the flat fill, and draw
-// data with a texture it does not know is left to SDL.
+// solid fill drawn through the white pixel equals the flat fill, two threads
+// draw what one does, and draw data with a texture it does not know is left
+// to SDL.
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <imgui.h>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "HelperThread.h"
 #include "SoftwareRaster.h"
 #include "UiRaster.h"
 
@@ -53,12 +55,12 @@ protected:
     void TearDown() override { ImGui::DestroyContext(context_); }
 
     // Puts shapes in a frame's list and fills its draw data over the picture.
-    void drawFrame(const std::function<void(ImDrawList&)>& shapes) {
+    void drawFrame(const std::function<void(ImDrawList&)>& shapes, desktop::HelperThread* helper = nullptr) {
         ImGui::NewFrame();
         shapes(*ImGui::GetBackgroundDrawList());
         ImGui::Render();
         ASSERT_TRUE(raster_.canDraw(*ImGui::GetDrawData()));
-        raster_.draw(*ImGui::GetDrawData(), pixels_.data(), kW, kH, kW * 4);
+        raster_.draw(*ImGui::GetDrawData(), pixels_.data(), kW, kH, kW * 4, helper);
     }
     std::uint32_t at(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * kW + x]; }
 
@@ -150,6 +152,23 @@ TEST_F(UiRasterDraw, BlendsSourceAlphaOverWhatIsThere) {
             EXPECT_EQ(p >> 24, 0xFFu) << "the picture stays opaque";
         }
     }
+}
+
+TEST_F(UiRasterDraw, TwoThreadsOnTheirOwnRowsDrawWhatOneDraws) {
+    // Text, rounded and anti-aliased shapes across the rows where the halves meet.
+    auto shapes = [](ImDrawList& list) {
+        list.AddRectFilled(ImVec2(3.5f, 10.2f), ImVec2(60.7f, 40.9f), IM_COL32(40, 120, 220, 200), 9.0f);
+        list.AddCircleFilled(ImVec2(30, 24), 13.3f, IM_COL32(250, 250, 250, 160));
+        list.AddText(ImGui::GetFont(), 17.0f, ImVec2(4.3f, 17.0f), IM_COL32(20, 20, 30, 255), "Bus Hall 42");
+        list.AddLine(ImVec2(0, 47), ImVec2(63, 0), IM_COL32(255, 80, 0, 255), 2.5f);
+    };
+    drawFrame(shapes);
+    const std::vector<std::uint32_t> alone = pixels_;
+    pixels_.assign(pixels_.size(), kGround);
+    desktop::HelperThread helper;
+    drawFrame(shapes, &helper);
+    EXPECT_EQ(pixels_, alone);
+    EXPECT_NE(alone, std::vector<std::uint32_t>(alone.size(), kGround));
 }
 
 TEST_F(UiRasterDraw, DrawDataWithAnotherTextureIsLeftToSdl) {
