@@ -4,8 +4,8 @@
 // software renderer, whose pictures are the same from run to run.
 //
 // With the software renderer the station is filled on our side
-// (SoftwareRaster.h) and shown through one streaming texture that the window
-// keeps while its size holds.
+// (SoftwareRaster.h), the interface over it (UiRaster.h), and shown through
+// one streaming texture that the window keeps while its size holds.
 #pragma once
 
 #include <cstdint>
