@@ -227,6 +227,7 @@ struct DesktopGame::Impl {
 
         engine::Screen::setSize(w, h);
         DrawPhases& phases = figures.phases;
+        const DrawPhases lastFrame = phases;  // what the overlay shows: this frame's are known only once it is drawn
         phases = {};
         auto t = Clock::now();
         const engine::Camera* camera = engine::Camera::main();
@@ -261,7 +262,11 @@ struct DesktopGame::Impl {
         uiPainter->draw(*ImGui::GetBackgroundDrawList(), static_cast<float>(w), static_cast<float>(h));
         phases.screens = msSince(screensStart);
         phases.screenItems = uiPainter->itemsDrawn();
-        if (overlay) drawDevOverlay(figures);
+        if (overlay) {
+            DevFigures shown = figures;
+            shown.phases = lastFrame;
+            drawDevOverlay(shown);
+        }
 
         ImGui::Render();
         ImDrawData& data = *ImGui::GetDrawData();
