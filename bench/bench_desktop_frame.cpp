@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "AllocationCounter.h"
+#include "DesktopAllocations.h"
 #include "DesktopGame.h"
 #include "DevOverlay.h"
 #include "economy/Config.h"
@@ -38,22 +39,6 @@ using PassengerOrvellan::AgentManager;
 using PassengerOrvellan::Objects::InitialSpawnPoint;
 
 constexpr float kStep = 1.0f / 30.0f;
-
-// Dear ImGui and SDL allocate with malloc: counted alongside operator new.
-void* countedMalloc(std::size_t size) {
-    ++bench::gAllocations;
-    return std::malloc(size);
-}
-void* countedCalloc(std::size_t count, std::size_t size) {
-    ++bench::gAllocations;
-    return std::calloc(count, size);
-}
-void* countedRealloc(void* p, std::size_t size) {
-    ++bench::gAllocations;
-    return std::realloc(p, size);
-}
-void* imguiAllocate(std::size_t size, void*) { return countedMalloc(size); }
-void imguiFree(void* p, void*) { std::free(p); }
 
 std::size_t passengers() {
     return AgentManager::instanceExists() ? AgentManager::instance()->passagerEntities.size() : 0;
@@ -74,8 +59,7 @@ private:
         engine::Log::setEcho(false);
         unsetenv("DISPLAY");  // SDL's offscreen driver and its software renderer
         unsetenv("WAYLAND_DISPLAY");
-        SDL_SetMemoryFunctions(countedMalloc, countedCalloc, countedRealloc, std::free);
-        ImGui::SetAllocatorFunctions(imguiAllocate, imguiFree);
+        bench::countDesktopAllocations();
         fs::remove_all(data_);
         fs::create_directories(data_);
 
@@ -113,7 +97,7 @@ void BM_DrawnFrame(benchmark::State& state, bool ownFill, bool helper) {
     for (int i = 0; i < 3; ++i) game.drawFrame();  // warm: buffers, textures, the font atlas
 
     desktop::DrawPhases sum;
-    const std::size_t before = bench::allocationCount();
+    const std::size_t before = bench::allocationCount() + bench::sdlAllocationCount();
     for (auto _ : state) {
         game.drawFrame();
         const desktop::DrawPhases& p = game.figures().phases;
@@ -124,7 +108,8 @@ void BM_DrawnFrame(benchmark::State& state, bool ownFill, bool helper) {
         sum.present += p.present;
     }
     const auto frames = static_cast<double>(state.iterations());
-    state.counters["allocs_per_frame"] = static_cast<double>(bench::allocationCount() - before) / frames;
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(bench::allocationCount() + bench::sdlAllocationCount() - before) / frames;
     state.counters["tessellate_ms"] = sum.tessellate / frames;
     state.counters["fill_ms"] = sum.fill / frames;
     state.counters["upload_ms"] = sum.upload / frames;

@@ -21,6 +21,7 @@
 #include <memory>
 
 #include "AllocationCounter.h"
+#include "DesktopAllocations.h"
 #include "DesktopGame.h"
 #include "DevOverlay.h"
 #include "engine/Log.h"
@@ -33,26 +34,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr float kStep = 1.0f / 30.0f;
-
-// SDL's allocations, counted apart from ours (operator new, GMP) and Dear ImGui's.
-std::size_t gSdlAllocations = 0;
-void* sdlMalloc(std::size_t size) {
-    ++gSdlAllocations;
-    return std::malloc(size);
-}
-void* sdlCalloc(std::size_t count, std::size_t size) {
-    ++gSdlAllocations;
-    return std::calloc(count, size);
-}
-void* sdlRealloc(void* p, std::size_t size) {
-    ++gSdlAllocations;
-    return std::realloc(p, size);
-}
-void* imguiAllocate(std::size_t size, void*) {
-    ++bench::gAllocations;
-    return std::malloc(size);
-}
-void imguiFree(void* p, void*) { std::free(p); }
 
 class Station {
 public:
@@ -76,8 +57,7 @@ private:
         engine::Log::setEcho(false);
         unsetenv("DISPLAY");  // SDL's offscreen driver and its software renderer
         unsetenv("WAYLAND_DISPLAY");
-        SDL_SetMemoryFunctions(sdlMalloc, sdlCalloc, sdlRealloc, std::free);
-        ImGui::SetAllocatorFunctions(imguiAllocate, imguiFree);
+        bench::countDesktopAllocations();
         fs::remove_all(data_);
         fs::create_directories(data_);
         desktop::DesktopOptions options;
@@ -105,7 +85,7 @@ void BM_ScreenFrame(benchmark::State& state, bool facilityScreen, bool ourInterf
     for (int i = 0; i < 3; ++i) game.drawFrame();  // warm: buffers, textures, the texts' layout
 
     desktop::DrawPhases sum;
-    const std::size_t ours = bench::allocationCount(), sdl = gSdlAllocations;
+    const std::size_t ours = bench::allocationCount(), sdl = bench::sdlAllocationCount();
     for (auto _ : state) {
         game.drawFrame();
         const desktop::DrawPhases& p = game.figures().phases;
@@ -114,7 +94,7 @@ void BM_ScreenFrame(benchmark::State& state, bool facilityScreen, bool ourInterf
     }
     // Counted before the counters themselves allocate.
     const auto oursMade = static_cast<double>(bench::allocationCount() - ours);
-    const auto sdlMade = static_cast<double>(gSdlAllocations - sdl);
+    const auto sdlMade = static_cast<double>(bench::sdlAllocationCount() - sdl);
     const auto frames = static_cast<double>(state.iterations());
     state.counters["allocs_per_frame"] = oursMade / frames;
     state.counters["sdl_allocs_per_frame"] = sdlMade / frames;
