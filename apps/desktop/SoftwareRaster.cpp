@@ -141,6 +141,34 @@ void SoftwareRaster::clear(SDL_Color colour) {
     for (int y = rowFrom_; y < rowTo_; ++y) fillSpan(row(y), width_, *blank_);
 }
 
+template <class Span>
+void SoftwareRaster::walkSpans(const SDL_FPoint& p0, const SDL_FPoint& p1, const SDL_FPoint& p2, float cross,
+                               Span&& span) {
+    // Rows whose centres lie in [top, bottom): a centre on a flat top side is
+    // in, one on a flat bottom side is out.
+    const int rowTop = std::max(firstCentreFrom(p0.y, height_), rowFrom_);
+    const int rowMiddle = std::clamp(firstCentreFrom(p1.y, height_), rowFrom_, rowTo_);
+    const int rowBottom = std::min(firstCentreFrom(p2.y, height_), rowTo_);
+    if (rowTop >= rowBottom) return;
+    blank_.reset();
+
+    const Edge longSide = edgeDown(p0, p2);
+    const bool longOnLeft = cross > 0;
+    auto rows = [&](int from, int to, const Edge& shortSide) {
+        const Edge& left = longOnLeft ? longSide : shortSide;
+        const Edge& right = longOnLeft ? shortSide : longSide;
+        for (int y = from; y < to; ++y) {
+            const float centre = static_cast<float>(y) + 0.5f;
+            // Columns whose centres lie in [left, right): a centre on the left side is in.
+            const int x0 = std::max(firstCentreFrom(left.at(centre), width_), colFrom_);
+            const int x1 = std::min(firstCentreFrom(right.at(centre), width_), colTo_);
+            if (x0 < x1) span(y, centre, x0, x1);
+        }
+    };
+    if (rowTop < rowMiddle) rows(rowTop, rowMiddle, edgeDown(p0, p1));
+    if (rowMiddle < rowBottom) rows(rowMiddle, rowBottom, edgeDown(p1, p2));
+}
+
 void SoftwareRaster::fillTriangle(const SDL_FPoint& a, const SDL_FPoint& b, const SDL_FPoint& c, SDL_Color colour,
                                   RasterBlend blend) {
     if (!finite(a) || !finite(b) || !finite(c)) return;
@@ -162,34 +190,13 @@ void SoftwareRaster::fillTriangle(const SDL_FPoint& a, const SDL_FPoint& b, cons
     const float cross = (p1->x - p0->x) * (p2->y - p0->y) - (p1->y - p0->y) * (p2->x - p0->x);
     if (!(std::fabs(cross) > 0.0f)) return;
 
-    // Rows whose centres lie in [top, bottom): a centre on a flat top side is
-    // in, one on a flat bottom side is out.
-    const int rowTop = std::max(firstCentreFrom(p0->y, height_), rowFrom_);
-    const int rowMiddle = std::clamp(firstCentreFrom(p1->y, height_), rowFrom_, rowTo_);
-    const int rowBottom = std::min(firstCentreFrom(p2->y, height_), rowTo_);
-    if (rowTop >= rowBottom) return;
-    blank_.reset();
-
-    const Edge longSide = edgeDown(*p0, *p2);
-    const bool longOnLeft = cross > 0;
-    auto rows = [&](int from, int to, const Edge& shortSide) {
-        const Edge& left = longOnLeft ? longSide : shortSide;
-        const Edge& right = longOnLeft ? shortSide : longSide;
-        for (int y = from; y < to; ++y) {
-            const float centre = static_cast<float>(y) + 0.5f;
-            // Columns whose centres lie in [left, right): a centre on the left side is in.
-            const int x0 = std::max(firstCentreFrom(left.at(centre), width_), colFrom_);
-            const int x1 = std::min(firstCentreFrom(right.at(centre), width_), colTo_);
-            if (x0 >= x1) continue;
-            std::uint32_t* pixels = row(y);
-            if (blend == RasterBlend::Opaque)
-                fillSpan(pixels + x0, x1 - x0, packed);
-            else
-                blendSpan(pixels + x0, x1 - x0, colour);
-        }
-    };
-    if (rowTop < rowMiddle) rows(rowTop, rowMiddle, edgeDown(*p0, *p1));
-    if (rowMiddle < rowBottom) rows(rowMiddle, rowBottom, edgeDown(*p1, *p2));
+    walkSpans(*p0, *p1, *p2, cross, [&](int y, float, int x0, int x1) {
+        std::uint32_t* pixels = row(y);
+        if (blend == RasterBlend::Opaque)
+            fillSpan(pixels + x0, x1 - x0, packed);
+        else
+            blendSpan(pixels + x0, x1 - x0, colour);
+    });
 }
 
 bool SoftwareRaster::fillConvex(const SDL_FPoint* corners, int count, SDL_Color colour, RasterBlend blend) {
@@ -343,12 +350,6 @@ void SoftwareRaster::fillShaded(const SDL_Vertex& a, const SDL_Vertex& b, const 
     const float cross = ex1 * ey2 - ey1 * ex2;
     if (!(std::fabs(cross) > 0.0f)) return;
 
-    const int rowTop = std::max(firstCentreFrom(p0->position.y, height_), rowFrom_);
-    const int rowMiddle = std::clamp(firstCentreFrom(p1->position.y, height_), rowFrom_, rowTo_);
-    const int rowBottom = std::min(firstCentreFrom(p2->position.y, height_), rowTo_);
-    if (rowTop >= rowBottom) return;
-    blank_.reset();
-
     // Each of the six values (red, green, blue, alpha, and the texel's column
     // and row) is a plane over the triangle: its value at the top corner and
     // how it changes a pixel right and a row down.
@@ -415,31 +416,19 @@ void SoftwareRaster::fillShaded(const SDL_Vertex& a, const SDL_Vertex& b, const 
         }
     };
 
-    const Edge longSide = edgeDown(p0->position, p2->position);
-    const bool longOnLeft = cross > 0;
-    auto rows = [&](int from, int to, const Edge& shortSide) {
-        const Edge& left = longOnLeft ? longSide : shortSide;
-        const Edge& right = longOnLeft ? shortSide : longSide;
-        for (int y = from; y < to; ++y) {
-            const float centre = static_cast<float>(y) + 0.5f;
-            const int x0 = std::max(firstCentreFrom(left.at(centre), width_), colFrom_);
-            const int x1 = std::min(firstCentreFrom(right.at(centre), width_), colTo_);
-            if (x0 >= x1) continue;
-            float v[kValues];
-            const float ox = static_cast<float>(x0) + 0.5f - p0->position.x, oy = centre - p0->position.y;
-            for (int k = 0; k < kValues; ++k) v[k] = f0[k] + dx[k] * ox + dy[k] * oy;
-            // Along the row the colour steps in 16.16 fixed point (rounded to
-            // the nearest level), the texel's place in floats.
-            std::int32_t level[4], step[4];
-            for (int k = kR; k <= kA; ++k) {
-                level[k] = static_cast<std::int32_t>(std::clamp(v[k], 0.0f, 255.0f) * 65536.0f) + 32768;
-                step[k] = static_cast<std::int32_t>(dx[k] * 65536.0f);
-            }
-            span(row(y) + x0, x1 - x0, level, step, v[kU], v[kV]);
+    walkSpans(p0->position, p1->position, p2->position, cross, [&](int y, float centre, int x0, int x1) {
+        float v[kValues];
+        const float ox = static_cast<float>(x0) + 0.5f - p0->position.x, oy = centre - p0->position.y;
+        for (int k = 0; k < kValues; ++k) v[k] = f0[k] + dx[k] * ox + dy[k] * oy;
+        // Along the row the colour steps in 16.16 fixed point (rounded to
+        // the nearest level), the texel's place in floats.
+        std::int32_t level[4], step[4];
+        for (int k = kR; k <= kA; ++k) {
+            level[k] = static_cast<std::int32_t>(std::clamp(v[k], 0.0f, 255.0f) * 65536.0f) + 32768;
+            step[k] = static_cast<std::int32_t>(dx[k] * 65536.0f);
         }
-    };
-    if (rowTop < rowMiddle) rows(rowTop, rowMiddle, edgeDown(p0->position, p1->position));
-    if (rowMiddle < rowBottom) rows(rowMiddle, rowBottom, edgeDown(p1->position, p2->position));
+        span(row(y) + x0, x1 - x0, level, step, v[kU], v[kV]);
+    });
 }
 
 }  // namespace desktop

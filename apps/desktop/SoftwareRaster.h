@@ -90,6 +90,11 @@ public:
 
 private:
     std::uint32_t* row(int y) const { return pixels_ + static_cast<std::ptrdiff_t>(y) * stride_; }
+    // The rows and columns a triangle covers, its corners from the top down
+    // and cross twice its area (positive with the middle corner right of the
+    // long side): span(y, centre, x0, x1) for each row's run of pixels.
+    template <class Span>
+    void walkSpans(const SDL_FPoint& p0, const SDL_FPoint& p1, const SDL_FPoint& p2, float cross, Span&& span);
 
     std::vector<std::uint32_t> own_;
     std::uint32_t* pixels_ = nullptr;     // own_'s or lent
