@@ -315,8 +315,9 @@ int runRun(const Args& argsIn) {
         std::cout << (g_interrupted ? "interrupted: " : "done: ") << frames << " frames, " << engine::Time::time()
                   << " s of game time in " << wall << " s\n"
                   << "money " << moneyAtStart.ToString() << " -> " << progress.GetMoney().ToString() << "\n"
-                  << "game-data reports " << NetworkUtil::Instance().gameReportsPosted() << ", start reports "
-                  << NetworkUtil::Instance().startReportsPosted() << "\n"
+                  << (NetworkUtil::Instance().reportsConfigured()
+                          ? "reports to the statistics server: handed to its client\n"
+                          : "reports to the statistics server: none sent (no server is configured)\n")
                   << "credited by the counters " << stats.Credited().ToString() << ", most passengers "
                   << stats.maxPassengers << ", longest standstill " << shortNumber(stats.maxStandstillSeconds) << " s"
                   << (stats.maxStandstillNode.empty() ? "" : " at " + stats.maxStandstillNode) << "\n"

@@ -104,7 +104,7 @@ void GameSession::startGame(const SessionOptions& options, const std::string& as
     gameManager_ = &game.addComponent<GameManager>();
 
     auto& ads = engine::createObject(platform::NativeCallbacks::receiverName());
-    ads.addComponent<AdManager>();
+    ads.addComponent<AdManager>().setNetwork(options.adNetwork);
     auto& pump = engine::createObject(std::string(platform::NativeMessagePump::kObjectName));
     pump.setDontDestroyOnLoad(true);
     pump.addComponent<platform::NativeMessagePump>();

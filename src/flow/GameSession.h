@@ -30,6 +30,7 @@ class NativePart;
 
 namespace PassengerOrvellan {
 
+class AdNetwork;
 class GameManager;
 class GameConfigManager;
 class TextManager;
@@ -54,6 +55,7 @@ struct SessionOptions {
     std::shared_ptr<const engine::WallClock> wallClock;  // null: the system clock
     std::shared_ptr<engine::InputSource> inputSource;    // null: no input
     std::shared_ptr<engine::Renderer> renderer;          // null: nothing shown
+    std::shared_ptr<AdNetwork> adNetwork;                // null: none (NoAdNetwork, no videos)
 };
 
 class GameSession {

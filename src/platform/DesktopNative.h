@@ -43,13 +43,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/JavaInteropPort.h"
 #include "platform/NativePart.h"
 
 namespace platform {
-
-inline constexpr std::string_view kNativeBridgeClass = "com.brenvik.NativeBridge";
-inline constexpr std::string_view kBillHelperClass = "com.brenvik.Orvellan.BillHelper";
-inline constexpr std::string_view kFirebaseUtilsClass = "com.firebase.FirebaseUtils";
 
 // Where the desktop native part keeps what it writes: the analytics lines and
 // the purchase history in the data folder, or in memory only (a headless run

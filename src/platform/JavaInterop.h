@@ -6,7 +6,14 @@
 // desktop native part of DesktopNative.h, or a test's scripted fakes), and the
 // calls back go through the queue of NativeCallbacks.h.
 //
+// The game itself never calls this: it calls the typed port of NativePort.h,
+// and JavaInteropPort.h (the one adapter) turns each call into the Java call
+// below. Tests of the native part call the interop directly.
+//
 // Sections of this layer (src/platform):
+//   NativePort.h       the game's calls into the native part, one method each, and
+//                      the native part's calls back (NativeReceiver)
+//   JavaInteropPort.h  the one adapter from NativePort to the Java classes and methods
 //   JavaInterop.h      values, class handles, objects, the registry of native classes
 //                      and the journal of every call received (this file)
 //   NativeCallbacks.h  calls back into the game, by method name on a named scene
@@ -22,7 +29,7 @@
 // Depends on: the engine stand-in (log, scene, device facts) and nlohmann-json
 // (inside the .cpp files only).
 //
-// Using it, as the game does:
+// Using it, as the adapter does:
 //
 //   platform::JavaClass cls("com.firebase.FirebaseUtils");      // a new class handle
 //   std::string channel = cls.callStatic<std::string>("getChannel");

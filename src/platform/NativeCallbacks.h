@@ -1,7 +1,8 @@
 // Calls from the native part back into the game: a method name and one text,
 // called by name on a scene object of the game (the advertising manager's,
 // "AdManager" unless the setting "native.receiver" of the run's settings, which
-// the game session hands over, names another).
+// the game session hands over, names another), whose component turns the name
+// into a typed call with NativeReceiver::receive (NativePort.h).
 //
 // The native part never answers inside the call that caused the answer: post()
 // only queues the message, and the engine's frame delivers it on a later frame

@@ -1,11 +1,30 @@
 #include "services/AdManager.h"
 
+#include <string>
+
+#include "engine/Log.h"
+
 namespace PassengerOrvellan {
 
-void AdManager::OnPauseChanged(bool paused) {
-    // The ad network stand-in has no pause handling of its own yet.
-    ++pauseNotices_;
-    lastPause_ = paused;
+void AdManager::setNetwork(std::shared_ptr<AdNetwork> network) {
+    network_ = network ? std::move(network) : std::make_shared<NoAdNetwork>();
+}
+
+void AdManager::OnPauseChanged(bool paused) { network_->setPaused(paused); }
+
+bool AdManager::onMessage(std::string_view method, std::string_view argument) { return receive(method, argument); }
+
+void AdManager::nativeToGame(std::string_view message) {
+    engine::Log::info("NativeToGame " + std::string(message) + ": the ad messages are not acted on yet");
+}
+
+void AdManager::purchaseNativeToGame(std::string_view productIndex) {
+    engine::Log::info("PurchaseNativeToGame " + std::string(productIndex) +
+                      ": purchases are not granted yet; the native part's purchase history keeps it");
+}
+
+void AdManager::purchaseRestore(std::string_view indexes) {
+    engine::Log::info("PurchaseRestore \"" + std::string(indexes) + "\": purchases are not restored yet");
 }
 
 }  // namespace PassengerOrvellan

@@ -1,13 +1,9 @@
 #include "services/AnalyUtil.h"
 
 #include "engine/Log.h"
-#include "platform/JavaInterop.h"
+#include "platform/NativePort.h"
 
 namespace PassengerOrvellan {
-
-namespace {
-constexpr std::string_view kAnalytics = "com.firebase.FirebaseUtils";
-}
 
 std::string AnalyUtil::describe(const Parameters& parameters) {
     std::string out;
@@ -25,14 +21,11 @@ void AnalyUtil::sendEvent(std::string_view eventName, const Parameters& paramete
 }
 
 void AnalyUtil::sendNativeEvent(std::string_view eventName, const Parameters& parameters) {
-    platform::JavaObject map("java.util.HashMap");
-    for (const auto& [key, value] : parameters) map.call("put", key, value);
-    platform::JavaClass(std::string(kAnalytics)).callStatic("logEvent", std::string(eventName), map);
+    platform::NativePort::current().logEvent(eventName, parameters);
 }
 
 void AnalyUtil::setUserProperties(std::string_view propertiesName, std::string_view value) {
-    platform::JavaClass(std::string(kAnalytics))
-        .callStatic("setUserProperties", std::string(propertiesName), std::string(value));
+    platform::NativePort::current().setUserProperty(propertiesName, value);
 }
 
 }  // namespace PassengerOrvellan

@@ -1,17 +1,18 @@
 // The analytics sender: events with text parameters and user properties go to
-// the native analytics helper (com.firebase.FirebaseUtils), the parameters as
-// a java.util.HashMap filled with "put".
+// the native part's analytics helper through the run's native port
+// (platform/NativePort.h).
 #pragma once
 
-#include <map>
 #include <string>
 #include <string_view>
+
+#include "platform/NativePort.h"
 
 namespace PassengerOrvellan {
 
 class AnalyUtil {
 public:
-    using Parameters = std::map<std::string, std::string>;
+    using Parameters = platform::EventParameters;
 
     // Logs the event, then sends it.
     static void sendEvent(std::string_view eventName, const Parameters& parameters = {});

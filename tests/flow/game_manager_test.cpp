@@ -8,6 +8,7 @@
 #include "engine/AudioSource.h"
 #include "engine/Engine.h"
 #include "engine/KeyValueStore.h"
+#include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
 #include "flow/GameManager.h"
@@ -15,12 +16,23 @@
 #include "platform/JavaInterop.h"
 #include "progress/GameDataManager.h"
 #include "services/NetworkUtil.h"
+#include "services/ReportChannel.h"
 #include "support/PlatformTestEnv.h"
 #include "ui/SoundManager.h"
 
 using namespace PassengerOrvellan;
 
 namespace {
+
+// The statistics server's client, scripted: notes the reports and answers
+// each start report at once.
+struct ScriptedReports : ReportChannel {
+    std::function<StartAnswer(int attempt)> startAnswer = [](int) { return StartAnswer{true, 0, "not scripted"}; };
+    int startAttempts = 0;
+    std::vector<bool> gameReports;  // isFirstSend of each
+    void sendStart(StartAnswered answered) override { answered(startAnswer(++startAttempts)); }
+    void sendGame(bool isFirstSend) override { gameReports.push_back(isFirstSend); }
+};
 
 class GameManagerTest : public PlatformTestEnv {
 protected:
@@ -92,40 +104,61 @@ TEST_F(GameManagerTest, PauseWithoutTimeManagerOnlySetsTheFlag) {
 }
 
 TEST_F(GameManagerTest, StartReportIsTriedAtMostFiveTimesARun) {
+    // Each attempt is answered on the frame it is sent: a failed request until
+    // the attempt that succeeds (0: never), or a status that is not 200.
     struct Case {
-        int succeedsOnAttempt;  // 0: never
+        const char* name;
+        int succeedsOnAttempt;
+        int otherStatus;  // the server's answer to the failing attempts; 0: the request fails
         int expectedAttempts;
-    } cases[] = {{0, 5}, {1, 1}, {3, 3}, {5, 5}, {6, 5}};
+        bool expectedSuccess;
+    } cases[] = {
+        {"never answered", 0, 0, 5, false}, {"first succeeds", 1, 0, 1, true},
+        {"third succeeds", 3, 0, 3, true},  {"fifth succeeds", 5, 0, 5, true},
+        {"sixth too late", 6, 0, 5, false}, {"a status other than 200 leaves it running", 0, 503, 1, false},
+    };
     for (const auto& c : cases) {
         restartApp();
         makeManager();
-        int attempts = 0;
-        NetworkUtil::Instance().setSender([&](NetworkUtil::Report report, bool) {
-            if (report != NetworkUtil::Report::Start) return true;
-            ++attempts;
-            return attempts == c.succeedsOnAttempt;
-        });
+        auto channel = std::make_shared<ScriptedReports>();
+        channel->startAnswer = [&](int attempt) {
+            if (attempt == c.succeedsOnAttempt) return ReportChannel::StartAnswer{false, 200, ""};
+            if (c.otherStatus) return ReportChannel::StartAnswer{false, c.otherStatus, ""};
+            return ReportChannel::StartAnswer{true, 0, "no route to the server"};
+        };
+        NetworkUtil::Instance().setChannel(channel);
         runSeconds(3.0f);
-        EXPECT_EQ(attempts, c.expectedAttempts) << "success on attempt " << c.succeedsOnAttempt;
-        EXPECT_EQ(NetworkUtil::Instance().isStartSuccess, c.succeedsOnAttempt >= 1 && c.succeedsOnAttempt <= 5);
+        EXPECT_EQ(channel->startAttempts, c.expectedAttempts) << c.name;
+        EXPECT_EQ(NetworkUtil::Instance().isStartSuccess, c.expectedSuccess) << c.name;
+        EXPECT_EQ(NetworkUtil::Instance().isStarting, c.otherStatus != 0) << c.name;
     }
 }
 
 TEST_F(GameManagerTest, GameDataReportFirstAtOnceThenEveryTwentySeconds) {
     makeManager();
-    std::vector<bool> firstFlags;
-    NetworkUtil::Instance().setSender([&](NetworkUtil::Report report, bool isFirst) {
-        if (report == NetworkUtil::Report::Game) firstFlags.push_back(isFirst);
-        return false;
-    });
+    auto channel = std::make_shared<ScriptedReports>();
+    NetworkUtil::Instance().setChannel(channel);
     engine().frame(1.0f / 30.0f);
-    ASSERT_EQ(firstFlags, std::vector<bool>{true});
+    ASSERT_EQ(channel->gameReports, std::vector<bool>{true});
     runSeconds(19.9f);
-    EXPECT_EQ(firstFlags.size(), 1u);
+    EXPECT_EQ(channel->gameReports.size(), 1u);
     runSeconds(0.2f);
-    EXPECT_EQ(firstFlags, (std::vector<bool>{true, false}));
+    EXPECT_EQ(channel->gameReports, (std::vector<bool>{true, false}));
     runSeconds(40.2f);
-    EXPECT_EQ(firstFlags.size(), 4u);
+    EXPECT_EQ(channel->gameReports.size(), 4u);
+}
+
+TEST_F(GameManagerTest, WithoutAStatisticsServerNothingIsSentAndTheRunSaysSo) {
+    engine::Log::Capture log;
+    makeManager();
+    runSeconds(3.0f);
+    EXPECT_FALSE(NetworkUtil::Instance().reportsConfigured());
+    EXPECT_FALSE(NetworkUtil::Instance().isStarting) << "no start report is in flight";
+    EXPECT_FALSE(NetworkUtil::Instance().isStartSuccess);
+    std::size_t said = 0;
+    for (const auto& line : log.lines())
+        said += line.text.find("no statistics server is configured; reports are not sent") != std::string::npos;
+    EXPECT_EQ(said, 1u) << "said once, however often the manager asks";
 }
 
 TEST_F(GameManagerTest, FrameRateIsReportedOncePerRunAfterFortySeconds) {

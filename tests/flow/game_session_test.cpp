@@ -13,6 +13,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "content/ContentError.h"
 #include "engine/Log.h"
@@ -25,6 +26,7 @@
 #include "platform/Settings.h"
 #include "progress/GameDataManager.h"
 #include "services/AdManager.h"
+#include "services/AdNetwork.h"
 
 using namespace PassengerOrvellan;
 
@@ -87,7 +89,15 @@ TEST_F(SessionTest, TheFrontEndsNativePartDecidesWhetherAnalyticsReachAFile) {
     }
 }
 
+// The ad network a front end passes, noting what it is told.
+struct AdNetworkSpy : AdNetwork {
+    std::vector<bool> pauses;
+    void setPaused(bool paused) override { pauses.push_back(paused); }
+};
+
 TEST_F(SessionTest, TheProgressManagerReachesTheLiveAdManagerAndPopups) {
+    auto network = std::make_shared<AdNetworkSpy>();
+    options.adNetwork = network;
     GameSession session(options);
     session.frame(0.02f);
     GameDataManager& progress = session.progress();
@@ -105,10 +115,11 @@ TEST_F(SessionTest, TheProgressManagerReachesTheLiveAdManagerAndPopups) {
     ads->DoNotWatchTime = GameDataManager::kAdTaskIdleSeconds;
     EXPECT_EQ(progress.TimeLimitedCandidates().front().id, 1);
 
-    const int before = ads->pauseNotices();
+    EXPECT_EQ(&ads->network(), network.get()) << "the session hands the front end's ad network over";
+    network->pauses.clear();
     session.pause(true);
-    EXPECT_EQ(ads->pauseNotices(), before + 1);
-    EXPECT_TRUE(ads->lastPauseState());
+    session.pause(false);
+    EXPECT_EQ(network->pauses, (std::vector<bool>{true, false}));
     session.quit();
 }
 
