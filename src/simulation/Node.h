@@ -4,22 +4,15 @@
 // AgentManager. Nested, in their own files: NodeSelectorBase (the authored
 // selectors, NodeSelectors.h) and AgentBase (the authored agents, Agents.h).
 //
-// Left running in a scene without the agent manager, nodes, selectors and
-// agents also move agents on their own, every physics step: authoring tools
-// and test scenes then behave like the station. These scene-side rules follow
-// the logic layer except where noted on each operation: no off-screen
-// thinning, no queue-head delay, distances measured without rounding, a
-// node's count taken from its line, spacing by collider depth.
+// These components are data only: the logic layer decides and moves every
+// agent.
 #pragma once
 
 #include <string_view>
 #include <vector>
 
-#include <glm/glm.hpp>
-
 #include "engine/Component.h"
 #include "engine/SceneObject.h"
-#include "simulation/AgentEvent.h"
 
 namespace PassengerOrvellan::MeshCreator {
 class AreaMeshCreator;
@@ -45,33 +38,6 @@ public:
     int VirtualNodeID() const { return m_VirtualNodeID; }
     void SetVirtualNodeID(int id) { m_VirtualNodeID = id; }
 
-    // Scene-side rules only.
-    VirtualNodes::AgentEvent<AgentBase> agentReached;
-    VirtualNodes::AgentEvent<AgentBase> agentLeft;
-    Node* m_TerminalNode = nullptr;
-    std::vector<AgentBase*> m_CurrentTargetedAgents;
-    std::vector<AgentBase*> m_TargetedAgents;
-    NodeSelectorBase* m_NodeSelector = nullptr;
-
-    // Scene-side rules. The answer of this node's selector component (none
-    // while it is switched off, or without one).
-    Node* GetNextNode(AgentBase& agent);
-    glm::vec3 GetRandomPointInNodeArea() const;
-    // The agents of this node's line (its terminal's list).
-    int GetAgentsCount() const;
-    bool IsTerminal() const { return m_TerminalNode == this; }
-    bool IsFull(const std::vector<AgentBase*>& agents) const {
-        return agentCount > 0 && static_cast<int>(agents.size()) >= agentCount;
-    }
-    // As VirtualNode::MayReach, over the scene-side lists.
-    bool MayReach();
-    // Resolves the terminal through first links (a chain that never ends is
-    // cut, as the logic layer does, rather than looping for ever).
-    void ResolveTerminal();
-
-    void start() override;
-    // Puts the agents heading here in order of their own stored distances.
-    void fixedUpdate() override;
     std::string_view typeName() const override { return "Node"; }
 
 private:

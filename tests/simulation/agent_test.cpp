@@ -241,3 +241,43 @@ TEST_F(Agents, AgentsTurnTowardTheirLegAndBackIntoNodesThatInvertTheirForward) {
     EXPECT_NEAR(glm::distance(forwardOf(reverser), glm::vec3(0, 0, -1)), 0.0f, 1e-4f);
     EXPECT_GT(where(reverser).z, 2.0f) << "it still moves toward the bay";
 }
+
+// A line read from a scene file, its passengers configured from the agents
+// authored in it: they queue at a closed desk, and once the desk opens they
+// pass it into the sink, where their objects go.
+TEST_F(Agents, AnAuthoredLineHoldsItsQueueAtAClosedDeskAndEmptiesIntoTheSinkOnceItOpens) {
+    loadFixture("walkers");
+    Node* door = &named("Door");
+    std::vector<engine::SceneObject*> objects = {engineNow().scene().find("First"), engineNow().scene().find("Second")};
+    build();
+    VirtualNode& desk = logic("Desk");
+    EventLog atDesk, atOut;
+    atDesk.listen(stay(desk));
+    atOut.listen(logic("Out"));
+    std::vector<VirtualAgent*> walkers;
+    std::vector<engine::ObjectRef> refs;
+    for (engine::SceneObject* object : objects) {
+        ASSERT_NE(object, nullptr);
+        const auto& authored = *object->getComponent<PassengerOrvellan::Agents::Agent>();
+        EXPECT_EQ(authored.currentNode, door) << "the authored start still loads";
+        auto& entry = manager->CreatePassager(*object);
+        authored.Configure(*entry.agent);
+        entry.agent->currentNode = &logic("Door");
+        entry.agent->Initialize();
+        walkers.push_back(entry.agent.get());
+        refs.push_back(object->ref());
+    }
+    frames(150);
+    EXPECT_EQ(atDesk.reached.size(), 1u);
+    EXPECT_TRUE(atDesk.left.empty()) << "closed: nobody passes";
+    const float gap = where(*walkers[0]).z - where(*walkers[1]).z;
+    EXPECT_GT(gap, 0.5f) << "boxes 0.5 deep, grown by the step of 0.1, touch from a gap of 0.6";
+    EXPECT_LE(gap, 0.6f + 1e-4f);
+
+    desk.virtualNodeSelectorBase->setEnabled(true);
+    frames(150);
+    EXPECT_EQ(atDesk.left.size(), 2u);
+    EXPECT_EQ(atOut.reached.size(), 2u);
+    for (const auto& ref : refs) EXPECT_FALSE(ref) << "at the sink the object goes (no pool: destroyed)";
+    EXPECT_EQ(manager->passagerEntities.size(), 0u);
+}
