@@ -1,0 +1,57 @@
+// What decoding a stream may keep, and what it keeps of each record: the
+// entries of the reader's tables (one per object, one value per member or
+// array entry), charged to the budget before they are kept. The one-pass
+// reader charges what the reader of any order would, so the two refuse the
+// same streams.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+
+#include "progress/save/nrbf/Records.h"
+
+namespace Core::Utilities::Nrbf::detail {
+
+// What the readers may keep, in bytes: a small multiple of the input, so a
+// record that claims more than its bytes can hold (a run of nulls costs five
+// bytes for any count) is refused before it is allocated.
+struct Budget {
+    static constexpr std::size_t kPerInputByte = 3;
+    static constexpr std::size_t kFloor = 64u << 10;
+    static constexpr std::size_t of(std::size_t inputBytes) { return kPerInputByte * inputBytes + kFloor; }
+
+    // Ids below this are kept in a flat table (as every formatter writes them:
+    // one per record), the others in a map, at kMapEntryBytes each.
+    static constexpr std::size_t denseIds(std::size_t inputBytes) {
+        return std::min<std::size_t>(inputBytes / 4 + 64, 1u << 16);
+    }
+    static constexpr std::size_t kMapEntryBytes = 64;  // what a node of the map costs, about
+};
+
+// A member's value as the reader of any order keeps it. Trivial, so a class's
+// slots are made zeroed in one go (VT::Int 0).
+enum class VT : std::uint8_t { Int, Float, Null, Ref };
+struct Value {
+    std::int64_t i;  // Int: the number; Ref: the id
+    float f;
+    VT tag;
+};
+static_assert(std::is_trivial_v<Value> && VT::Int == VT{});
+
+enum class Kind : std::uint8_t { Library, Class, Array, Ints, String };
+
+// An object of the stream in the reader's table.
+struct Obj {
+    Kind kind = Kind::Library;
+    Cls cls = kNoClass;      // Class: its class; Array: its element class
+    std::uint8_t state = 0;  // pass 2: 0 unseen, 1 being built, 2 built
+    bool packed = false;     // Class of primitives only: first is where its member bytes are in the input
+    std::int32_t id = 0;
+    std::uint32_t first = 0;  // Class, Array: into values; Ints: into ints; String: into the input
+    std::uint32_t count = 0;
+    std::size_t offset = 0;  // where its record began, for messages
+};
+
+}  // namespace Core::Utilities::Nrbf::detail
