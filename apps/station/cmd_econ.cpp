@@ -24,6 +24,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Command.h"
+#include "SaveFile.h"
 #include "content/GameConfigManager.h"
 #include "economy/Config.h"
 #include "economy/Global.h"
@@ -33,7 +34,6 @@
 #include "progress/GameDataDomain.h"
 #include "progress/GameDataManager.h"
 #include "progress/SettingKeys.h"
-#include "progress/save/NrbfCodec.h"
 #include "progress/save/SaveLoadManager.h"
 
 namespace station {
@@ -101,13 +101,6 @@ private:
 };
 
 // --- loading --------------------------------------------------------------------------
-
-bool readAll(const std::string& path, std::vector<std::uint8_t>& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
 
 std::filesystem::path freshFolder() {
     auto dir = std::filesystem::temp_directory_path() / ("station-econ-" + std::to_string(::getpid()));
@@ -275,17 +268,12 @@ int runEcon(const Args& argsIn) {
     std::string source = "new player";
     if (hasSave) {
         source = savePath;
-        std::vector<std::uint8_t> bytes;
-        if (!readAll(savePath, bytes)) {
-            std::cerr << "station econ: cannot read " << savePath << "\n";
+        std::string problem;
+        loaded = readSaveFile(savePath, problem);
+        if (!loaded) {
+            std::cerr << "station econ: " << problem << "\n";
             return 1;
         }
-        auto result = Core::Utilities::Nrbf::decode(bytes);
-        if (!result.ok()) {
-            std::cerr << "station econ: " << savePath << " is not a readable save: " << result.error << "\n";
-            return 1;
-        }
-        loaded = std::move(result.record);
     }
 
     const std::filesystem::path scratch = freshFolder();

@@ -1,9 +1,10 @@
 // station format AMOUNT / station duration SECONDS: the display of money and durations.
-#include <charconv>
+#include <cstdint>
 #include <iostream>
 #include <stdexcept>
 
 #include "Command.h"
+#include "NumberText.h"
 #include "economy/BigInteger.h"
 #include "economy/Global.h"
 #include "engine/Engine.h"
@@ -27,20 +28,13 @@ int runDuration(const Args& argsIn) {
     CommonOptions common;
     if (!takeCommonOptions(args, common, "duration")) return 2;
     if (args.size() != 1) return usageError("duration", "expected one SECONDS");
-    long long seconds = 0;
-    const std::string& text = args[0];
-    // One rule for the numbers of both commands: an optional sign, then digits.
-    const char* begin = text.data() + (text.starts_with('+') ? 1 : 0);
-    const bool signAfterPlus = begin != text.data() && begin < text.data() + text.size() && *begin == '-';
-    auto [end, ec] = std::from_chars(begin, text.data() + text.size(), seconds);
-    if (signAfterPlus || ec != std::errc() || end != text.data() + text.size() || begin == end)
-        return usageError("duration", "\"" + text + "\" is not a whole number of seconds");
-    if (seconds < INT32_MIN || seconds > INT32_MAX)
-        return usageError("duration", "\"" + text + "\" is beyond the 32-bit range of a duration");
+    std::string why;
+    const auto seconds = parseWhole<std::int64_t>(args[0], INT32_MIN, INT32_MAX, why);
+    if (!seconds) return usageError("duration", "\"" + args[0] + "\" " + why + " (a whole number of seconds)");
     engine::Engine engine(toolEngineSettings(common));
-    std::cout << Global::TimeFormat(seconds) << "\n"
-              << Global::TimeFormatNoWord(seconds) << "\n"
-              << Global::TimeFormatColor(seconds, "#FFFFFF") << "\n";
+    std::cout << Global::TimeFormat(*seconds) << "\n"
+              << Global::TimeFormatNoWord(*seconds) << "\n"
+              << Global::TimeFormatColor(*seconds, "#FFFFFF") << "\n";
     return 0;
 }
 

@@ -27,6 +27,8 @@
 #include <nlohmann/json.hpp>
 
 #include "Command.h"
+#include "NumberText.h"
+#include "SaveFile.h"
 #include "content/ContentError.h"
 #include "content/GameConfigManager.h"
 #include "economy/Global.h"
@@ -40,7 +42,6 @@
 #include "platform/DesktopNative.h"
 #include "progress/GameDataDomain.h"
 #include "progress/GameDataManager.h"
-#include "progress/save/NrbfCodec.h"
 #include "progress/save/SaveLoadManager.h"
 #include "screens/ScreenWidgetKinds.h"
 #include "services/NetworkUtil.h"
@@ -56,15 +57,10 @@ using namespace PassengerOrvellan;
 std::atomic<bool> g_interrupted{false};
 extern "C" void onInterrupt(int) { g_interrupted = true; }
 
-bool parseNumber(const std::string& text, double& out) {
-    try {
-        std::size_t used = 0;
-        out = std::stod(text, &used);
-        return used == text.size() && out >= 0;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
+// What the run's numbers may be: a step the frame's float still holds and
+// the game time still moves on by, at most a year of game time, any seed.
+constexpr double kLeastStep = 0.001, kLongestStep = 1;
+constexpr double kLongestRunSeconds = 365.0 * 24 * 3600;
 
 std::string shortNumber(double v) {
     std::ostringstream out;
@@ -79,21 +75,6 @@ std::string statusLine(double gameSeconds, long frames) {
     return std::string(head) + " money=" + Global::serializeNumber(progress.GetMoney()) +
            " income/s=" + Global::serializeNumber(progress.GetTotalEarnTotalPerS()) +
            " diamonds=" + std::to_string(progress.GetDiamond());
-}
-
-std::optional<Core::Utilities::SavedGameData> readSave(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read " + path;
-        return std::nullopt;
-    }
-    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-    auto result = Core::Utilities::Nrbf::decode(bytes);
-    if (!result.ok()) {
-        error = path + " is not a readable save: " + result.error;
-        return std::nullopt;
-    }
-    return std::move(result.record);
 }
 
 using json = nlohmann::ordered_json;
@@ -175,41 +156,54 @@ int runRun(const Args& argsIn) {
     const bool reporting = takeOption(args, "--report", reportPath, error);
     if (error) return usageError("run", "--report needs a FILE");
     const bool unlockAll = takeFlag(args, "--unlock-all");
-    takeOption(args, "--step", stepText, error);
+    const bool stepGiven = takeOption(args, "--step", stepText, error);
     if (error) return usageError("run", "--step needs a number");
-    takeOption(args, "--seed", seedText, error);
+    const bool seedGiven = takeOption(args, "--seed", seedText, error);
     if (error) return usageError("run", "--seed needs a number");
     const bool realtimeFlag = takeFlag(args, "--realtime");
     const bool verbose = takeFlag(args, "--verbose");
     if (!args.empty()) return usageError("run", "unexpected argument \"" + args.front() + "\"");
 
-    double seconds = 0, step = 1.0 / 30.0, seedValue = 1;
-    if (bySeconds && (!parseNumber(secondsText, seconds)))
-        return usageError("run", "bad --seconds \"" + secondsText + "\"");
+    // Every number is checked before anything is read or started.
+    double seconds = 0, step = 1.0 / 30.0;
+    std::uint64_t seed = 1;
+    std::string why;
+    if (bySeconds) {
+        const auto v = parseReal(secondsText, 0, kLongestRunSeconds, why);
+        if (!v) return usageError("run", "--seconds \"" + secondsText + "\" " + why + " (seconds of game time)");
+        seconds = *v;
+    }
     if (byMinutes) {
-        if (!parseNumber(minutesText, seconds)) return usageError("run", "bad --minutes \"" + minutesText + "\"");
-        seconds *= 60.0;
+        const auto v = parseReal(minutesText, 0, kLongestRunSeconds / 60, why);
+        if (!v) return usageError("run", "--minutes \"" + minutesText + "\" " + why + " (minutes of game time)");
+        seconds = *v * 60.0;
+    }
+    if (stepGiven) {
+        const auto v = parseReal(stepText, kLeastStep, kLongestStep, why);
+        if (!v) return usageError("run", "--step \"" + stepText + "\" " + why + " (seconds per frame)");
+        step = *v;
+    }
+    if (seedGiven) {
+        const auto v = parseWhole<std::uint64_t>(seedText, 0, UINT64_MAX, why);
+        if (!v) return usageError("run", "--seed \"" + seedText + "\" " + why + " (a whole number from 0)");
+        seed = *v;
     }
     std::optional<Core::Utilities::SavedGameData> save;
     if (fromSave) {
         std::string problem;
-        save = readSave(savePath, problem);
+        save = readSaveFile(savePath, problem);
         if (!save) {
             std::cerr << "station run: " << problem << "\n";
             return 1;
         }
     }
-    if (!stepText.empty() && (!parseNumber(stepText, step) || step <= 0 || step > 1))
-        return usageError("run", "bad --step \"" + stepText + "\" (seconds per frame, above 0 and at most 1)");
-    if (!seedText.empty() && !parseNumber(seedText, seedValue))
-        return usageError("run", "bad --seed \"" + seedText + "\"");
     const bool realtime = realtimeFlag || !bounded;
 
     engine::Log::setEcho(verbose);
     SessionOptions options;
     options.dataFolder = common.dataFolder;
     options.assetsRoot = common.assetsRoot;
-    options.seed = static_cast<std::uint64_t>(seedValue);
+    options.seed = seed;
     options.addWidgetKinds = AddScreenWidgetKinds;
     // A headless run answers the native calls as the desktop does and writes no file of its own.
     options.native = std::make_shared<platform::DesktopNativePart>(platform::NativeStorage::Memory);

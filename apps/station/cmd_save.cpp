@@ -10,9 +10,9 @@
 #include <nlohmann/json.hpp>
 
 #include "Command.h"
+#include "SaveFile.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "platform/RegularFile.h"
 #include "progress/GameDataDomain.h"
 #include "progress/save/NrbfCodec.h"
 #include "progress/save/SaveLayout.h"
@@ -152,19 +152,13 @@ int runSave(const Args& argsIn) {
     }
     if (sub == "dump") {
         if (args.size() != 2) return usageError("save", "save dump takes one FILE");
-        // The kind of file first, then at most what a save can hold: a folder
-        // or /dev/zero is refused before anything is read.
-        const auto file = platform::RegularFile::read(args[1], Core::Utilities::SaveLoadManager::kMaxFileBytes);
-        if (!file.ok()) {
-            std::cerr << "station save: cannot read " << args[1] << ": " << file.error << "\n";
+        std::string problem;
+        const auto record = readSaveFile(args[1], problem);
+        if (!record) {
+            std::cerr << "station save: " << problem << "\n";
             return 1;
         }
-        const auto result = Core::Utilities::Nrbf::decode(file.bytes);
-        if (!result.ok()) {
-            std::cerr << "station save: " << args[1] << " is not a readable save: " << result.error << "\n";
-            return 1;
-        }
-        std::cout << toJson(*result.record).dump(2) << "\n";
+        std::cout << toJson(*record).dump(2) << "\n";
         return 0;
     }
     if (sub == "from-json") {

@@ -58,10 +58,12 @@ bool takeFlag(Args& args, std::string_view name) {
 
 bool takeCommonOptions(Args& args, CommonOptions& out, std::string_view command) {
     bool error = false;
-    takeOption(args, "--data", out.dataFolder, error);
-    if (error) return usageError(command, "--data needs a folder"), false;
-    takeOption(args, "--assets", out.assetsRoot, error);
-    if (error) return usageError(command, "--assets needs a folder"), false;
+    // An empty name is refused, not read as "not given": the tool would
+    // quietly use the player's own folder or the shipped content instead.
+    const bool dataGiven = takeOption(args, "--data", out.dataFolder, error);
+    if (error || (dataGiven && out.dataFolder.empty())) return usageError(command, "--data needs a folder"), false;
+    const bool assetsGiven = takeOption(args, "--assets", out.assetsRoot, error);
+    if (error || (assetsGiven && out.assetsRoot.empty())) return usageError(command, "--assets needs a folder"), false;
     return true;
 }
 

@@ -21,7 +21,8 @@ std::string DataFolder::resolve(const std::string& given) {
     // The kernel follows each part as it comes, symbolic links included; the
     // real path is taken only once the folder stands.
     fs::create_directories(given, ec);
-    if (ec && !fs::is_directory(given)) throw DataFolderError("cannot create " + shown + ": " + ec.message());
+    std::error_code kind;
+    if (ec && !fs::is_directory(given, kind)) throw DataFolderError("cannot create " + shown + ": " + ec.message());
     const fs::path real = fs::canonical(given, ec);
     if (ec) throw DataFolderError("cannot use " + shown + ": " + ec.message());
     if (!fs::is_directory(real, ec)) throw DataFolderError("cannot use " + shown + ": it is not a folder");

@@ -2,6 +2,7 @@
 // duration display, bad arguments, and the headless runner across two runs.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,6 +51,9 @@ TEST(StationTool, FormatsMoneyAndDurations) {
         {"duration +-5", 2, ""},
         {"format +-5", 2, ""},
         {"duration 99999999999", 2, ""},
+        {"duration 1e3", 2, ""},
+        {"duration 5.0", 2, ""},
+        {"duration -2147483649", 2, ""},
         {"no-such-command", 2, ""},
     };
     for (const auto& c : cases) {
@@ -158,9 +162,114 @@ TEST(StationTool, AFailedSaveIsReportedAndTheRunExitsNonZero) {
     EXPECT_EQ(ok.out.find("could not be saved"), std::string::npos) << ok.out;
 }
 
-TEST(StationTool, RunRejectsBadOptions) {
-    for (const char* args : {"run --seconds", "run --seconds -5", "run --step 0 --seconds 1", "run --bogus"})
-        EXPECT_EQ(runTool(args).exitCode, 2) << args;
+// Every number the tool takes is read whole and checked before the game
+// starts: a text the C library would half read, or a value the run cannot
+// use (a step the frame's float rounds to 0, a seed beyond 64 bits, an
+// endless run), is refused naming the option.
+TEST(StationTool, RunRefusesNumbersItCannotUse) {
+    savetest::TempFolder dir;
+    struct Case {
+        std::string args;
+        const char* says;
+    } cases[] = {
+        {"--seconds", "--seconds needs a number"},
+        {"--seconds -5", "--seconds \"-5\" is below 0"},
+        {"--seconds 12abc", "--seconds \"12abc\" is not a number"},
+        {"--seconds ' 5'", "--seconds \" 5\" is not a number"},
+        {"--seconds 1e400", "--seconds \"1e400\" is beyond the range of a number"},
+        {"--seconds 1e9", "--seconds \"1e9\" is above 31536000"},
+        {"--minutes inf", "--minutes \"inf\" is not a finite number"},
+        {"--minutes nan", "--minutes \"nan\" is not a finite number"},
+        {"--minutes 1e300", "--minutes \"1e300\" is above 525600"},
+        {"--seconds 1 --step 0", "--step \"0\" is below 0.001"},
+        {"--seconds 1 --step 1e-50", "--step \"1e-50\" is below 0.001"},
+        {"--seconds 1 --step 2", "--step \"2\" is above 1"},
+        {"--seconds 1 --step ''", "--step \"\" is not a number"},
+        {"--seconds 1 --seed 1e30", "--seed \"1e30\" is not a whole number"},
+        {"--seconds 1 --seed inf", "--seed \"inf\" is not a whole number"},
+        {"--seconds 1 --seed 1.5", "--seed \"1.5\" is not a whole number"},
+        {"--seconds 1 --seed -1", "--seed \"-1\" is below 0"},
+        {"--seconds 1 --seed 18446744073709551616", "is above 18446744073709551615"},
+        {"--seconds 1 --seed +-3", "--seed \"+-3\" is not a whole number"},
+        {"--bogus", "unexpected argument \"--bogus\""},
+    };
+    for (const auto& c : cases) {
+        const auto r = runStationTool("run " + c.args + " --data " + (dir.path() / "data").string(), ToolStderr::Merge);
+        EXPECT_EQ(r.exitCode, 2) << c.args << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << "\n" << r.out;
+        EXPECT_EQ(r.out.find("headless run"), std::string::npos) << c.args << ": the game did not start";
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "data")) << "nothing was made before the numbers were checked";
+
+    // The edges themselves are numbers the run takes.
+    const auto edges = runStationTool("run --seconds +0.002 --step 0.001 --seed 18446744073709551615 --data " +
+                                      (dir.path() / "data").string());
+    EXPECT_EQ(edges.exitCode, 0) << edges.out;
+    EXPECT_NE(edges.out.find("done: 2 frames"), std::string::npos) << edges.out;
+    EXPECT_NE(edges.out.find("seed 18446744073709551615"), std::string::npos) << edges.out;
+}
+
+// A save named on the command line is read the one bounded way, whichever
+// command reads it: a folder, a pipe or a device is refused before a byte is
+// read (a FIFO never waits for a writer, /dev/zero is not read on and on).
+TEST(StationTool, SaveFilesNamedOnTheCommandLineAreCheckedBeforeTheyAreRead) {
+    namespace fs = std::filesystem;
+    savetest::TempFolder dir;
+    const fs::path fifo = dir.path() / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path huge = dir.path() / "huge.binary";
+    { std::ofstream(huge) << ""; }
+    fs::resize_file(huge, 17u << 20);  // past what a save can hold, sparse
+    const std::string data = " --data " + (dir.path() / "data").string();
+    struct Case {
+        std::string file;
+        const char* says;
+    } files[] = {
+        {dir.path().string(), "it is a folder"},
+        {fifo.string(), "it is not a regular file"},
+        {"/dev/zero", "it is not a regular file"},
+        {huge.string(), "it holds 17825792 bytes, more than the"},
+        {(dir.path() / "missing.binary").string(), "No such file"},
+    };
+    for (const std::string command : {"run --seconds 1 --save ", "econ --save ", "save dump "}) {
+        for (const auto& c : files) {
+            // "timeout": a reader that waits on the FIFO fails the case instead of the suite.
+            const auto r =
+                runCommand("timeout 20 " + std::string(STATION_CLI) + " " + command + c.file + data, ToolStderr::Merge);
+            EXPECT_EQ(r.exitCode, 1) << command << c.file << "\n" << r.out;
+            EXPECT_NE(r.out.find("cannot read " + c.file + ": " + std::string(c.says)), std::string::npos)
+                << command << c.file << "\n"
+                << r.out;
+        }
+    }
+    EXPECT_FALSE(fs::exists(dir.path() / "data")) << "the run stopped before it took a data folder";
+}
+
+// A data folder the tool cannot use is said and refused: never the player's
+// own folder in its place, never an abort.
+TEST(StationTool, ADataFolderThatCannotBeUsedIsRefused) {
+    savetest::TempFolder dir;
+    const std::string longName = (dir.path() / std::string(300, 'a')).string();  // one part past the file system's
+    std::string longPath = dir.path().string();
+    while (longPath.size() <= 4096) longPath += "/bbbbbbbbbbbbbbbb";  // the whole past the kernel's
+    struct Case {
+        std::string args;
+        int exitCode;
+        const char* says;
+    } cases[] = {
+        {"run --seconds 1 --data ''", 2, "--data needs a folder"},
+        {"econ --data ''", 2, "--data needs a folder"},
+        {"run --seconds 1 --assets '' --data " + dir.path().string(), 2, "--assets needs a folder"},
+        {"run --seconds 1 --data " + longName, 1, "File name too long"},
+        {"run --seconds 1 --data " + longPath, 1, "File name too long"},
+        {"econ --data " + longPath, 1, "File name too long"},
+    };
+    for (const auto& c : cases) {
+        const auto r = runStationTool(c.args, ToolStderr::Merge);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.args.substr(0, 80) << "\n" << r.out.substr(0, 400);
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args.substr(0, 80) << "\n" << r.out.substr(0, 400);
+        EXPECT_EQ(r.out.find("terminate called"), std::string::npos) << r.out.substr(0, 400);
+    }
 }
 
 }  // namespace
