@@ -19,7 +19,6 @@
 #include "SdlInput.h"
 #include "StationPainter.h"
 #include "TapTargets.h"
-#include "TopBar.h"
 #include "UiPainter.h"
 #include "UiRaster.h"
 #include "content/TextManager.h"
@@ -250,14 +249,8 @@ struct DesktopGame::Impl {
         }
         ImGui::NewFrame();
 
-        auto& progress = GameDataManager::instance();
-        TopBarValues values;
-        values.money = Global::serializeNumber(progress.GetMoney());
-        values.incomePerSec = "+ " + Global::serializeNumber(progress.GetTotalEarnTotalPerS()) + " / Sec";
-        values.diamonds = std::to_string(progress.GetDiamond());
         if (overlay && camera)
             drawLogicGraph(*ImGui::GetBackgroundDrawList(), *camera, static_cast<float>(w), static_cast<float>(h));
-        drawTopBar(*ImGui::GetBackgroundDrawList(), fonts, values, static_cast<float>(w), static_cast<float>(h));
         const auto screensStart = Clock::now();
         uiPainter->draw(*ImGui::GetBackgroundDrawList(), static_cast<float>(w), static_cast<float>(h));
         phases.screens = msSince(screensStart);

@@ -1,6 +1,7 @@
 // The desktop game: one game session shown in a window. Each frame: the
 // window's events (quit, resize, minimise, keys), one game frame, then the
-// picture: the station, the top bar, and the developer overlay (F1).
+// picture: the station, the screens (the main screen with its top bar among
+// them), and the developer overlay (F1).
 // In screenshot mode it plays a fixed number of frames at a fixed step and
 // writes the last picture as a PNG.
 #pragma once

@@ -17,7 +17,7 @@ struct DrawPhases {
     float tessellate = 0;       // the painter's triangles
     float fill = 0;             // filling them (on our side, or in SDL's renderer)
     float upload = 0;           // the station's picture into the renderer (software fill only)
-    float interface = 0;        // the top bar, the screens and the overlay (Dear ImGui)
+    float interface = 0;        // the screens and the overlay (Dear ImGui)
     float screens = 0;          // of it: the screens laid out and put in Dear ImGui's list (UiPainter)
     int screenItems = 0;        // the screens' items drawn
     float present = 0;          // the renderer's present

@@ -24,6 +24,7 @@ constexpr Named kValueIcons[] = {
     {"people", "\xef\x83\x80"},  // U+F0C0 users
     {"parked", "\xef\x81\x81"},  // U+F041 map-marker
     {"bolt", "\xef\x83\xa7"},    // U+F0E7 bolt
+    {"tasks", "\xef\x82\xae"},   // U+F0AE tasks
 };
 
 // Facilities by id: the glyph of their kind and their colour in the station.

@@ -62,6 +62,14 @@ void softShadow(ImDrawList& list, ImVec2 a, ImVec2 b, float radius, float s) {
     }
 }
 
+// A coin: rim, face and the inner ring, over its shadow.
+void drawCoin(ImDrawList& list, ImVec2 centre, float radius, float s) {
+    list.AddCircleFilled(ImVec2(centre.x, centre.y + 2 * s), radius, palette::kShadow, 24);
+    list.AddCircleFilled(centre, radius, palette::kCoinRim, 24);
+    list.AddCircleFilled(centre, radius * 0.78f, palette::kMoney, 24);
+    list.AddCircle(centre, radius * 0.52f, palette::kCoinRim, 24, 2.0f * s);
+}
+
 void progressRing(ImDrawList& list, ImVec2 centre, float radius, float fill, ImU32 track, ImU32 colour, float width) {
     constexpr float kTop = -1.5707963f;
     list.PathArcTo(centre, radius, 0, 6.2831853f, 40);
@@ -225,6 +233,16 @@ bool UiPainter::drawPanel(ImDrawList& list, const ui::DrawItem& item, ImVec2 a, 
             list.AddText(font, size, ImVec2(std::floor((a.x + b.x - g.x) * 0.5f), std::floor((a.y + b.y - g.y) * 0.5f)),
                          withAlpha(0xFFFFFF, alpha), icon.glyph);
         }
+    } else if (style == "pill.max4") {
+        pill(0x8E5CF7, (b.y - a.y) * 0.5f);
+    } else if (style == "pill.label") {
+        list.AddRectFilled(a, b, palette::rgba(0x1F2937, static_cast<unsigned>(170 * alpha)), (b.y - a.y) * 0.5f);
+    } else if (style == "pill.claim") {
+        list.AddRectFilled(ImVec2(a.x, a.y + 3 * s), ImVec2(b.x, b.y + 3 * s), withAlpha(0x000000, 0.12f),
+                           (b.y - a.y) * 0.5f);
+        pill(0x34C759, (b.y - a.y) * 0.5f);
+    } else if (style == "coin") {
+        drawCoin(list, ImVec2((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f), std::min(b.x - a.x, b.y - a.y) * 0.45f, s);
     } else if (style == "scroll") {
         // the list's viewport: nothing of its own
     } else {
@@ -251,6 +269,10 @@ void UiPainter::drawItem(ImDrawList& list, const ui::DrawItem& item, float scale
                 const ImVec2 c((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f);
                 a = ImVec2(c.x + (a.x - c.x) * 0.94f, c.y + (a.y - c.y) * 0.94f);
                 b = ImVec2(c.x + (b.x - c.x) * 0.94f, c.y + (b.y - c.y) * 0.94f);
+            }
+            if (style == "button.ghost") {  // a tap area over a card: only a press shows
+                if (pressed) list.AddRectFilled(a, b, withAlpha(0x000000, 0.06f), 18 * s);
+                break;
             }
             const bool round = style == "button.round" || style == "button.page" || style == "button.close";
             const float radius = round ? (b.y - a.y) * 0.5f : 14 * s;
@@ -296,10 +318,11 @@ void UiPainter::drawItem(ImDrawList& list, const ui::DrawItem& item, float scale
             } else if (startsWith(style, "card.header")) {
                 const unsigned rgb = style == "card.header.reward"      ? 0xFFB020u
                                      : style == "card.header.legendary" ? 0x8E5CF7u
+                                     : style == "card.header.task"      ? 0x34C759u
                                                                         : 0x3A86FFu;
                 list.AddRectFilled(a, b, palette::rgba(rgb, static_cast<unsigned>(255 * item.color.a)), 18 * s,
                                    ImDrawFlags_RoundCornersTop);
-            } else if (style == "card") {
+            } else if (style == "card" || style == "card.task") {
                 softShadow(list, a, b, 18 * s, s);
                 list.AddRectFilled(a, b, withAlpha(0xFFFFFF, 0.97f * item.color.a), 18 * s);
             } else if (style == "badge") {

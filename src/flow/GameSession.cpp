@@ -7,6 +7,7 @@
 #include "content/GameConfigManager.h"
 #include "content/TextManager.h"
 #include "content/TextTableTranslator.h"
+#include "content/UiNames.h"
 #include "engine/AudioSource.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
@@ -88,9 +89,9 @@ void GameSession::startGame(const SessionOptions& options, const std::string& as
             throw ContentError(screens.string(), "the interface files were refused:" + problems);
         }
         // The game opens on the main screen, so "Back" from the first screen shown returns to it.
-        if (auto* graph = ui::UserInterface::get().findGraph("TransportGraphController");
-            graph && graph->node("MainMenu"))
-            graph->goTo("MainMenu");
+        if (auto* graph = ui::UserInterface::get().findGraph(UiNames::Graph::Transport);
+            graph && graph->node(UiNames::Graph::MainMenu))
+            graph->goTo(UiNames::Graph::MainMenu);
     }
     // Then the progress record, which reaches the ads and popups through the session.
     GameDataManager::instance().SetHost(&progressHost_);

@@ -5,13 +5,14 @@
 // is seen.
 #pragma once
 
+#include "content/UiNames.h"
 #include "progress/ProgressHost.h"
 
 namespace PassengerOrvellan {
 
 class SessionProgressHost final : public ProgressHost {
 public:
-    static constexpr std::string_view kMasterCanvas = "MasterCanvas";
+    static constexpr std::string_view kMasterCanvas = UiNames::Popup::Canvas;
 
     bool DoubleEarnings() const override;
     std::optional<float> SecondsSinceLastVideo() const override;

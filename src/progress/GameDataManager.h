@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "content/GameConfig.h"
+#include "content/UiNames.h"
 #include "economy/BigInteger.h"
 #include "economy/EconomyState.h"
 #include "economy/EconomyTables.h"
@@ -38,7 +39,7 @@ class GameDataManager final : public EconomyState, public Core::Utilities::Singl
 public:
     static constexpr std::string_view _saveFolderName = "InGameDataManager/";
     static constexpr std::string_view _saveFileName = "InGameData.settings";
-    static constexpr std::string_view kOfflinePopup = "Popup_Offlinenew";
+    static constexpr std::string_view kOfflinePopup = UiNames::Popup::Offlinenew;
     // Seconds of game time between periodic saves, and between task ticks.
     static constexpr float kSaveInterval = Periods::kSave;
     static constexpr float kTaskInterval = Periods::kTaskTick;

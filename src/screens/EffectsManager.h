@@ -13,11 +13,21 @@
 
 namespace PassengerOrvellan {
 
+// What an award burst throws at the top bar.
+enum class AwardBurst { Coin, Diamond };
+
 class EffectsPlayer {
 public:
     virtual ~EffectsPlayer() = default;
     virtual void clickButton() = 0;
     virtual void propertyWave(ui::Vec2 position) = 0;
+    // Throws a burst of coins or diamonds to the top bar; true when it flies,
+    // and then the player sends "kingCoin" or "kingDiamond" when its last one
+    // arrives. False: nothing flies, and the bar counts up at once.
+    virtual bool boomAward(AwardBurst kind) {
+        (void)kind;
+        return false;
+    }
 };
 
 class EffectsManager {
@@ -33,10 +43,13 @@ public:
     void ShowClickButtonEF_K();
     // At a position in interface pixels.
     void ShowPorpertyIconWaveEF_K(ui::Vec2 position);
+    // An award's coins or diamonds fly to the top bar, whose counter waits for them.
+    void SpawnBoomAward(AwardBurst kind);
 
     void setPlayer(EffectsPlayer* player) { player_ = player; }
     std::size_t clickCount() const { return clicks_; }
     std::size_t waveCount() const { return waves_; }
+    std::size_t burstCount() const { return bursts_; }
     // Nothing asked for yet, the default timings (a new run in tests).
     void reset();
 
@@ -44,6 +57,7 @@ private:
     EffectsPlayer* player_ = nullptr;
     std::size_t clicks_ = 0;
     std::size_t waves_ = 0;
+    std::size_t bursts_ = 0;
 };
 
 }  // namespace PassengerOrvellan

@@ -1,5 +1,7 @@
 #include "screens/FacilityLvUpItem.h"
 
+#include "content/UiNames.h"
+
 #include "content/GameConfigManager.h"
 #include "economy/Config.h"
 #include "economy/Global.h"
@@ -48,7 +50,7 @@ bool FacilityLvUpItem::trackOpen() const {
 void FacilityLvUpItem::Init(int id, int index) {
     _id = id;
     _idx = index;
-    _eventName = "LvUpFacility_" + std::to_string(id);
+    _eventName = std::string(UiNames::Event::LvUpFacilityPrefix) + std::to_string(id);
     auto& data = GameDataManager::instance();
     if (const auto* record = data.GetFacilityById(id)) _level = levelOf(*record, index);
     _cost = trackCost();
@@ -117,7 +119,7 @@ void FacilityLvUpItem::update() {
 
 void FacilityLvUpItem::ButtonLongClick() {
     if (_isButtonDown) {
-        screens::sendGameEvent("facilityKingLong");
+        screens::sendGameEvent(UiNames::Event::FacilityKingLong);
         _timer += engine::Time::deltaTime();
         if (_timer >= _flagTime) {
             _timer = 0.0f;
@@ -132,7 +134,7 @@ void FacilityLvUpItem::ButtonLongClick() {
 
 void FacilityLvUpItem::OnClick() {
     LvUp();
-    screens::sendGameEvent("facilityKingDanji");
+    screens::sendGameEvent(UiNames::Event::FacilityKingDanji);
 }
 
 void FacilityLvUpItem::OnPointerUp() { endLongPress(); }

@@ -1,5 +1,7 @@
 #include "screens/LvUpBuildItem.h"
 
+#include "content/UiNames.h"
+
 #include <cstdio>
 
 #include "content/GameConfigManager.h"
@@ -32,7 +34,7 @@ int LvUpBuildItem::queueNow() const {
 void LvUpBuildItem::Init(int parentId, int idx) {
     _parentId = parentId;
     _idx = idx;
-    _eventName = "LvUpBuilding_" + std::to_string(parentId);
+    _eventName = std::string(UiNames::Event::LvUpBuildingPrefix) + std::to_string(parentId);
     _level = GameDataManager::instance().GetBuildingLvById(parentId, idx);
     _lvUpCost = Global::BuildingLvUpCost(parentId, idx);
     _queueNum = queueNow();
@@ -76,7 +78,8 @@ void LvUpBuildItem::onDestroy() {
 }
 
 void LvUpBuildItem::update() {
-    if (const ui::View* screen = ui::UserInterface::get().views().find("Transport", "LvUp Building");
+    if (const ui::View* screen =
+            ui::UserInterface::get().views().find(UiNames::View::Transport, UiNames::View::LvUpBuilding);
         screen && screen->isHidden())
         return;
     ui::Button* b = lvUpBtn.get(sceneObject());
@@ -93,7 +96,7 @@ void LvUpBuildItem::update() {
         }
     }
     if (_isButtonDown) {
-        screens::sendGameEvent("buildKingLong");
+        screens::sendGameEvent(UiNames::Event::BuildKingLong);
         _timer += engine::Time::deltaTime();
         if (_timer >= _flagTime) {
             _timer = 0.0f;
@@ -112,7 +115,7 @@ void LvUpBuildItem::update() {
 
 void LvUpBuildItem::OnClick() {
     LvUp();
-    screens::sendGameEvent("buildKingDanji");
+    screens::sendGameEvent(UiNames::Event::BuildKingDanji);
 }
 
 void LvUpBuildItem::OnPointerUp() { endLongPress(); }
@@ -135,7 +138,7 @@ void LvUpBuildItem::LvUp() {
     _level = data.GetBuildingLvById(_parentId, _idx);
     _lvUpCost = Global::BuildingLvUpCost(_parentId, _idx);
     ui::SoundManager::instance().play("Tap");
-    screens::sendGameEvent("Update Building UI");
+    screens::sendGameEvent(UiNames::Event::UpdateBuildingUI);
     _isUpdateGO = true;
     updateUI();
 }

@@ -1,5 +1,7 @@
 #include "screens/LvUpBuildingView.h"
 
+#include "content/UiNames.h"
+
 #include <cstdio>
 
 #include "content/GameConfigManager.h"
@@ -56,22 +58,22 @@ void LvUpBuildingView::writeTotals(int id) {
 }
 
 void LvUpBuildingView::OnMessage(const ui::GameEvent& e) {
-    if (e.name == "GoTo LvUpBuilding") {
+    if (e.name == UiNames::Event::GoToLvUpBuilding) {
         const BaseCom* base = e.source ? e.source->getComponent<BaseCom>() : nullptr;
         const int id = base ? base->ConfigID : _id;
         // Opening the screen plays no change effect.
         writeTotals(id);
         UpdateUI(id);
-    } else if (e.name == "Update Building UI") {
+    } else if (e.name == UiNames::Event::UpdateBuildingUI) {
         UpdateUI(_id);
     }
 }
 
 void LvUpBuildingView::OnMessageKing(const ui::GameEvent& e) {
     const auto& effects = EffectsManager::instance();
-    if (e.name == "buildKingLong") {
+    if (e.name == UiNames::Event::BuildKingLong) {
         waves_.interval = effects.ShowPorpertyEFInterval / static_cast<float>(effects.maxEFNum);
-    } else if (e.name == "buildKingDanji") {
+    } else if (e.name == UiNames::Event::BuildKingDanji) {
         waves_.interval = effects.ShowPorpertyEFInterval;
     }
 }

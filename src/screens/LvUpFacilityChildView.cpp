@@ -1,5 +1,7 @@
 #include "screens/LvUpFacilityChildView.h"
 
+#include "content/UiNames.h"
+
 #include <cstdio>
 
 #include "content/GameConfigManager.h"
@@ -138,7 +140,7 @@ void LvUpFacilityChildView::HideItems() {
 }
 
 void LvUpFacilityChildView::ShowInfoPop() {
-    ui::PopupQueue::canvas("MasterCanvas").Show(Popup_Info::kPopupName);
+    ui::PopupQueue::canvas(UiNames::Popup::Canvas).Show(Popup_Info::kPopupName);
     if (ui::View* popup = ui::UserInterface::get().views().find(ui::PopupQueue::kPopupCategory, Popup_Info::kPopupName))
         if (auto* info = popup->sceneObject().getComponent<Popup_Info>()) info->Init(_id);
 }
@@ -160,9 +162,9 @@ void LvUpFacilityChildView::sendEvent(std::string_view eventName, const AnalyUti
 
 void LvUpFacilityChildView::OnMessageKing(const ui::GameEvent& e) {
     const auto& effects = EffectsManager::instance();
-    if (e.name == "facilityKingLong") {
+    if (e.name == UiNames::Event::FacilityKingLong) {
         waves_.interval = effects.ShowPorpertyEFInterval / static_cast<float>(effects.maxEFNum);
-    } else if (e.name == "facilityKingDanji") {
+    } else if (e.name == UiNames::Event::FacilityKingDanji) {
         waves_.interval = effects.ShowPorpertyEFInterval;
     }
 }

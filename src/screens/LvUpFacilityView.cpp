@@ -1,5 +1,7 @@
 #include "screens/LvUpFacilityView.h"
 
+#include "content/UiNames.h"
+
 #include <algorithm>
 
 #include "engine/Log.h"
@@ -11,8 +13,8 @@ namespace PassengerOrvellan {
 // The screen is hidden (its object inactive) when the event that opens it
 // comes, so the pager listens for as long as it exists.
 void LvUpFacilityView::onCreate() {
-    listener_ =
-        ui::UserInterface::get().events().listen("GoTo LvUpFacility", [this](const ui::GameEvent& e) { OnMessage(e); });
+    listener_ = ui::UserInterface::get().events().listen(UiNames::Event::GoToLvUpFacility,
+                                                         [this](const ui::GameEvent& e) { OnMessage(e); });
 }
 
 void LvUpFacilityView::start() { ensureStarted(); }

@@ -1,5 +1,7 @@
 #include "screens/NewBuildItem.h"
 
+#include "content/UiNames.h"
+
 #include "content/GameConfigManager.h"
 #include "content/TextManager.h"
 #include "economy/Config.h"
@@ -62,8 +64,8 @@ void NewBuildItem::OnBuildBtnClick() {
     if (data.GetMoney() < _lvUpCost) return;
     data.AddMoney(-_lvUpCost, false);
     data.BuildNewBuildingById(_parentId);
-    screens::sendGameEvent("Update Building UI");
-    screens::sendGameEvent("LvUpBuilding_" + std::to_string(_parentId));
+    screens::sendGameEvent(UiNames::Event::UpdateBuildingUI);
+    screens::sendGameEvent(std::string(UiNames::Event::LvUpBuildingPrefix) + std::to_string(_parentId));
     if (!sceneObject().destroyed()) updateUI();
 }
 

@@ -1,5 +1,7 @@
 #include "screens/NewFacilityItem.h"
 
+#include "content/UiNames.h"
+
 #include "content/GameConfigManager.h"
 #include "economy/Global.h"
 #include "engine/Log.h"
@@ -72,14 +74,14 @@ void NewFacilityItem::OnClick() {
     if (ui::Button* b = button.get(sceneObject())) b->sceneObject().setActive(false);
     screens::setActive(checkedImg, sceneObject(), true);
     screens::setActive(unclockLabel, sceneObject(), false);
-    screens::sendGameEvent("LvUpFacility_" + std::to_string(_id));
+    screens::sendGameEvent(std::string(UiNames::Event::LvUpFacilityPrefix) + std::to_string(_id));
     if (ui::NavigationGraph* graph = ui::UserInterface::get().findGraph("TransportGraphController"))
         graph->goTo("MainMenu");
     data.UpdateNewTaskValue(6, _id, 0, 1);
     engine::Log::info(std::to_string(_id));
     if (_id == 2) {
         engine::Log::info("打开好评弹窗");
-        ui::PopupQueue::canvas("MasterCanvas").Show("Popup_Praise");
+        ui::PopupQueue::canvas(UiNames::Popup::Canvas).Show(UiNames::Popup::Praise);
     }
 }
 

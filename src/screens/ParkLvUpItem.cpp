@@ -1,5 +1,7 @@
 #include "screens/ParkLvUpItem.h"
 
+#include "content/UiNames.h"
+
 #include "economy/Config.h"
 #include "economy/Global.h"
 #include "progress/GameDataManager.h"
@@ -60,7 +62,7 @@ void ParkLvUpItem::OnClick() {
     data.AddMoney(-_cost, false);
     data.LvUpFacilityById(0, _idx);
     ++_level;
-    screens::sendGameEvent("LvUpFacility_0");
+    screens::sendGameEvent(std::string(UiNames::Event::LvUpFacilityPrefix) + "0");
     UpdateUI();
 }
 

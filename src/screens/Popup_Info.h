@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "content/UiNames.h"
 #include "engine/Component.h"
 #include "screens/ScreenParts.h"
 
@@ -16,7 +17,7 @@ namespace PassengerOrvellan {
 
 class Popup_Info : public engine::Cloneable<Popup_Info> {
 public:
-    static constexpr std::string_view kPopupName = "Popup_Info";
+    static constexpr std::string_view kPopupName = UiNames::Popup::Info;
 
     ui::ChildRef<ui::Text> TitleText;
     screens::ObjectRef Container;

@@ -1,5 +1,7 @@
 #include "screens/ScreenEvents.h"
 
+#include "content/UiNames.h"
+
 namespace PassengerOrvellan {
 
 namespace {
@@ -7,10 +9,10 @@ struct Opening {
     std::string_view screen, event;
 };
 constexpr Opening kOpenings[] = {
-    {"LvUpFacilityView", "GoTo LvUpFacility"},
-    {"LvUpBuildingView", "GoTo LvUpBuilding"},
-    {"FacilityView", "GoTo Facility"},
-    {"LvUpParkChildView", "GoTo Park"},
+    {"LvUpFacilityView", UiNames::Event::GoToLvUpFacility},
+    {"LvUpBuildingView", UiNames::Event::GoToLvUpBuilding},
+    {"FacilityView", UiNames::Event::GoToFacility},
+    {"LvUpParkChildView", UiNames::Event::GoToPark},
 };
 }  // namespace
 

@@ -7,10 +7,13 @@
 #include <string_view>
 
 #include "engine/SceneObject.h"
+#include "ui/Button.h"
 #include "ui/ChildRef.h"
+#include "ui/ProgressIndicator.h"
 #include "ui/RectTransform.h"
 #include "ui/Text.h"
 #include "ui/UserInterface.h"
+#include "ui/View.h"
 
 namespace PassengerOrvellan::screens {
 
@@ -63,6 +66,34 @@ inline ui::Vec2 centreOf(const engine::SceneObject* o) {
 
 inline void sendGameEvent(std::string_view name, engine::SceneObject* source = nullptr) {
     ui::UserInterface::get().events().send(name, source);
+}
+
+// A text of the string table with "{0}" replaced by the value ("Serve {0}
+// passengers" and 20: "Serve 20 passengers").
+inline std::string withArgument(std::string text, std::string_view value) {
+    for (std::size_t at = text.find("{0}"); at != std::string::npos; at = text.find("{0}", at + value.size()))
+        text.replace(at, 3, value);
+    return text;
+}
+
+inline void setProgress(const ui::ChildRef<ui::ProgressIndicator>& ref, const engine::SceneObject& owner, float max,
+                        float value) {
+    if (ui::ProgressIndicator* p = ref.get(owner)) {
+        if (p->maxValue() != max) p->setMaxValue(max);
+        if (p->value() != value) p->setValue(value);
+    }
+}
+
+inline void setInteractable(const ui::ChildRef<ui::Button>& ref, const engine::SceneObject& owner, bool on) {
+    if (ui::Button* b = ref.get(owner); b && b->interactable() != on) b->setInteractable(on);
+}
+
+// Whether a screen or popup is in the game: a view of that name made by the
+// files with something on it (the screens of features still to come are
+// empty placeholders, and a button that would open one stays hidden).
+inline bool screenInGame(std::string_view category, std::string_view name) {
+    const ui::View* v = ui::UserInterface::get().views().find(category, name);
+    return v && !v->sceneObject().children().empty();
 }
 
 }  // namespace PassengerOrvellan::screens

@@ -9,10 +9,15 @@
 #include "screens/LvUpFacilityChildView.h"
 #include "screens/LvUpFacilityView.h"
 #include "screens/LvUpParkChildView.h"
+#include "screens/MainMenuView.h"
+#include "screens/ManagementView.h"
 #include "screens/NewBuildItem.h"
 #include "screens/NewFacilityItem.h"
 #include "screens/ParkLvUpItem.h"
 #include "screens/Popup_Info.h"
+#include "screens/TaskItem.h"
+#include "screens/TaskView.h"
+#include "screens/TopView.h"
 #include "ui/WidgetFields.h"
 
 namespace PassengerOrvellan {
@@ -117,6 +122,52 @@ void AddScreenWidgetKinds(engine::ComponentRegistry& kinds) {
     kinds.add<C12>("Popup_Info", [](C12&, FieldReader& in) {
         widgets(in, field("TitleText", &C12::TitleText), field("Container", &C12::Container),
                 field("Info_item_template", &C12::Info_item_template));
+    });
+    using C13 = TopView;
+    kinds.add<C13>("TopView", [](C13&, FieldReader& in) {
+        widgets(in, field("moneyText", &C13::moneyText), field("diamondText", &C13::diamondText),
+                field("moneyPerSecText", &C13::moneyPerSecText), field("doubaleImg", &C13::doubaleImg),
+                field("X4Img", &C13::X4Img), field("diamondImage", &C13::diamondImage),
+                field("coinImage", &C13::coinImage));
+    });
+    using C14 = MainMenuView;
+    kinds.add<C14>("MainMenuView", [](C14&, FieldReader& in) {
+        widgets(in, field("TopGroup", &C14::TopGroup), field("BottomGroup", &C14::BottomGroup),
+                field("TaskTip", &C14::TaskTip), field("NewTask", &C14::NewTask),
+                field("TimeLimited", &C14::TimeLimited), field("newTaskButton", &C14::newTaskButton),
+                field("timeLimitedButton", &C14::timeLimitedButton), field("taskDone", &C14::taskDone),
+                field("taskUndone", &C14::taskUndone), field("newTaskDes", &C14::newTaskDes),
+                field("newTaskAwardText", &C14::newTaskAwardText),
+                field("timeLimitedTimeText", &C14::timeLimitedTimeText), field("newTaskPro", &C14::newTaskPro),
+                field("newTaskAward1", &C14::newTaskAward1), field("newTaskAward2", &C14::newTaskAward2));
+        // The buttons of features that plug in later.
+        in.reference("DoubleAdButton", &C14::DoubleAdButton);
+        in.reference("shopButton", &C14::shopButton);
+        in.reference("optionButton", &C14::optionButton);
+        in.reference("legendaryButton", &C14::legendaryButton);
+    });
+    using C15 = ManagementView;
+    kinds.add<C15>("ManagementView", [](C15&, FieldReader& in) {
+        widgets(in, field("facilityView", &C15::facilityView));
+        // The promotion and property tabs and the tab strip come with their screens.
+        in.reference("facilityToggle", &C15::facilityToggle);
+        in.reference("propagandaToggle", &C15::propagandaToggle);
+        in.reference("propertyToggle", &C15::propertyToggle);
+        in.reference("propagandaView", &C15::propagandaView);
+        in.reference("propertyView", &C15::propertyView);
+    });
+    using C16 = TaskView;
+    kinds.add<C16>("TaskView", [](C16&, FieldReader& in) {
+        widgets(in, field("completeText", &C16::completeText), field("itemTemplate", &C16::itemTemplate),
+                field("itemContent", &C16::itemContent));
+        in.reference("emptyHint", &C16::emptyHint);
+    });
+    using C17 = TaskItem;
+    kinds.add<C17>("TaskItem", [](C17&, FieldReader& in) {
+        widgets(in, field("nameText", &C17::nameText), field("desText", &C17::desText),
+                field("awardText", &C17::awardText), field("valueText", &C17::valueText),
+                field("awardImg1", &C17::awardImg1), field("awardImg2", &C17::awardImg2),
+                field("valuePro", &C17::valuePro), field("button", &C17::button));
     });
 }
 

@@ -1,5 +1,7 @@
 #include "station/BaseCom.h"
 
+#include "content/UiNames.h"
+
 #include "camera/InputController.h"
 #include "economy/Global.h"
 #include "engine/BoxCollider.h"
@@ -19,7 +21,7 @@ bool BaseCom::GuideRunning() { return Global::isGuideRuning(true); }
 // is still whenever the player is not dragging it, which a tap never is.
 bool BaseCom::CameraStandsStill() { return true; }
 
-bool BaseCom::AnyPopupVisible() { return ui::PopupQueue::canvas("MasterCanvas").isAnyPopupVisible(); }
+bool BaseCom::AnyPopupVisible() { return ui::PopupQueue::canvas(UiNames::Popup::Canvas).isAnyPopupVisible(); }
 
 std::vector<engine::RaycastHit> BaseCom::TapHits(const glm::vec2& screenPosition) {
     engine::Camera* camera = engine::Camera::main();

@@ -1,5 +1,7 @@
 #include "station/BuildingCom.h"
 
+#include "content/UiNames.h"
+
 #include "economy/Global.h"
 #include "engine/Log.h"
 #include "progress/GameDataManager.h"
@@ -9,7 +11,9 @@
 
 namespace PassengerOrvellan {
 
-std::string BuildingCom::EventName() const { return "LvUpBuilding_" + std::to_string(ConfigID); }
+std::string BuildingCom::EventName() const {
+    return std::string(UiNames::Event::LvUpBuildingPrefix) + std::to_string(ConfigID);
+}
 
 void BuildingCom::UpdateSelf() {
     const auto* record = GameDataManager::instance().GetBuildingDomainById(ConfigID);
@@ -88,7 +92,7 @@ void BuildingCom::OnTapped(const PointerActionInfo& pointer) {
     auto* building = taken->getComponent<BuildingCom>();
     if (!building || building->ConfigID != ConfigID) return;
     if (ConfigID == 2 && GameDataManager::instance().IsLockFacilityById(4)) return;
-    Announce("GoTo LvUpBuilding", sceneObject());
+    Announce(UiNames::Event::GoToLvUpBuilding, sceneObject());
 }
 
 }  // namespace PassengerOrvellan

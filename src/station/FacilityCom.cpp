@@ -1,5 +1,7 @@
 #include "station/FacilityCom.h"
 
+#include "content/UiNames.h"
+
 #include "economy/Global.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -27,7 +29,9 @@ bool takesOwnTaps(const engine::SceneObject& object) {
 
 }  // namespace
 
-std::string FacilityCom::EventName() const { return "LvUpFacility_" + std::to_string(ConfigID); }
+std::string FacilityCom::EventName() const {
+    return std::string(UiNames::Event::LvUpFacilityPrefix) + std::to_string(ConfigID);
+}
 
 void FacilityCom::safeDestroyGo(const engine::ObjectRef& object) { Global::SafeDestroyGo(object); }
 
@@ -217,7 +221,7 @@ void FacilityCom::OnTapped(const PointerActionInfo& pointer) {
     if (!found) return;
     auto* facility = found->getComponent<FacilityCom>();
     if (!facility || facility->ConfigID != ConfigID || !_isBuilded || AnyPopupVisible()) return;
-    Announce(ConfigID == 0 ? "GoTo Park" : "GoTo LvUpFacility", *found);
+    Announce(ConfigID == 0 ? UiNames::Event::GoToPark : UiNames::Event::GoToLvUpFacility, *found);
 }
 
 }  // namespace PassengerOrvellan

@@ -1,5 +1,7 @@
 #include "station/OfficeCom.h"
 
+#include "content/UiNames.h"
+
 namespace PassengerOrvellan {
 
 void OfficeCom::OnTapped(const PointerActionInfo& pointer) {
@@ -7,7 +9,7 @@ void OfficeCom::OnTapped(const PointerActionInfo& pointer) {
     for (const engine::RaycastHit& hit : TapHits(pointer.currentPosition)) {
         engine::SceneObject& object = HitObject(hit);
         if (!object.getComponent<BaseCom>()) continue;
-        if (object.getComponent<OfficeCom>()) Announce("GoTo Facility", sceneObject());
+        if (object.getComponent<OfficeCom>()) Announce(UiNames::Event::GoToFacility, sceneObject());
         return;
     }
 }

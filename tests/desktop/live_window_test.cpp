@@ -339,7 +339,7 @@ TEST_F(LiveWindow, APlayerRaisesTheStationWithTheMouse) {
           [](const Targets& t) { return t.shows("Transport/MainMenu"); });
 
     // The next facility, from the list.
-    press("MasterCanvas/MainMenu/ManagementButton", "the facility list",
+    press("MainCanvas/MainMenu/BottomGroup/Management/Button", "the facility list",
           [](const Targets& t) { return t.shows("Transport/Management"); });
     picture("the facility list");
     buy("MasterCanvas/Management/panel/Scroll/Content/facility_2/Button");

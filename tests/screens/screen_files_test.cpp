@@ -3,8 +3,12 @@
 // and the place, and nothing of the folder is built.
 #include <filesystem>
 #include <fstream>
+#include <set>
+
+#include <nlohmann/json.hpp>
 
 #include "ScreensFixture.h"
+#include "content/UiNames.h"
 
 using namespace screenstest;
 
@@ -59,10 +63,43 @@ TEST_F(ScreenFiles, BrokenScreensAreRefusedNamingTheFileAndThePlace) {
 }
 
 TEST_F(ScreenFiles, TheShippedScreensLoadWithEveryScreenComponent) {
-    const auto result = loadWith("\"MainMenu\"", "\"MainMenu\"");
+    const auto result = loadWith("\"Management\"", "\"Management\"");
     ASSERT_TRUE(result.ok()) << result.errors.front();
-    for (const char* name : {"LvUp Facility", "LvUp Building", "Park", "Management"})
-        EXPECT_NE(ui::UserInterface::get().views().find("Transport", name), nullptr) << name;
+    for (std::string_view name : UiNames::View::All)
+        EXPECT_NE(ui::UserInterface::get().views().find(UiNames::View::Transport, name), nullptr) << name;
+    for (std::string_view popup : {UiNames::Popup::Info})
+        EXPECT_NE(ui::UserInterface::get().views().find(UiNames::View::Popup, popup), nullptr) << popup;
+}
+
+// The navigation graph's file and the code speak one vocabulary: every event
+// the graph switches on, every node and every view it shows or hides is a
+// name of the catalogue, so a name spelt differently in one place is caught.
+TEST_F(ScreenFiles, TheNavigationGraphUsesTheCataloguesNames) {
+    std::ifstream in(STATION_TEST_ASSETS "/ui/navigation.json");
+    const auto graphs = nlohmann::json::parse(in).at("graphs");
+    ASSERT_EQ(graphs.size(), 1u);
+    const auto& graph = graphs.at(0);
+    EXPECT_EQ(graph.at("name").get<std::string>(), UiNames::Graph::Transport);
+    const auto known = [](const auto& names, const std::string& name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    std::set<std::string> nodes;
+    for (const auto& node : graph.at("nodes")) {
+        const auto name = node.at("name").get<std::string>();
+        nodes.insert(name);
+        EXPECT_TRUE(known(UiNames::Graph::Nodes, name)) << "node " << name;
+        for (const char* list : {"show", "hide"})
+            for (const auto& view : node.at(list)) {
+                const auto v = view.get<std::string>();
+                const auto slash = v.find('/');
+                ASSERT_NE(slash, std::string::npos) << v;
+                EXPECT_EQ(v.substr(0, slash), UiNames::View::Transport) << v;
+                EXPECT_TRUE(known(UiNames::View::All, v.substr(slash + 1))) << "view " << v;
+            }
+    }
+    for (const auto& t : graph.at("transitions"))
+        EXPECT_TRUE(known(UiNames::Event::Navigation, t.at("event").get<std::string>())) << t.dump();
+    for (std::string_view node : UiNames::Graph::Nodes) EXPECT_TRUE(nodes.count(std::string(node))) << node;
 }
 
 }  // namespace
