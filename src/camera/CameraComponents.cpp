@@ -62,6 +62,11 @@ void readStationScheme(PassengerOrvellanKeyboardMouseInput& scheme, engine::Fiel
     in.read("screenPanThreshold", scheme.screenPanThreshold);
     in.read("mouseEdgePanSpeed", scheme.mouseEdgePanSpeed);
     in.read("mouseRmbPanSpeed", scheme.mouseRmbPanSpeed);
+    in.read("keyZoomStep", scheme.keyZoomStep);
+    in.read("keyZoomSeconds", scheme.keyZoomSeconds);
+    if (!(scheme.keyZoomStep >= 0.0f && scheme.keyZoomStep <= 1.0f))
+        in.fail("keyZoomStep", "a press zooms between none and the whole range (0 to 1)");
+    if (!(scheme.keyZoomSeconds > 0.0f)) in.fail("keyZoomSeconds", "a held key needs a positive time to cross");
 }
 }  // namespace
 

@@ -1,18 +1,42 @@
 #include "camera/PassengerOrvellanKeyboardMouseInput.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <type_traits>
 
 #include "camera/InputController.h"
 #include "economy/Config.h"
 #include "engine/Input.h"
+#include "engine/Time.h"
 
 namespace PassengerOrvellan {
 
 namespace {
 // Two fingers closer than this are taken as one point: no zoom ratio to read from them.
 constexpr float kSmallestPinch = 1e-3f;
+
+// The zoom keys: in on the top row's and the keypad's plus (and the = key the
+// plus shares), and PageUp; out on minus and PageDown.
+constexpr std::array kZoomInKeys{engine::KeyCode::Plus, engine::KeyCode::Equals, engine::KeyCode::KeypadPlus,
+                                 engine::KeyCode::PageUp};
+constexpr std::array kZoomOutKeys{engine::KeyCode::Minus, engine::KeyCode::KeypadMinus, engine::KeyCode::PageDown};
+
+// Whether a key of the list went down this frame; whether one is held.
+template <std::size_t N>
+bool anyPressed(const engine::InputState& in, const std::array<engine::KeyCode, N>& keys) {
+    return std::any_of(keys.begin(), keys.end(), [&](engine::KeyCode k) { return in.keyPressed(k); });
+}
+template <std::size_t N>
+bool anyHeld(const engine::InputState& in, const std::array<engine::KeyCode, N>& keys) {
+    return std::any_of(keys.begin(), keys.end(), [&](engine::KeyCode k) { return in.key(k); });
+}
+
+// From `from` by `by` (positive: nearer), but never further past a limit than it already is.
+float keyZoomTarget(float from, float by, float nearest, float furthest) {
+    if (by > 0.0f) return std::max(from - by, std::min(from, nearest));
+    return std::min(from - by, std::max(from, furthest));
+}
 }  // namespace
 
 void PassengerOrvellanKeyboardMouseInput::onEnable() {
@@ -131,6 +155,30 @@ void PassengerOrvellanKeyboardMouseInput::OnWheel(const WheelInfo& wheel) {
     PanForZoom(under, z0);
 }
 
+void PassengerOrvellanKeyboardMouseInput::DoKeyboardZoom() {
+    CameraRig* rig = cameraRig.get();
+    engine::Camera* camera = rig ? rig->cachedCamera() : nullptr;
+    if (!camera) return;
+    const engine::InputState& in = engine::InputState::current();
+    // In a fraction of the range: a step at the press, then on while held.
+    const auto amount = [&](const auto& keys) {
+        if (anyPressed(in, keys)) return keyZoomStep;
+        if (anyHeld(in, keys) && keyZoomSeconds > 0.0f) return engine::Time::deltaTime() / keyZoomSeconds;
+        return 0.0f;
+    };
+    const float towards = amount(kZoomInKeys) - amount(kZoomOutKeys);
+    if (towards == 0.0f || !std::isfinite(towards)) return;
+    if (camera->orthographic) {
+        if (guideRunning()) return;
+        const float smallest = static_cast<float>(Config::Min_Camera_Size);
+        const float largest = static_cast<float>(Config::Max_Camera_Size);
+        ZoomOrthographic(keyZoomTarget(camera->orthographicSize, towards * (largest - smallest), smallest, largest));
+        return;
+    }
+    rig->SetZoom(keyZoomTarget(rig->rawZoomDist(), towards * (rig->furthestZoom - rig->nearestZoom), rig->nearestZoom,
+                               rig->furthestZoom));
+}
+
 void PassengerOrvellanKeyboardMouseInput::FlickStep() {
     PointerActionInfo* remembered = std::visit(
         [](auto& p) -> PointerActionInfo* {
@@ -160,6 +208,7 @@ void PassengerOrvellanKeyboardMouseInput::FlickStep() {
 void PassengerOrvellanKeyboardMouseInput::update() {
     if (!cameraRig) return;
     DoKeyboardPan();
+    DoKeyboardZoom();
     DecayZoom();
     if (m_Flick) FlickStep();
 }

@@ -1,7 +1,10 @@
 // The station's input scheme: a one-finger (or left-button) drag pans with
 // the floor point under the pointer staying under it, and flicks on after the
 // release; two fingers pinch-zoom about the point between them; the wheel
-// zooms towards the point under the mouse; arrow keys and WASD pan. With an
+// zooms towards the point under the mouse; arrow keys and WASD pan; + and
+// PageUp zoom in, - and PageDown out (about the look point, never into the
+// elastic overshoot: a press steps keyZoomStep of the zoom range at once,
+// holding goes on across the whole range in keyZoomSeconds). With an
 // orthographic camera pinch and wheel change the camera's size (and the
 // interface camera's) within the configured limits, except while the
 // tutorial guide runs.
@@ -28,6 +31,9 @@ class PassengerOrvellanKeyboardMouseInput : public KeyboardMouseInput {
 public:
     static constexpr float k_FlickFactor = 0.8f;
     static constexpr float kFlickStopSpeed = 0.1f;  // pixels per frame
+
+    float keyZoomStep = 0.15f;    // of the zoom range, at each press of a zoom key
+    float keyZoomSeconds = 1.2f;  // for a held zoom key to cross the whole range
 
     // Whether the tutorial guide runs (it keeps the orthographic zoom still). Unset: it does not.
     std::function<bool()> isGuideRunning;
@@ -56,6 +62,7 @@ private:
     // After a perspective zoom from z0: pulls the look point towards `toward` so it stays on screen.
     void PanForZoom(const glm::vec3& toward, float z0);
     void FlickStep();
+    void DoKeyboardZoom();
     bool guideRunning() const { return isGuideRunning && isGuideRunning(); }
 
     RememberedPointer m_Pointer;

@@ -88,6 +88,10 @@ TEST_F(CameraScene, SettingsTheCameraCannotUseAreRefusedNamingTheField) {
              Case{R"({"kind": "CameraInitialState", "startZoomMode": "Closest"})", "CameraInitialState.startZoomMode"},
              Case{R"({"kind": "InputController", "holdTime": 0})", "InputController.tapTime"},
              Case{R"({"kind": "InputController", "trackMouseButtons": -1})", "InputController.trackMouseButtons"},
+             Case{R"({"kind": "PassengerOrvellanKeyboardMouseInput", "keyZoomStep": 2})",
+                  "PassengerOrvellanKeyboardMouseInput.keyZoomStep"},
+             Case{R"({"kind": "PassengerOrvellanKeyboardMouseInput", "keyZoomSeconds": 0})",
+                  "PassengerOrvellanKeyboardMouseInput.keyZoomSeconds"},
          }) {
         SCOPED_TRACE(c.component);
         try {

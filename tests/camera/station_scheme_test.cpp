@@ -345,6 +345,29 @@ TEST_F(SchemeTest, KeysPanFasterWhenZoomedOut) {
     }
 }
 
+TEST_F(SchemeTest, ZoomKeysStepAtAPressAndCrossTheRangeWhenHeldButNeverOvershoot) {
+    // The fixture's range is 15 to 40: a press steps 0.15 of it (3.75), a held key crosses it in 1.2 s.
+    struct Case {
+        KeyCode key;
+        float from, afterPress, afterHolding;
+    };
+    const std::vector<Case> cases{
+        {KeyCode::Plus, 40, 36.25f, 15},     {KeyCode::Equals, 40, 36.25f, 15}, {KeyCode::KeypadPlus, 40, 36.25f, 15},
+        {KeyCode::PageUp, 40, 36.25f, 15},   {KeyCode::Minus, 15, 18.75f, 40},  {KeyCode::KeypadMinus, 15, 18.75f, 40},
+        {KeyCode::PageDown, 15, 18.75f, 40}, {KeyCode::PageUp, 16, 15, 15},     {KeyCode::Plus, 15, 15, 15},
+        {KeyCode::Minus, 40, 40, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(engine::toString(c.key)) + " from " + std::to_string(c.from));
+        rig->SetZoom(c.from);
+        step([&](InputState& in) { in.setKey(c.key, true); });
+        EXPECT_NEAR(rig->rawZoomDist(), c.afterPress, 1e-3) << "a key never zooms into the spring-back";
+        for (int i = 0; i < 40; ++i) step();  // 2 s held
+        EXPECT_NEAR(rig->rawZoomDist(), c.afterHolding, 1e-3);
+        step([&](InputState& in) { in.setKey(c.key, false); });
+    }
+}
+
 TEST_F(SchemeTest, APressOnTheInterfaceNeverMovesTheCamera) {
     // A top bar 150 pixels high across the 1080 x 1920 screen (a 720-wide design, scaled).
     ui::UserInterface& interface = ui::UserInterface::get();

@@ -13,10 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "camera/CameraRig.h"
 #include "economy/Global.h"
 #include "engine/BoxCollider.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
+#include "engine/Input.h"
 #include "engine/SceneObject.h"
 #include "engine/Screen.h"
 #include "engine/Shape.h"
@@ -287,4 +289,34 @@ TEST_F(StationScene, TheFirstViewTakesInTheParkTheEntranceTheHallsAndTheFirstPla
         EXPECT_TRUE(v.z > 0 && v.x > 0 && v.x < 1 && v.y > 0 && v.y < 1)
             << p.what << " is off the first view, at viewport " << v.x << ", " << v.y;
     }
+}
+
+// A desktop player's wheel: a few notches take the station's camera across
+// its whole zoom range, in both directions, and the camera eases there.
+TEST_F(StationScene, AFewWheelNotchesCrossTheZoomRange) {
+    engine::Screen::setSize(1280, 720);
+    for (int i = 0; i < 50; ++i) engine().frame(0.1f);
+    engine::SceneObject* cameraObject = engine::findObject("Main Camera");
+    ASSERT_NE(cameraObject, nullptr);
+    auto* rig = cameraObject->getComponent<PassengerOrvellan::CameraRig>();
+    ASSERT_NE(rig, nullptr);
+    const auto spin = [&](float notches) {
+        for (int i = 0; i < 3; ++i) {  // three frames of two notches each
+            engine().input().beginFrame();
+            engine().input().setMousePosition({640, 360});
+            engine().input().addWheel({0, notches / 3});
+            engine().frame(0.02f);
+        }
+        for (int i = 0; i < 60; ++i) {
+            engine().input().beginFrame();
+            engine().frame(0.02f);
+        }
+    };
+    rig->SetZoom(rig->furthestZoom);
+    spin(6);
+    EXPECT_NEAR(rig->zoomDist(), rig->nearestZoom, 0.5f) << "six notches in, from the furthest zoom";
+    EXPECT_NEAR(glm::distance(cameraObject->transform().position(), rig->currentLookPosition()), rig->nearestZoom, 1)
+        << "the camera itself eased there";
+    spin(-6);
+    EXPECT_NEAR(rig->zoomDist(), rig->furthestZoom, 0.5f) << "six notches out";
 }

@@ -20,6 +20,7 @@
 #include "stationgen/SceneJson.h"
 
 #include "economy/Global.h"
+#include "engine/Input.h"
 
 #include <algorithm>
 #include <array>
@@ -231,6 +232,8 @@ private:
     static constexpr float kRoadZ = -50;
     static constexpr float kStationsZ = 52;
     static constexpr float kCameraYaw = 20;
+    static constexpr float kNearestZoom = 30, kFurthestZoom = 200;
+    static constexpr float kWheelNotchesAcrossZoom = 6;
     static constexpr int kCoachStation = 6;
 
     json ground() {
@@ -852,8 +855,8 @@ private:
         cam["rotation"] = vec({50, kCameraYaw, 0});
         component(cam, {{"kind", "Camera"}, {"fieldOfView", 40.0}, {"nearClipPlane", 0.5}, {"farClipPlane", 1200.0}});
         component(cam, {{"kind", "CameraRig"},
-                        {"nearestZoom", 30.0},
-                        {"furthestZoom", 200.0},
+                        {"nearestZoom", kNearestZoom},
+                        {"furthestZoom", kFurthestZoom},
                         {"maxZoom", 260.0},
                         {"lookDampFactor", 0.15},
                         {"movementDampFactor", 0.15},
@@ -866,7 +869,11 @@ private:
         // station's scheme that pans, flicks, pinches and zooms the rig.
         cam["id"] = "maincamera";
         json input = object("InputController");
-        component(input, {{"kind", "InputController"}});
+        // A wheel's notch moves the scroll axis a tenth: a few notches take
+        // the camera across the whole zoom range, as a desktop player expects.
+        const float notchAcross = (kFurthestZoom - kNearestZoom) / kWheelNotchesAcrossZoom;
+        component(input, {{"kind", "InputController"},
+                          {"mouseWheelSensitivity", notchAcross / engine::InputState::kScrollAxisPerNotch}});
         add(cam, input);
         json schemes = object("InputSchemes");
         component(schemes, {{"kind", "PassengerOrvellanInputSchemeSwitcher"}});
