@@ -124,11 +124,102 @@ void CameraRig::RecalculateBoundingRect() {
     const glm::vec3 centre = floorHitOrOrigin({w * 0.5f, h * 0.5f});
     const glm::vec3 o = bottom - centre;
     const float above = (top - centre).z;
-    lookBounds_ = FloorRect{mapSize.xMin() - o.x, mapSize.yMin() - o.z, std::max(2.0f * o.x + mapSize.width, 0.0f),
-                            std::max(o.z + mapSize.height - above, 0.0f)};
+    // Where the map is narrower (or shallower) than the view, the look point
+    // may go as far as keeps the whole map in view instead.
+    const float west = mapSize.xMin() - o.x, east = mapSize.xMax() + o.x;
+    const float south = mapSize.yMin() - o.z, north = mapSize.yMax() - above;
+    lookBounds_ =
+        FloorRect{std::min(west, east), std::min(south, north), std::fabs(east - west), std::fabs(north - south)};
 
     cam.setPosition(realPosition);
     cam.lookAt(currentLookPosition_, kUp);
+}
+
+CameraRig::Framing CameraRig::FrameArea(const FloorRect& area, const FloorRect& safe, float upTo) {
+    Framing best;
+    engine::Camera* camera = cachedCamera_.get();
+    if (!setUp() || !camera) return best;
+    const float keptZoom = zoomDist_;
+    const glm::vec3 keptLook = lookPosition_, keptCamera = cameraPosition_;
+    engine::Transform& cam = sceneObject().transform();
+    const glm::vec3 realPosition = cam.position();
+    const glm::vec3 corners[4] = {{area.xMin(), floorY, area.yMin()},
+                                  {area.xMax(), floorY, area.yMin()},
+                                  {area.xMin(), floorY, area.yMax()},
+                                  {area.xMax(), floorY, area.yMax()}};
+    const glm::vec2 safeMiddle(safe.x + safe.width * 0.5f, safe.y + safe.height * 0.5f);
+    // At one distance: the look point that centres the corners in the safe
+    // rectangle (a few steps, as the perspective is not linear), and whether they fit.
+    const auto frameAt = [&](float zoom) {
+        Framing f;
+        f.zoom = zoom;
+        f.look = glm::vec3(area.x + area.width * 0.5f, floorY, area.y + area.height * 0.5f);
+        zoomDist_ = zoom;
+        const auto project = [&](glm::vec2& lo, glm::vec2& hi) {
+            placeCamera();
+            cam.setPosition(cameraPosition_);
+            cam.lookAt(lookPosition_, kUp);
+            lo = glm::vec2(1e9f);
+            hi = glm::vec2(-1e9f);
+            bool behind = false;
+            for (const glm::vec3& c : corners) {
+                const glm::vec3 v = camera->worldToViewportPoint(c);
+                behind = behind || v.z <= 0.0f;
+                lo = glm::min(lo, glm::vec2(v));
+                hi = glm::max(hi, glm::vec2(v));
+            }
+            return !behind;
+        };
+        glm::vec2 lo(0.0f), hi(0.0f);
+        for (int step = 0; step < 4; ++step) {
+            lookPosition_ = f.look;
+            if (!project(lo, hi)) return f;
+            float enter = 0.0f;
+            const engine::Ray toCorners = camera->viewportPointToRay((lo + hi) * 0.5f);
+            const engine::Ray toMiddle = camera->viewportPointToRay(safeMiddle);
+            if (!m_FloorPlane.raycast(toCorners, enter)) return f;
+            const glm::vec3 atCorners = toCorners.point(enter);
+            if (!m_FloorPlane.raycast(toMiddle, enter)) return f;
+            f.look += atCorners - toMiddle.point(enter);
+            f.look.y = floorY;
+        }
+        // Where the bounds of this distance let the look point be.
+        lookPosition_ = f.look;
+        placeCamera();
+        RecalculateBoundingRect();
+        f.look = glm::vec3(lookBounds_.clampX(f.look.x), floorY, lookBounds_.clampY(f.look.z));
+        lookPosition_ = f.look;
+        if (!project(lo, hi)) return f;
+        f.takesIn = lo.x >= safe.xMin() && hi.x <= safe.xMax() && lo.y >= safe.yMin() && hi.y <= safe.yMax();
+        return f;
+    };
+    float near = nearestZoom, far = std::max(upTo, nearestZoom);
+    best = frameAt(near);
+    if (!best.takesIn) {
+        best = frameAt(far);
+        if (best.takesIn)
+            for (int i = 0; i < 20; ++i) {  // to a few centimetres
+                const Framing middle = frameAt((near + far) * 0.5f);
+                if (middle.takesIn) {
+                    far = middle.zoom;
+                    best = middle;
+                } else {
+                    near = middle.zoom;
+                }
+            }
+    }
+    zoomDist_ = keptZoom;
+    lookPosition_ = keptLook;
+    cameraPosition_ = keptCamera;
+    cam.setPosition(realPosition);
+    cam.lookAt(currentLookPosition_, kUp);
+    return best;
+}
+
+void CameraRig::ApplyFraming(const Framing& framing) {
+    if (!(framing.zoom > 0.0f)) return;
+    SetZoom(framing.zoom);
+    PanTo(framing.look);
 }
 
 void CameraRig::PanTo(const glm::vec3& position) {

@@ -60,6 +60,19 @@ public:
     // 0 at the nearest zoom, 1 at the furthest.
     float CalculateZoomRatio() const;
     void RecalculateBoundingRect();
+    // How the rig would frame a floor area: the nearest distance, from
+    // nearestZoom up to `upTo` (`upTo` when none does), at which the area's
+    // corners all fall inside `safe` (a rectangle of the viewport, 0 to 1 from
+    // the bottom left), with the look point that centres them there as far as
+    // the bounds of that distance allow. Moves nothing.
+    struct Framing {
+        float zoom = 0.0f;
+        glm::vec3 look{0.0f};
+        bool takesIn = false;
+    };
+    Framing FrameArea(const FloorRect& area, const FloorRect& safe, float upTo);
+    // Zooms and looks as framed (the look point held inside the bounds).
+    void ApplyFraming(const Framing& framing);
 
     // Sets the rig up from its camera and settings if that has not happened
     // yet (the rig's first frame does it) and computes the bounds: for

@@ -15,6 +15,7 @@
 #include "station/OfficeCom.h"
 #include "station/ParkingSpace.h"
 #include "station/PathManager.h"
+#include "station/StationView.h"
 
 namespace PassengerOrvellan {
 
@@ -95,6 +96,18 @@ void registerStationComponents(engine::ComponentRegistry& kinds) {
         in.reference("CounterList", &FacilityCom::CounterList);
         in.reference("BuildShowObjects", &FacilityCom::BuildShowObjects);
         in.reference("BuildHideObjects", &FacilityCom::BuildHideObjects);
+    });
+    kinds.add<StationView>("StationView", [](StationView& view, FieldReader& in) {
+        in.read("margin", view.margin);
+        in.read("coveredTop", view.coveredTop);
+        in.read("furthestLimit", view.furthestLimit);
+        in.read("wheelNotchesAcrossZoom", view.wheelNotchesAcrossZoom);
+        if (!(view.furthestLimit >= 0.0f)) in.fail("furthestLimit", "a distance, or 0 for the rig's own");
+        if (!(view.wheelNotchesAcrossZoom >= 0.0f))
+            in.fail("wheelNotchesAcrossZoom", "a number of notches, or 0 to leave the wheel alone");
+        if (!(view.margin >= 0.0f)) in.fail("margin", "a border of 0 metres or more");
+        if (!(view.coveredTop >= 0.0f && view.coveredTop < 1.0f))
+            in.fail("coveredTop", "a share of the window's height, from 0 up to (not including) 1");
     });
     kinds.add<BuildingCom>("BuildingCom", [](BuildingCom& b, FieldReader& in) {
         readBase<BuildingCom>(in);

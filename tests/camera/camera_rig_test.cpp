@@ -126,15 +126,26 @@ TEST_F(RigTest, AtEveryZoomTheViewReachesTheMapEdgesButNotPast) {
     EXPECT_GT(widthAtNearest, rig->lookBounds().width) << "zoomed out, the view covers more, the look point less";
 }
 
-TEST_F(RigTest, AMapSmallerThanTheViewHoldsTheLookPointStill) {
+TEST_F(RigTest, AMapSmallerThanTheViewStaysWhollyInView) {
+    // Pushed to the north-east the map's south-west corner meets the view's near left corner; pushed to the
+    // south-west its east edge meets the near right corner and its north edge the top of the screen.
     rig->mapSize = {-2, -2, 4, 4};
     step();
-    EXPECT_EQ(rig->lookBounds().width, 0);
-    EXPECT_EQ(rig->lookBounds().height, 0);
-    rig->PanTo({50, 0, 50});
+    rig->PanCamera({0, 0, 0});  // at the rig's angle for this zoom
+    step();
+    const auto& map = rig->mapSize;
+    const float w = static_cast<float>(input().screenWidth()), h = static_cast<float>(input().screenHeight());
+    rig->PanTo({1000, 0, 1000});
+    step();
+    EXPECT_NEAR(floorAt({0, 0}).x, map.xMin(), 1e-2);
+    EXPECT_NEAR(floorAt({0, 0}).z, map.yMin(), 1e-2);
+    rig->PanTo({-1000, 0, -1000});
+    step();
+    EXPECT_NEAR(floorAt({w, 0}).x, map.xMax(), 1e-2);
+    EXPECT_NEAR(floorAt({w * 0.5f, h}).z, map.yMax(), 1e-2);
     const glm::vec3 held = rig->lookPosition();
     rig->PanCamera({-80, 0, -80});
-    EXPECT_EQ(rig->lookPosition(), held);
+    EXPECT_NEAR(glm::distance(rig->lookPosition(), held), 0, 1e-3) << "no further";
 }
 
 TEST_F(RigTest, AnOrthographicCameraKeepsTheLookPointOnTheMap) {

@@ -19,10 +19,12 @@
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
+#include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/Screen.h"
 #include "engine/Shape.h"
 #include "flow/GameManager.h"
+#include "progress/GameDataManager.h"
 #include "simulation/Node.h"
 #include "simulation/NodeSelectors.h"
 #include "simulation/VirtualNode.h"
@@ -33,6 +35,7 @@
 #include "station/InitialSpawnPoint.h"
 #include "station/ParkingSpace.h"
 #include "station/StationScene.h"
+#include "station/StationView.h"
 #include "stationgen/StationLayout.h"
 #include "support/EconTestEnv.h"
 
@@ -262,33 +265,69 @@ TEST_F(StationScene, ARingFillsOverAServingMachineAndEmptiesWhenItIsDone) {
     EXPECT_EQ(copies, serving);
 }
 
-// A new player's first view, at 1280 x 720: the park, the entrance, the
-// three halls and the first bus hall's platform are all on screen.
-TEST_F(StationScene, TheFirstViewTakesInTheParkTheEntranceTheHallsAndTheFirstPlatform) {
-    engine::Screen::setSize(1280, 720);
+// A new player's first view, in a landscape and a portrait window: the
+// footprint of everything the player owns (the park, the bus hall, the three
+// halls, the office) lies on screen and below the top bar.
+class FirstView : public StationScene, public ::testing::WithParamInterface<glm::ivec2> {};
+
+TEST_P(FirstView, TakesInAllThePlayerOwnsBelowTheTopBar) {
+    engine::Screen::setSize(GetParam().x, GetParam().y);
     for (int i = 0; i < 50; ++i) engine().frame(0.1f);  // the rig eases to its first look
     const engine::Camera* camera = engine::Camera::main();
     ASSERT_NE(camera, nullptr);
-    const auto at = [](std::initializer_list<const char*> path) -> const engine::SceneObject* {
-        const engine::SceneObject* o = engine::findObject(*path.begin());
-        for (auto it = path.begin() + 1; o && it != path.end(); ++it) o = o->findChild(*it);
-        return o;
-    };
-    struct Place {
-        const char* what;
-        std::initializer_list<const char*> path;
-    };
-    for (const Place& p :
-         {Place{"the park's kiosk", {"Park", "Kiosk"}}, Place{"the park's first bays", {"Park", "ParkRow0"}},
-          Place{"the entrance", {"Entrance", "GateSign"}}, Place{"the ticket hall", {"TicketHall", "Floor"}},
-          Place{"the ticket-check hall", {"TicketCheckHall", "Floor"}},
-          Place{"the bus hall's platform", {"Transport1", "Built", "PlatformEdge"}}}) {
-        const engine::SceneObject* object = at(p.path);
-        ASSERT_NE(object, nullptr) << p.what;
-        const glm::vec3 v = camera->worldToViewportPoint(object->transform().position());
-        EXPECT_TRUE(v.z > 0 && v.x > 0 && v.x < 1 && v.y > 0 && v.y < 1)
-            << p.what << " is off the first view, at viewport " << v.x << ", " << v.y;
+    const float topBar = 64.0f / 720.0f;  // of the window's height
+    std::vector<const PassengerOrvellan::BaseCom*> owned;
+    for (engine::SceneObject* root : engine::Engine::current().scene().roots())
+        for (const auto* com : root->getComponentsInChildren<PassengerOrvellan::BaseCom>())
+            if (!dynamic_cast<const FacilityCom*>(com) ||
+                !PassengerOrvellan::GameDataManager::instance().IsLockFacilityById(com->ConfigID))
+                owned.push_back(com);
+    ASSERT_EQ(owned.size(), 6u) << "the park, the bus hall, three halls and the office";
+    for (const auto* com : owned) {
+        const auto* box = com->sceneObject().getComponent<engine::BoxCollider>();
+        ASSERT_NE(box, nullptr) << com->sceneObject().name();
+        const engine::Bounds b = box->worldBounds();
+        for (glm::vec3 corner : {glm::vec3(b.min().x, 0, b.min().z), glm::vec3(b.max().x, 0, b.min().z),
+                                 glm::vec3(b.min().x, 0, b.max().z), glm::vec3(b.max().x, 0, b.max().z)}) {
+            const glm::vec3 v = camera->worldToViewportPoint(corner);
+            EXPECT_TRUE(v.z > 0 && v.x >= 0 && v.x <= 1 && v.y >= 0 && v.y <= 1 - topBar)
+                << com->sceneObject().name() << " reaches off the first view, at viewport " << v.x << ", " << v.y;
+        }
     }
+}
+
+INSTANTIATE_TEST_SUITE_P(LandscapeAndPortrait, FirstView,
+                         ::testing::Values(glm::ivec2(1280, 720), glm::ivec2(450, 800)), [](const auto& info) {
+                             return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+                         });
+
+// Panned as far as it goes, zoomed in, the view stays over the built
+// station's floor; the map grows the moment a facility is bought.
+TEST_F(StationScene, PansStayOverTheBuiltStationWhichGrowsWithEachPurchase) {
+    engine::Screen::setSize(1280, 720);
+    for (int i = 0; i < 5; ++i) engine().frame(0.1f);
+    auto* rig = engine::findObject("Main Camera")->getComponent<PassengerOrvellan::CameraRig>();
+    auto* view = engine::findObject("Main Camera")->getComponent<PassengerOrvellan::StationView>();
+    ASSERT_NE(rig, nullptr);
+    ASSERT_NE(view, nullptr);
+    PassengerOrvellan::FloorRect built;
+    ASSERT_TRUE(view->BuiltArea(built));
+    rig->SetZoom(rig->nearestZoom);
+    const float slack = view->margin + 1;
+    for (glm::vec3 far :
+         {glm::vec3(1e4f, 0, 0), glm::vec3(-1e4f, 0, 0), glm::vec3(0, 0, 1e4f), glm::vec3(0, 0, -1e4f)}) {
+        rig->PanTo(far);
+        const glm::vec3 look = rig->lookPosition();
+        EXPECT_TRUE(look.x > built.xMin() - slack && look.x < built.xMax() + slack && look.z > built.yMin() - slack &&
+                    look.z < built.yMax() + slack)
+            << "panned towards " << far.x << ", " << far.z << " the view looks at " << look.x << ", " << look.z
+            << ", off the built station";
+    }
+    const float east = rig->mapSize.xMax();
+    PassengerOrvellan::GameDataManager::instance().UnlockFacilityById(15);  // the filling station, east of the halls
+    ASSERT_TRUE(view->BuiltArea(built));
+    EXPECT_GE(rig->mapSize.xMax(), built.xMax()) << "the map takes in the filling station at once";
+    EXPECT_GT(rig->mapSize.xMax(), east);
 }
 
 // A desktop player's wheel: a few notches take the station's camera across

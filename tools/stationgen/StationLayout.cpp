@@ -20,7 +20,6 @@
 #include "stationgen/SceneJson.h"
 
 #include "economy/Global.h"
-#include "engine/Input.h"
 
 #include <algorithm>
 #include <array>
@@ -209,7 +208,7 @@ public:
         // The agent manager is not in the file: it builds the graph from
         // "Environment" when it is created, so the game adds it once the
         // scene's objects are in place (station/StationScene.cpp).
-        return {{"objects", json::array({env, canvas_, camera(), firstLook(), zoomedAngle(), paths})}};
+        return {{"objects", json::array({env, canvas_, camera(), zoomedAngle(), paths})}};
     }
 
     // The first scene: what the loading screens stand over.
@@ -233,7 +232,6 @@ private:
     static constexpr float kStationsZ = 52;
     static constexpr float kCameraYaw = 20;
     static constexpr float kNearestZoom = 30, kFurthestZoom = 200;
-    static constexpr float kWheelNotchesAcrossZoom = 6;
     static constexpr int kCoachStation = 6;
 
     json ground() {
@@ -829,14 +827,6 @@ private:
         return v;
     }
 
-    // Where a new player's first view looks: the middle of the park, the
-    // entrance, the first halls and the first bus hall's platform. A point on
-    // the floor of its own, not under the camera, which moves.
-    static json firstLook() {
-        json look = object("CameraLookAt", {-58, 0, -24});
-        look["id"] = "lookat";
-        return look;
-    }
     // Zoomed in all the way, the camera looks lower, along the station as a
     // traveller would see it; zooming out it rises to its first angle.
     static json zoomedAngle() {
@@ -862,18 +852,19 @@ private:
                         {"movementDampFactor", 0.15},
                         {"zoomedCamAngle", idRef("zoomedangle")},
                         {"mapSize", json::array({-165.0, -112.0, 330.0, 302.0})}});
-        component(
-            cam,
-            {{"kind", "CameraInitialState"}, {"startZoomMode", "FurthestZoom"}, {"initialLookAt", idRef("lookat")}});
+        // The view over what the player owns: its map is the built station's
+        // floor, the first view takes all of it in, and a few notches of the
+        // wheel cross the zoom range, as a desktop player expects.
+        component(cam, {{"kind", "StationView"},
+                        {"margin", 3.0},
+                        {"coveredTop", 0.09},
+                        {"furthestLimit", 4 * kFurthestZoom},
+                        {"wheelNotchesAcrossZoom", 6.0}});
         // The player's hands on the camera: gestures from the input, and the
         // station's scheme that pans, flicks, pinches and zooms the rig.
         cam["id"] = "maincamera";
         json input = object("InputController");
-        // A wheel's notch moves the scroll axis a tenth: a few notches take
-        // the camera across the whole zoom range, as a desktop player expects.
-        const float notchAcross = (kFurthestZoom - kNearestZoom) / kWheelNotchesAcrossZoom;
-        component(input, {{"kind", "InputController"},
-                          {"mouseWheelSensitivity", notchAcross / engine::InputState::kScrollAxisPerNotch}});
+        component(input, {{"kind", "InputController"}});
         add(cam, input);
         json schemes = object("InputSchemes");
         component(schemes, {{"kind", "PassengerOrvellanInputSchemeSwitcher"}});
