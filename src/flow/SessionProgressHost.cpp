@@ -25,4 +25,15 @@ void SessionProgressHost::ShowPopupIfNoneVisible(std::string_view popupName) {
     if (!popups.isAnyPopupVisible()) popups.Show(popupName);
 }
 
+bool SessionProgressHost::CanProduceGoal(int targetType, int targetId) const {
+    if (targetType == 0 || targetType == 1 || targetType == 6) return true;
+    for (const auto& [type, id] : goalSources_)
+        if (type == targetType && id == targetId) return true;
+    return false;
+}
+
+void SessionProgressHost::AddGoalSource(int targetType, int targetId) {
+    if (!CanProduceGoal(targetType, targetId)) goalSources_.emplace_back(targetType, targetId);
+}
+
 }  // namespace PassengerOrvellan

@@ -8,6 +8,9 @@
 #include "content/UiNames.h"
 #include "progress/ProgressHost.h"
 
+#include <utility>
+#include <vector>
+
 namespace PassengerOrvellan {
 
 class SessionProgressHost final : public ProgressHost {
@@ -18,6 +21,15 @@ public:
     std::optional<float> SecondsSinceLastVideo() const override;
     void AdPauseChanged(bool paused) override;
     void ShowPopupIfNoneVisible(std::string_view popupName) override;
+    // The station's facilities and halls make progress on their goals from the
+    // start; a goal of another kind (the special objects, legendary upgrades,
+    // campaigns, double earnings) counts once its feature says it is in the
+    // game (AddGoalSource).
+    bool CanProduceGoal(int targetType, int targetId) const override;
+    void AddGoalSource(int targetType, int targetId);
+
+private:
+    std::vector<std::pair<int, int>> goalSources_;
 };
 
 }  // namespace PassengerOrvellan

@@ -282,6 +282,7 @@ void GameDataManager::Tick() {
     if (_timer >= kTaskInterval) {
         _timer = 0.0f;
         UpdateTaskValue(-1, -1, -1, -1);
+        MoveNewTaskChainOn();
         UpdateNewTaskValue(-1, -1, -1, -1);
     }
     _savetimer += dt;

@@ -110,6 +110,13 @@ public:
     const Core::Utilities::TaskDomain* GetTaskId(int id) const;
     void CompletedTaskById(int id);
     void CompletedNewTask();
+    // The first new task of the table that is neither completed nor waiting
+    // for a goal the game cannot produce yet (ProgressHost::CanProduceGoal); 0 when none.
+    int NextNewTaskId() const;
+    // A current new task whose goal nothing produces yet waits: the chain moves
+    // to the next one it can, and comes back to the waiting task once it can be
+    // worked on (or when the chain was done for now). True when it moved.
+    bool MoveNewTaskChainOn();
     void StartTimeLimitedTask();
     // The same with a given draw r in [0, S) instead of one from the random source.
     void StartTimeLimitedTask(int r);

@@ -164,14 +164,32 @@ void GameDataManager::CompletedNewTask() {
     auto& task = _domain.newTask;
     if (task.id == 0) return;  // the chain is exhausted
     if (!contains(_domain.completedNewTaskIds, task.id)) _domain.completedNewTaskIds.push_back(task.id);
-    task = TaskDomain(0);
-    for (const auto& t : GameConfigManager::instance().Config().NewTaskConfig) {
-        if (!contains(_domain.completedNewTaskIds, t.id)) {
-            task = TaskDomain(t.id);
-            break;
-        }
-    }
+    task = TaskDomain(NextNewTaskId());
     if (task.id != 0) UpdateNewTaskValue(-1, -1, -1, -1);
+}
+
+int GameDataManager::NextNewTaskId() const {
+    for (const auto& t : GameConfigManager::instance().Config().NewTaskConfig)
+        if (!contains(_domain.completedNewTaskIds, t.id) && host_->CanProduceGoal(t.targetType, t.targetId))
+            return t.id;
+    return 0;
+}
+
+bool GameDataManager::MoveNewTaskChainOn() {
+    auto& task = _domain.newTask;
+    if (task.id != 0) {
+        const TaskData* d = GameConfigManager::instance().FindNewTask(task.id);
+        if (!d || host_->CanProduceGoal(d->targetType, d->targetId)) return false;
+    } else if (_domain.completedNewTaskIds.empty()) {
+        return false;  // a record that never had the chain keeps none
+    }
+    const int next = NextNewTaskId();
+    if (next == task.id) return false;
+    engine::Log::info("new task " + std::to_string(task.id) + " waits (nothing in the game makes progress on it); " +
+                      (next ? "the chain goes on with " + std::to_string(next) : std::string("none is left for now")));
+    task = TaskDomain(next);
+    if (next != 0) UpdateNewTaskValue(-1, -1, -1, -1);
+    return true;
 }
 
 // --- Time-limited tasks ------------------------------------------------------------------------

@@ -25,6 +25,15 @@ public:
     virtual void AdPauseChanged(bool paused) { (void)paused; }
     // Opens a popup of the "MasterCanvas" queue unless one is on screen.
     virtual void ShowPopupIfNoneVisible(std::string_view popupName) { (void)popupName; }
+    // Whether the game can make progress on a goal of this target type and id
+    // (0 facility, 1 building, 2 special object, 3 legendary upgrade, 4
+    // campaigns, 5 double-earnings ads, 6 facility unlock): a new task whose
+    // goal nothing in the game produces yet waits, and the chain goes on past it.
+    virtual bool CanProduceGoal(int targetType, int targetId) const {
+        (void)targetType;
+        (void)targetId;
+        return true;
+    }
 };
 
 }  // namespace PassengerOrvellan

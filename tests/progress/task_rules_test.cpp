@@ -158,6 +158,35 @@ TEST_F(NewTasks, CompletingSkipsIdsAlreadyCompleted) {
     EXPECT_EQ(domain().completedNewTaskIds, (std::vector<int>{2, 3, 1}));
 }
 
+// A new task whose goal nothing in the game produces yet (the legendary
+// upgrades and campaigns of tasks 2 and 4 here) waits instead of holding the
+// chain for good; it is taken up again once its feature is in the game.
+TEST_F(NewTasks, TasksNobodyCanWorkOnWaitAndTheChainGoesOn) {
+    adManager().unproducedTargetTypes = {3, 4};
+    gdm().CompletedNewTask();
+    EXPECT_EQ(current(), 3) << "2 waits";
+    gdm().CompletedNewTask();
+    EXPECT_EQ(current(), 5) << "4 waits";
+
+    // A record saved at a task that cannot move is moved on by the tick, without completing it.
+    domain().newTask = Core::Utilities::TaskDomain(2);
+    EXPECT_TRUE(gdm().MoveNewTaskChainOn());
+    EXPECT_EQ(current(), 5);
+    EXPECT_FALSE(gdm().MoveNewTaskChainOn()) << "a task that can be worked on stays";
+    for (int k = 0; k < 3; ++k) gdm().CompletedNewTask();
+    EXPECT_EQ(current(), 0) << "only waiting tasks are left";
+    EXPECT_EQ(domain().completedNewTaskIds, (std::vector<int>{1, 3, 5, 6, 7}));
+
+    adManager().unproducedTargetTypes = {4};  // the legendary upgrades come into the game
+    EXPECT_TRUE(gdm().MoveNewTaskChainOn());
+    EXPECT_EQ(current(), 2);
+    gdm().CompletedNewTask();
+    EXPECT_EQ(current(), 0);
+    adManager().unproducedTargetTypes.clear();
+    EXPECT_TRUE(gdm().MoveNewTaskChainOn());
+    EXPECT_EQ(current(), 4);
+}
+
 class TimeLimitedTasks : public EconTestEnv {};
 
 TEST_F(TimeLimitedTasks, DrawWalksTheWeights) {

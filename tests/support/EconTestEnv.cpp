@@ -1,5 +1,7 @@
 #include "support/EconTestEnv.h"
 
+#include <algorithm>
+
 #include "engine/SceneObject.h"
 #include "engine/WallClock.h"
 #include "progress/SettingKeys.h"
@@ -27,6 +29,11 @@ EconTestEnv::EconTestEnv() {
 std::optional<float> TestProgressHost::SecondsSinceLastVideo() const {
     if (!adManagerExists) return std::nullopt;
     return DoNotWatchTime;
+}
+
+bool TestProgressHost::CanProduceGoal(int targetType, int) const {
+    return std::find(unproducedTargetTypes.begin(), unproducedTargetTypes.end(), targetType) ==
+           unproducedTargetTypes.end();
 }
 
 void TestProgressHost::AdPauseChanged(bool paused) {

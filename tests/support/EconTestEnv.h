@@ -3,6 +3,8 @@
 // formula, progress-manager and task tests.
 #pragma once
 
+#include <vector>
+
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -19,6 +21,8 @@ public:
     bool adManagerExists = false;  // without one, no double earnings and no video ever watched
     bool doubleSwitch = false;
     float DoNotWatchTime = 0.0f;
+    // Target types of goals nothing in the game produces (none by default).
+    std::vector<int> unproducedTargetTypes;
     int pauseNotices() const { return pauseNotices_; }
     bool lastPauseState() const { return lastPause_; }
 
@@ -26,6 +30,7 @@ public:
     std::optional<float> SecondsSinceLastVideo() const override;
     void AdPauseChanged(bool paused) override;
     void ShowPopupIfNoneVisible(std::string_view popupName) override;
+    bool CanProduceGoal(int targetType, int targetId) const override;
 
 private:
     int pauseNotices_ = 0;
