@@ -14,6 +14,15 @@ namespace platform {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+std::string refusedLock(const std::string& lockPath, const char* because) {
+    return "the lock file " + lockPath + " " + because +
+           "; the game does not follow it or write through it (remove it, then start again)";
+}
+
+}  // namespace
+
 std::string DataFolder::resolve(const std::string& given) {
     const std::string shown = "the data folder \"" + given + "\"";
     if (given.empty()) throw DataFolderError(shown + " is not named");
@@ -33,8 +42,28 @@ std::string DataFolder::resolve(const std::string& given) {
 
 DataFolder::DataFolder(const std::string& given) : path_(resolve(given)) {
     const std::string lockPath = (fs::path(path_) / kLockFileName).string();
-    fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd_ < 0) throw DataFolderError("cannot open the lock file " + lockPath + ": " + std::strerror(errno));
+    // The lock file is the game's own: a link in its place (symbolic or hard)
+    // would make the game truncate and write a file that may lie anywhere, so
+    // it is never followed, and only a plain file of one name is taken.
+    fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+    if (fd_ < 0) {
+        const int why = errno;
+        if (why == ELOOP) throw DataFolderError(refusedLock(lockPath, "is a symbolic link"));
+        throw DataFolderError("cannot open the lock file " + lockPath + ": " + std::strerror(why));
+    }
+    struct stat held {};
+    const char* notPlain = nullptr;
+    if (::fstat(fd_, &held) != 0)
+        notPlain = "cannot be examined";
+    else if (!S_ISREG(held.st_mode))
+        notPlain = "is not a plain file";
+    else if (held.st_nlink > 1)
+        notPlain = "is a hard link to another file";
+    if (notPlain) {
+        ::close(fd_);
+        fd_ = -1;
+        throw DataFolderError(refusedLock(lockPath, notPlain));
+    }
     if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
         const int why = errno;
         char holder[32] = {};

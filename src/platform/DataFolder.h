@@ -4,8 +4,13 @@
 // exclusively (an advisory lock on "station.lock" in it), so a second instance
 // on the same folder stops at its start and never touches the first one's files.
 //
-// A folder that cannot be created or used, or one another instance holds, is a
-// DataFolderError: the front ends print its message and exit 1.
+// The lock file is never followed: a symbolic or hard link, or anything but a
+// plain file, at "station.lock" is refused (the game would otherwise truncate
+// the link's target, which may lie outside the folder).
+//
+// A folder that cannot be created or used, one another instance holds, or one
+// whose lock file is refused, is a DataFolderError: the front ends print its
+// message and exit 1.
 #pragma once
 
 #include <stdexcept>

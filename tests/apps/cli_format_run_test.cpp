@@ -9,6 +9,7 @@
 #include <csignal>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <vector>
 
 #include <chrono>
@@ -121,6 +122,13 @@ TEST(StationTool, RunHoldsItsDataFolderAloneOrStopsSayingWhy) {
              fs::create_directories(base / "other" / "MyData" / "InGameDataManager" / "InGameData.settings.binary");
          },
          "it is a folder"},
+        {"the lock file is a link out of the folder", (base / "linked").string(),
+         [&] {
+             fs::create_directories(base / "linked");
+             std::ofstream(base / "outside.txt") << "kept";
+             fs::create_symlink(base / "outside.txt", base / "linked" / "station.lock");
+         },
+         "is a symbolic link; the game does not follow it"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -134,6 +142,9 @@ TEST(StationTool, RunHoldsItsDataFolderAloneOrStopsSayingWhy) {
         EXPECT_TRUE(fs::exists(othersTemporary)) << "the first instance's files are untouched";
     }
     EXPECT_TRUE(fs::is_directory(base / "other" / "MyData" / "InGameDataManager" / "InGameData.settings.binary"));
+    std::ifstream outside(base / "outside.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(outside), {}), "kept") << "the link's target is untouched";
+    EXPECT_FALSE(fs::exists(base / "linked" / "prefs.sqlite")) << "nothing is written in a refused folder";
 
     // "link/.." is what the kernel makes of it, for the save and the stored settings alike.
     fs::create_directories(base / "real" / "inner");

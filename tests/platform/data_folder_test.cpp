@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <string>
 
 #include "platform/DataFolder.h"
 
@@ -93,6 +96,57 @@ TEST(DataFolderTest, OneInstanceHoldsTheFolderAndASecondIsToldWho) {
     }
     DataFolder afterwards(data.string());  // released with the first
     EXPECT_TRUE(fs::exists(data / DataFolder::kLockFileName));
+}
+
+// The lock file is written (truncated to the holder's process id), so a link
+// in its place would have the game write wherever the link points.
+TEST(DataFolderTest, ALockFileThatIsNoPlainFileOfItsOwnIsRefusedAndNothingIsWritten) {
+    TempFolder dir;
+    const fs::path outside = dir.path() / "outside";
+    fs::create_directories(outside);
+    const std::string precious = "the player's own file, outside the data folder\n";
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& lock)> make;
+        const char* says;
+    } cases[] = {
+        {"a symbolic link to a file outside",
+         [&](const fs::path& lock) {
+             std::ofstream(outside / "notes.txt") << precious;
+             fs::create_symlink(outside / "notes.txt", lock);
+         },
+         "is a symbolic link"},
+        {"a dangling symbolic link", [&](const fs::path& lock) { fs::create_symlink(outside / "made.txt", lock); },
+         "is a symbolic link"},
+        {"a hard link to a file outside",
+         [&](const fs::path& lock) {
+             std::ofstream(outside / "hard.txt") << precious;
+             fs::create_hard_link(outside / "hard.txt", lock);
+         },
+         "is a hard link"},
+        {"a pipe", [](const fs::path& lock) { ASSERT_EQ(::mkfifo(lock.c_str(), 0644), 0); }, "is not a plain file"},
+        {"a folder", [](const fs::path& lock) { fs::create_directories(lock); }, "cannot open the lock file"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path data = dir.path() / ("data" + std::to_string(n++));
+        fs::create_directories(data);
+        const fs::path lock = data / DataFolder::kLockFileName;
+        c.make(lock);
+        try {
+            DataFolder folder(data.string());
+            ADD_FAILURE() << "the lock was taken";
+        } catch (const DataFolderError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(lock.string()), std::string::npos) << e.what();
+        }
+    }
+    for (const char* file : {"notes.txt", "hard.txt"}) {
+        std::ifstream in(outside / file);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), precious) << file << " was written";
+    }
+    EXPECT_FALSE(fs::exists(outside / "made.txt")) << "nothing is made where a dangling link points";
 }
 
 }  // namespace
