@@ -127,6 +127,7 @@ struct DesktopGame::Impl {
         s.inputSource = sdlInput;
         s.renderer = std::make_shared<WindowRenderer>(*this);
         session = std::make_unique<PassengerOrvellan::GameSession>(s);
+        if (!session->storeNotice().empty()) std::cerr << "station-desktop: " << session->storeNotice() << "\n";
         // The tutorial guide is not in the game yet, and its spawn terms
         // would hold a new player's station back for good: play past it.
         auto& record = PassengerOrvellan::GameDataManager::instance().Domain();

@@ -217,6 +217,7 @@ int runRun(const Args& argsIn) {
                   << (bounded ? shortNumber(seconds) + " s of game time" : std::string("until interrupted"))
                   << (realtime ? ", real time" : ", fast-forward") << "\n"
                   << "data folder: " << engine::Device::persistentDataPath() << "\n";
+        if (!session.storeNotice().empty()) std::cerr << "station: " << session.storeNotice() << "\n";
 
         auto& progress = GameDataManager::instance();
         if (save) {

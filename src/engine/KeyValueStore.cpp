@@ -2,14 +2,21 @@
 // written a moment before the process dies is on disk. Integer reads are served
 // from a cache that every write of this store updates once SQLite has the value
 // (the game reads its purchase flags on every credit of money); the file has
-// one writer, the running game.
+// one writer, the running game. KeyValueStore.h says how a store that is
+// locked or damaged is met.
 #include "engine/KeyValueStore.h"
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
 #include <functional>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -61,23 +68,76 @@ struct KeyValueStore::Impl {
 
     std::string lastError() const { return db ? sqlite3_errmsg(db) : "out of memory"; }
 
-    bool open(const std::string& file) {
+    enum class Opened : std::uint8_t { Ok, Locked, Damaged, Unusable };
+    std::string why;  // what SQLite said when the opening failed
+    std::string setAside;
+
+    Opened fail(int rc) {
+        why = lastError();
+        close();
+        switch (rc) {
+            case SQLITE_BUSY:
+            case SQLITE_LOCKED:
+                return Opened::Locked;
+            case SQLITE_NOTADB:
+            case SQLITE_CORRUPT:
+                return Opened::Damaged;
+            default:
+                return Opened::Unusable;
+        }
+    }
+
+    Opened open(const std::string& file, int busyWaitMs) {
         close();
         path = file;
         const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
-        if (sqlite3_open_v2(file.c_str(), &db, flags, nullptr) != SQLITE_OK) return false;
-        sqlite3_busy_timeout(db, 2000);
-        const char* setup =
-            "PRAGMA synchronous=FULL;"
-            "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;";
-        if (sqlite3_exec(db, setup, nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+        int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
+        if (rc != SQLITE_OK) return fail(rc);
+        if (sqlite3_db_readonly(db, "main") == 1) {
+            close();
+            why = "it cannot be written";
+            return Opened::Unusable;
+        }
+        sqlite3_busy_timeout(db, busyWaitMs);
+        // The write lock is taken once here, so a store another program holds
+        // stops the start instead of failing the first purchase of the run.
+        rc = sqlite3_exec(db,
+                          "PRAGMA synchronous=FULL;"
+                          "BEGIN IMMEDIATE;"
+                          "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+                          "COMMIT;",
+                          nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return fail(rc);
+        if (!healthy()) return Opened::Damaged;
         auto prepare = [&](const char* sql, sqlite3_stmt** out) {
             return sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr) == SQLITE_OK;
         };
-        return prepare("SELECT value FROM prefs WHERE key=?1", &get) &&
-               prepare("INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value=?2", &set) &&
-               prepare("SELECT 1 FROM prefs WHERE key=?1", &has) && prepare("DELETE FROM prefs WHERE key=?1", &del) &&
-               prepare("DELETE FROM prefs", &delAll);
+        const bool ready =
+            prepare("SELECT value FROM prefs WHERE key=?1", &get) &&
+            prepare("INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value=?2", &set) &&
+            prepare("SELECT 1 FROM prefs WHERE key=?1", &has) && prepare("DELETE FROM prefs WHERE key=?1", &del) &&
+            prepare("DELETE FROM prefs", &delAll);
+        if (ready) return Opened::Ok;
+        // A "prefs" table of another shape: not a store of ours.
+        why = lastError();
+        close();
+        return Opened::Damaged;
+    }
+
+    // The file's pages read whole (a store is a few kilobytes).
+    bool healthy() {
+        sqlite3_stmt* check = nullptr;
+        int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &check, nullptr);
+        std::string answer;
+        if (rc == SQLITE_OK && (rc = sqlite3_step(check)) == SQLITE_ROW) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+            answer = text ? text : "";
+        }
+        sqlite3_finalize(check);
+        if (answer == "ok") return true;
+        why = answer.empty() ? lastError() : answer;
+        close();
+        return false;
     }
 
     // Runs a statement that changes the store; false (with a log line) on failure.
@@ -98,13 +158,98 @@ void bindKey(sqlite3_stmt* stmt, std::string_view key) {
 }
 }  // namespace
 
-KeyValueStore::KeyValueStore(const std::string& path) : impl_(std::make_unique<Impl>()) {
-    const std::string file = path.empty() ? ":memory:" : path;
-    if (impl_->open(file)) return;
-    Log::error("KeyValueStore: cannot open \"" + file + "\" (" + impl_->lastError() +
-               "); settings are kept in memory for this run");
-    if (!impl_->open(":memory:")) Log::error("KeyValueStore: cannot open an in-memory store: " + impl_->lastError());
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string utcStamp() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return text;
 }
+
+// The number ending a set-aside copy's name ("prefs.sqlite.damaged-<time>.<n>"),
+// 0 when the name is none.
+long copyNumber(const std::string& name, const std::string& prefix) {
+    if (name.rfind(prefix, 0) != 0) return 0;
+    const auto dot = name.rfind('.');
+    if (dot == std::string::npos || dot + 1 >= name.size() || dot < prefix.size()) return 0;
+    long n = 0;
+    for (std::size_t i = dot + 1; i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9' || n > 1'000'000'000L) return 0;
+        n = n * 10 + (name[i] - '0');
+    }
+    return n;
+}
+
+// Moves the damaged file to "<file>.damaged-<UTC time>.<n>", n one more than
+// any copy's before, then keeps only the newest kKeepDamaged copies. Throws
+// StoreError when the file cannot be moved: it is never written over.
+std::string setAside(const std::string& file) {
+    const fs::path folder = fs::path(file).parent_path().empty() ? fs::path(".") : fs::path(file).parent_path();
+    const std::string prefix = fs::path(file).filename().string() + ".damaged-";
+    std::vector<std::pair<long, fs::path>> copies;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec))
+        if (const long n = copyNumber(entry.path().filename().string(), prefix); n > 0)
+            copies.emplace_back(n, entry.path());
+    std::sort(copies.begin(), copies.end());
+    const long next = copies.empty() ? 1 : copies.back().first + 1;
+    const std::string aside = (folder / (prefix + utcStamp() + "." + std::to_string(next))).string();
+    fs::rename(file, aside, ec);
+    if (ec)
+        throw StoreError("the stored settings " + file + " are damaged and cannot be set aside (" + ec.message() +
+                         "); they are left as they are");
+    copies.emplace_back(next, aside);
+    for (std::size_t i = 0; i + KeyValueStore::kKeepDamaged < copies.size(); ++i) fs::remove(copies[i].second, ec);
+    return aside;
+}
+
+}  // namespace
+
+KeyValueStore::KeyValueStore(const std::string& path, int busyWaitMs) : impl_(std::make_unique<Impl>()) {
+    Impl& d = *impl_;
+    if (path.empty()) {
+        if (d.open(":memory:", busyWaitMs) != Impl::Opened::Ok)
+            throw StoreError("cannot make an in-memory store: " + d.why);
+        return;
+    }
+    Impl::Opened opened = d.open(path, busyWaitMs);
+    if (opened == Impl::Opened::Damaged) {
+        const std::string why = d.why;
+        d.setAside = setAside(path);
+        Log::error("KeyValueStore: the stored settings " + path + " are damaged (" + why + "); they are kept as " +
+                   d.setAside + " and a fresh store is made");
+        opened = d.open(path, busyWaitMs);
+    }
+    switch (opened) {
+        case Impl::Opened::Ok:
+            return;
+        case Impl::Opened::Locked: {
+            char waited[32];
+            std::snprintf(waited, sizeof waited, "%.1f", busyWaitMs / 1000.0);
+            throw StoreError("the stored settings " + path + " are in use by another program (waited " + waited +
+                             " s: " + d.why + "); quit it first or choose another folder with --data");
+        }
+        default:
+            break;
+    }
+    // A file that cannot be opened for writing (a folder in its place, no
+    // permission, a full disk): the run keeps its settings in memory, starting
+    // from what the file holds when it can be read, and leaves the file alone.
+    const std::string why = d.why;
+    if (d.open(":memory:", busyWaitMs) != Impl::Opened::Ok)
+        throw StoreError("cannot make an in-memory store: " + d.why);
+    std::error_code ec;
+    const bool readable = fs::is_regular_file(path, ec) && copyFrom(path);
+    Log::error("KeyValueStore: cannot open \"" + path + "\" (" + why + "); settings are kept in memory for this run" +
+               (readable ? ", starting from what the file holds" : ""));
+}
+
+const std::string& KeyValueStore::setAsidePath() const { return impl_->setAside; }
 
 KeyValueStore::~KeyValueStore() = default;
 

@@ -11,6 +11,8 @@
 #include "engine/AudioSource.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "flow/DeviceSettings.h"
 #include "flow/GameManager.h"
@@ -21,6 +23,7 @@
 #include "platform/NativePart.h"
 #include "platform/Settings.h"
 #include "progress/GameDataManager.h"
+#include "progress/LastingPurchases.h"
 #include "services/AdManager.h"
 #include "ui/UiLoader.h"
 #include "ui/UserInterface.h"
@@ -49,7 +52,13 @@ GameSession::GameSession(const SessionOptions& options) {
     settings.inputSource = options.inputSource;
     settings.renderer = options.renderer;
     if (options.systemLanguage) settings.device.systemLanguage = *options.systemLanguage;
-    engine_ = std::make_unique<engine::Engine>(settings);
+    try {
+        engine_ = std::make_unique<engine::Engine>(settings);
+    } catch (const engine::StoreError& e) {
+        // Stored settings held by another program stop the start as a held folder does.
+        throw platform::DataFolderError(e.what());
+    }
+    if (const std::string& aside = engine_->store().setAsidePath(); !aside.empty()) restorePurchases(data, aside);
     // The native part is the front end's choice; without one, the game's
     // calls are answered as on a desktop, and nothing is written. It and its
     // callbacks into the game read this run's settings.
@@ -65,6 +74,23 @@ GameSession::GameSession(const SessionOptions& options) {
         end();
         throw;
     }
+}
+
+void GameSession::restorePurchases(const std::string& data, const std::string& aside) {
+    // The damaged store held the purchase flags; the purchase history still
+    // lists every product bought, so what lasts is put back at once.
+    storeNotice_ = "the stored settings were damaged; they are kept as " + aside + " and a fresh store is made; ";
+    const auto bought = platform::DesktopNative::purchaseHistoryIn(data);
+    if (!bought) {
+        storeNotice_ += "the purchase history cannot be read, so no purchase is put back";
+    } else {
+        std::string restored;
+        for (const IntSetting* flag : RestoreLastingPurchases(*bought))
+            restored += (restored.empty() ? "" : ", ") + std::string(flag->key);
+        storeNotice_ += restored.empty() ? std::string("the purchase history lists no lasting purchase")
+                                         : "put back from the purchase history: " + restored;
+    }
+    engine::Log::error("Stored settings: " + storeNotice_);
 }
 
 void GameSession::startGame(const SessionOptions& options, const std::string& assets) {

@@ -82,14 +82,21 @@ public:
     // Quits the way the game quits: every component hears it, the record is saved.
     void quit();
     bool quitted() const { return quitted_; }
+    // What the start did about damaged stored settings (set aside, purchases
+    // put back), for the front end to tell the player; empty when nothing.
+    const std::string& storeNotice() const { return storeNotice_; }
 
 private:
     // The content, the screens, the progress record and the scene's managers.
     void startGame(const SessionOptions& options, const std::string& assets);
+    // Puts the lasting purchases back from the purchase history in the data
+    // folder, after a damaged store was set aside.
+    void restorePurchases(const std::string& data, const std::string& aside);
     // Takes the run apart: the engine, then the progress host and the native part.
     void end();
 
-    platform::Settings settings_;                       // outlives the native part, which reads it
+    platform::Settings settings_;  // outlives the native part, which reads it
+    std::string storeNotice_;
     std::shared_ptr<platform::NativePart> native_;      // installed after the engine starts, removed after it ends
     std::unique_ptr<platform::DataFolder> dataFolder_;  // outlives the engine: the last save is written under its lock
     SessionProgressHost progressHost_;

@@ -404,6 +404,20 @@ std::string DesktopNative::purchaseHistoryFile() {
 
 std::vector<int> DesktopNative::purchaseHistory() { return indexesOf(readHistory()); }
 
+std::optional<std::vector<int>> DesktopNative::purchaseHistoryIn(const std::string& dataFolder) {
+    const std::string path = (fs::path(dataFolder) / kHistoryFile).string();
+    const RegularFile file = RegularFile::read(path, kMaxHistoryBytes);
+    if (file.status == RegularFile::Status::Missing) return std::vector<int>{};
+    if (file.status != RegularFile::Status::Read) {
+        engine::Log::error("==Tallowen==, the purchase history " + path + " cannot be read (" + file.error + ")");
+        return std::nullopt;
+    }
+    const History h =
+        parseHistory(std::string_view(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size()), path);
+    if (h.damaged) return std::nullopt;
+    return indexesOf(h);
+}
+
 std::optional<std::vector<int>> DesktopNative::parsePurchaseHistory(std::string_view json) {
     const History h = parseHistory(json, "text");
     if (h.damaged) return std::nullopt;

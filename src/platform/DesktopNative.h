@@ -83,6 +83,11 @@ public:
     static std::vector<int> purchaseHistory();
     // The same from a history's text; nullopt when the text is not a history.
     static std::optional<std::vector<int>> parsePurchaseHistory(std::string_view json);
+    // The bought indexes of the history file kept in a data folder, whether or
+    // not a native part is installed (the game puts its lasting purchases back
+    // from it when its stored settings had to be replaced): empty when there is
+    // none yet, nullopt (with a log line) when it cannot be read.
+    static std::optional<std::vector<int>> purchaseHistoryIn(const std::string& dataFolder);
 
     // Sends the game an ad message ("0" to "10") through NativeToGame, as the
     // Android part does for its interstitials; other codes are refused.

@@ -2,6 +2,7 @@
 // duration display, bad arguments, and the headless runner across two runs.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +20,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/KeyValueStore.h"
 #include "platform/DataFolder.h"
 #include "support/SaveFixtures.h"
 #include "support/StationTool.h"
@@ -154,6 +156,44 @@ TEST(StationTool, RunHoldsItsDataFolderAloneOrStopsSayingWhy) {
     EXPECT_TRUE(fs::exists(base / "real" / "data" / "MyData" / "InGameDataManager" / "InGameData.settings.binary"));
     EXPECT_TRUE(fs::exists(base / "real" / "data" / "prefs.sqlite"));
     EXPECT_NE(linked.out.find("data folder: " + (base / "real" / "data").string()), std::string::npos) << linked.out;
+}
+
+// The stored settings keep the purchase flags: a damaged store is set aside
+// and the lasting purchases put back from the history, said on the terminal;
+// a store another program holds stops the run with exit 1 and no save.
+TEST(StationTool, RunMeetsADamagedOrHeldStoreWithoutLosingAPurchase) {
+    namespace fs = std::filesystem;
+    savetest::TempFolder dir;
+    const fs::path data = fs::canonical(dir.path()) / "data";
+    fs::create_directories(data);
+    const fs::path store = data / "prefs.sqlite";
+    std::ofstream(store, std::ios::binary)
+        << "not a store at all, but the player's flags were in it" << std::string(200, '.');
+    std::ofstream(data / "purchases.json") << R"({"purchases": [{"index": 2}, {"index": 5}]})";
+    const auto damaged = runStationTool("run --seconds 1 --data " + data.string(), ToolStderr::Merge);
+    EXPECT_EQ(damaged.exitCode, 0) << damaged.out;
+    EXPECT_NE(
+        damaged.out.find("station: the stored settings were damaged; they are kept as " + store.string() + ".damaged-"),
+        std::string::npos)
+        << damaged.out;
+    EXPECT_NE(damaged.out.find("put back from the purchase history: PURCHASE_MANAGER"), std::string::npos)
+        << damaged.out;
+    EXPECT_EQ(engine::KeyValueStore(store.string()).getInt("PURCHASE_MANAGER"), 1);
+
+    const fs::path save = data / "MyData" / "InGameDataManager" / "InGameData.settings.binary";
+    fs::remove_all(data / "MyData");
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(store.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
+    const auto held = runStationTool("run --seconds 1 --data " + data.string(), ToolStderr::Merge);
+    sqlite3_exec(other, "ROLLBACK;", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(held.exitCode, 1) << held.out;
+    EXPECT_NE(held.out.find("station: the stored settings " + store.string() + " are in use by another program"),
+              std::string::npos)
+        << held.out;
+    EXPECT_FALSE(fs::exists(save)) << held.out;
+    EXPECT_EQ(engine::KeyValueStore(store.string()).getInt("PURCHASE_MANAGER"), 1) << "the flag is still there";
 }
 
 // A save that fails is said plainly, without --verbose, and the run exits 1.

@@ -1,8 +1,18 @@
-// The key-value store: durable writes, defaults, kinds, delete, and the
-// fallback to memory when the file cannot serve.
+// The key-value store: durable writes, defaults, kinds, delete, a store held
+// by another program, a damaged store set aside, and the fallback to memory
+// when the file cannot serve.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <functional>
+#include <thread>
+#include <vector>
 
 #include <filesystem>
 #include <fstream>
@@ -132,27 +142,197 @@ TEST_F(StoreTest, AStoreThatCannotOpenFallsBackToMemoryAndLeavesTheFileAlone) {
         const char* name;
         std::string path;
     };
-    const std::string garbage = (dir / "garbage.sqlite").string();
-    {
-        std::ofstream out(garbage, std::ios::binary);
-        out << "this is not a database, but it is somebody's file and must stay as it is ........";
-    }
     const Case cases[] = {
         {"folder missing", (dir / "no" / "such" / "prefs.sqlite").string()},
         {"a folder, not a file", dir.string()},
-        {"not a database", garbage},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         engine::Log::Capture log;
         engine::KeyValueStore store(c.path);
         EXPECT_TRUE(log.containsError(c.path));
+        EXPECT_TRUE(store.setAsidePath().empty());
         store.setInt("k", 3);
         EXPECT_EQ(store.getInt("k"), 3);
     }
-    std::ifstream in(garbage, std::ios::binary);
-    const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(kept.rfind("this is not a database", 0), 0u);
+    EXPECT_FALSE(fs::exists(dir / "no"));
+    EXPECT_TRUE(fs::is_directory(dir));
+}
+
+// Another program holding the store: sqlite3 itself in this process (a
+// connection of its own), or another process. The game waits, then refuses
+// with a message, and writes nothing.
+TEST_F(StoreTest, ALockedStoreIsWaitedForThenRefusedAndNothingIsWritten) {
+    {
+        engine::KeyValueStore store(file);
+        store.setInt("PURCHASE_SUPER_GATE", 1);
+    }
+    struct Holder {
+        const char* name;
+        const char* sql;  // what the other connection runs and keeps open
+        bool otherProcess;
+    } holders[] = {
+        {"a connection writing", "BEGIN EXCLUSIVE; UPDATE prefs SET value = 7;", false},
+        {"a connection about to write", "BEGIN IMMEDIATE;", false},
+        {"another process writing", "BEGIN EXCLUSIVE; UPDATE prefs SET value = 7;", true},
+    };
+    for (const auto& h : holders) {
+        SCOPED_TRACE(h.name);
+        sqlite3* other = nullptr;
+        pid_t child = -1;
+        if (h.otherProcess) {
+            int ready[2];
+            ASSERT_EQ(::pipe(ready), 0);
+            child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                sqlite3* db = nullptr;
+                const bool held = sqlite3_open(file.c_str(), &db) == SQLITE_OK &&
+                                  sqlite3_exec(db, h.sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+                const char byte = held ? 'y' : 'n';
+                [[maybe_unused]] const auto written = ::write(ready[1], &byte, 1);
+                ::pause();
+                ::_exit(0);
+            }
+            char byte = 0;
+            ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+            ::close(ready[0]);
+            ::close(ready[1]);
+            ASSERT_EQ(byte, 'y') << "the other process could not take the lock";
+        } else {
+            ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(other, h.sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(other);
+        }
+        const auto bytesBefore = fs::file_size(file);
+        const auto start = std::chrono::steady_clock::now();
+        try {
+            engine::KeyValueStore refused(file, 300);
+            ADD_FAILURE() << "a held store was opened";
+        } catch (const engine::StoreError& e) {
+            EXPECT_NE(std::string(e.what()).find("are in use by another program (waited 0.3 s"), std::string::npos)
+                << e.what();
+            EXPECT_NE(std::string(e.what()).find(file), std::string::npos) << e.what();
+        }
+        EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250)) << "it was waited for";
+        EXPECT_EQ(fs::file_size(file), bytesBefore);
+        if (other) {
+            sqlite3_exec(other, "ROLLBACK;", nullptr, nullptr, nullptr);
+            sqlite3_close(other);
+        } else {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+        }
+        EXPECT_EQ(engine::KeyValueStore(file).getInt("PURCHASE_SUPER_GATE"), 1) << "the purchase is still there";
+    }
+
+    // A holder that lets go while the game waits: the store opens.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread letGo([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        sqlite3_exec(other, "COMMIT;", nullptr, nullptr, nullptr);
+    });
+    engine::KeyValueStore waited(file, 5000);
+    letGo.join();
+    sqlite3_close(other);
+    EXPECT_EQ(waited.getInt("PURCHASE_SUPER_GATE"), 1);
+}
+
+// Bytes that are no store of ours: each is kept beside the file, byte for
+// byte, and a fresh store serves (and keeps) the run's settings.
+TEST_F(StoreTest, ADamagedStoreIsSetAsideAndAFreshOneMade) {
+    auto bytesOf = [](const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    auto write = [](const fs::path& p, const std::string& bytes) {
+        std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+    };
+    // A real store with pages beyond the first, then one of them overwritten.
+    auto pagesOverwritten = [&] {
+        {
+            engine::KeyValueStore store(file);
+            store.setInt("PURCHASE_SUPER_GATE", 1);
+        }
+        sqlite3* db = nullptr;
+        sqlite3_open(file.c_str(), &db);
+        sqlite3_exec(db,
+                     "BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+                     "INSERT INTO prefs SELECT 'key' || i, printf('%040d', i) FROM n; COMMIT;",
+                     nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        std::string bytes = bytesOf(file);
+        EXPECT_GT(bytes.size(), 3 * 4096u);
+        for (std::size_t i = 4096 + 8; i < 2 * 4096; ++i) bytes[i] = '\xA5';
+        write(file, bytes);
+        return bytes;
+    };
+    auto foreignTable = [&] {
+        sqlite3* db = nullptr;
+        sqlite3_open(file.c_str(), &db);
+        sqlite3_exec(db, "CREATE TABLE prefs(name TEXT, amount INTEGER); INSERT INTO prefs VALUES('coins', 5);",
+                     nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        return bytesOf(file);
+    };
+    struct Case {
+        const char* name;
+        std::function<std::string()> make;  // writes the damaged file and answers its bytes
+        const char* says;
+    } cases[] = {
+        {"a file of garbage",
+         [&] {
+             const std::string garbage =
+                 "garbage, not a database, but somebody's bytes ........ " + std::string(300, 'x');
+             write(file, garbage);
+             return garbage;
+         },
+         "file is not a database"},
+        {"pages overwritten", pagesOverwritten, "On tree page 2"},
+        {"a prefs table of another shape", foreignTable, "no such column"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const std::string damaged = c.make();
+        engine::Log::Capture log;
+        std::string aside;
+        {
+            engine::KeyValueStore store(file);
+            aside = store.setAsidePath();
+            ASSERT_FALSE(aside.empty());
+            EXPECT_EQ(aside.rfind(file + ".damaged-", 0), 0u) << aside;
+            EXPECT_TRUE(log.containsError("the stored settings " + file + " are damaged")) << c.name;
+            EXPECT_TRUE(log.containsError(c.says)) << c.name;
+            EXPECT_TRUE(log.containsError(aside));
+            EXPECT_EQ(store.getInt("PURCHASE_SUPER_GATE", -1), -1) << "the fresh store is empty";
+            store.setInt("PURCHASE_SUPER_GATE", 1);
+        }
+        EXPECT_EQ(bytesOf(aside), damaged) << "kept byte for byte";
+        engine::KeyValueStore again(file);
+        EXPECT_TRUE(again.setAsidePath().empty()) << "the fresh store is sound";
+        EXPECT_EQ(again.getInt("PURCHASE_SUPER_GATE"), 1) << "the fresh store is a file";
+    }
+}
+
+TEST_F(StoreTest, SetAsideCopiesAreBoundedKeepingTheNewest) {
+    std::vector<std::string> asides;
+    for (int i = 0; i < engine::KeyValueStore::kKeepDamaged + 3; ++i) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc)
+            << "damaged store number " << i << std::string(200, '#');
+        engine::KeyValueStore store(file);
+        asides.push_back(store.setAsidePath());
+    }
+    std::vector<std::string> kept;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().filename().string().rfind("prefs.sqlite.damaged-", 0) == 0) kept.push_back(entry.path());
+    std::sort(kept.begin(), kept.end());
+    const std::vector<std::string> newest(asides.end() - engine::KeyValueStore::kKeepDamaged, asides.end());
+    std::vector<std::string> expected = newest;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(kept, expected);
 }
 
 }  // namespace

@@ -6,7 +6,10 @@
 // popup queue through the session's host.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <atomic>
 #include <filesystem>
@@ -16,15 +19,18 @@
 #include <vector>
 
 #include "content/ContentError.h"
+#include "engine/KeyValueStore.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "flow/GameManager.h"
 #include "flow/GameSession.h"
+#include "platform/DataFolder.h"
 #include "platform/DesktopNative.h"
 #include "platform/JavaInterop.h"
 #include "platform/NativeCallbacks.h"
 #include "platform/Settings.h"
 #include "progress/GameDataManager.h"
+#include "progress/SettingKeys.h"
 #include "services/AdManager.h"
 #include "services/AdNetwork.h"
 
@@ -177,6 +183,71 @@ TEST_F(SessionTest, ARefusedStartLeavesNothingOfItsSettingsBehind) {
     EXPECT_EQ(session.settings().getString("native.receiver", ""), "AdManager");
     EXPECT_TRUE(platform::DesktopNative::installed());
     session.quit();
+}
+
+// The stored settings hold the purchase flags. A damaged store is set aside
+// and the lasting purchases come back from the purchase history; a store
+// another program holds stops the start, and nothing of the run is written.
+TEST_F(SessionTest, ADamagedStoreGetsItsLastingPurchasesBackAndAHeldOneStopsTheStart) {
+    namespace fs = std::filesystem;
+    const fs::path data = options.dataFolder;
+    const fs::path store = data / "prefs.sqlite";
+    const fs::path save = data / "MyData" / "InGameDataManager" / "InGameData.settings.binary";
+    fs::create_directories(data);
+
+    struct Case {
+        const char* name;
+        const char* history;  // purchases.json; null: none
+        std::vector<std::string> flagsOn;
+        const char* says;
+    } cases[] = {
+        {"gift package, a diamond pack and the gems package",
+         R"({"purchases": [{"index": 4}, {"index": 7}, {"index": 11}, {"index": 4}]})",
+         {"PURCHASE_NO_AD", "PURCHASE_SUPER_GATE", "PURCHASE_MANAGER", "PURCHASE_TUHAO", "PURCHASE_DIAMOND_BAG"},
+         "put back from the purchase history: PURCHASE_NO_AD, PURCHASE_SUPER_GATE, PURCHASE_MANAGER, PURCHASE_TUHAO, "
+         "PURCHASE_DIAMOND_BAG"},
+        {"nothing bought yet", nullptr, {}, "the purchase history lists no lasting purchase"},
+        {"a damaged history", "{ not json", {}, "the purchase history cannot be read, so no purchase is put back"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(data / "purchases.json");
+        if (c.history) std::ofstream(data / "purchases.json") << c.history;
+        std::ofstream(store, std::ios::binary | std::ios::trunc) << "damaged: " << std::string(400, '\x7f');
+        engine::Log::Capture log;
+        GameSession session(options);
+        EXPECT_TRUE(log.containsError("the stored settings " + store.string() + " are damaged"));
+        EXPECT_TRUE(log.containsError(c.says));
+        EXPECT_NE(session.storeNotice().find(c.says), std::string::npos) << session.storeNotice();
+        auto& fresh = engine::KeyValueStore::current();
+        for (const IntSetting* flag : SettingKeys::intSettings()) {
+            const bool on = std::find(c.flagsOn.begin(), c.flagsOn.end(), flag->key) != c.flagsOn.end();
+            EXPECT_EQ(fresh.getInt(flag->key, 0), on ? 1 : 0) << flag->key;
+        }
+        session.quit();
+    }
+    EXPECT_EQ(engine::KeyValueStore(store.string()).getInt("PURCHASE_SUPER_GATE"), 0) << "the last case bought none";
+
+    // Another program in the middle of writing the store.
+    fs::remove_all(save.parent_path());
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(store.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
+    try {
+        GameSession held(options);
+        ADD_FAILURE() << "the game started on a held store";
+    } catch (const platform::DataFolderError& e) {
+        EXPECT_NE(
+            std::string(e.what()).find("the stored settings " + store.string() + " are in use by another program"),
+            std::string::npos)
+            << e.what();
+    }
+    sqlite3_exec(other, "ROLLBACK;", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_FALSE(fs::exists(save)) << "nothing of the refused run was saved";
+    EXPECT_FALSE(platform::DesktopNative::installed());
+    GameSession afterwards(options);  // the folder and the store are free again
+    afterwards.quit();
 }
 
 }  // namespace
