@@ -3,10 +3,13 @@
 
 #include <memory>
 #include <set>
+#include <string_view>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Log.h"
+#include "progress/LastingPurchases.h"
 #include "progress/SettingKeys.h"
 #include "support/SaveFixtures.h"
 
@@ -65,6 +68,38 @@ TEST_F(Settings, MutedSoundAndPurchasesAreReadBackAfterARestart) {
     EXPECT_EQ(SettingKeys::PURCHASE_PUKADATE.get(), "1970-1-1");
     EXPECT_EQ(SettingKeys::appInfo_uid.get(), "someone-else");
     EXPECT_EQ(engine::KeyValueStore::current().getInt("soundConfig", 9), 0);
+}
+
+// What a purchase history puts back when the store had to be replaced: the
+// flags of the products that last, never a month card or a diamond pack.
+TEST_F(Settings, LastingPurchasesPutBackTheFlagsOfWhatWasBoughtAndNothingElse) {
+    struct Case {
+        const char* name;
+        std::vector<int> bought;
+        std::set<std::string_view> flagsOn;
+    } cases[] = {
+        {"nothing", {}, {}},
+        {"the two-in-one bundle", {3}, {"PURCHASE_NO_AD", "PURCHASE_SUPER_GATE"}},
+        {"no-ads, then the gift package",
+         {0, 4},
+         {"PURCHASE_NO_AD", "PURCHASE_SUPER_GATE", "PURCHASE_MANAGER", "PURCHASE_TUHAO"}},
+        {"diamonds and month cards only", {5, 6, 7, 8, 9, 10, 12, 13}, {}},
+        {"the gems package and both gifts",
+         {11, 14, 15},
+         {"PURCHASE_DIAMOND_BAG", "PURCHASE_DISCOUNT_1", "PURCHASE_DISCOUNT_2"}},
+        {"indexes no product has", {-1, 16, 1000}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::KeyValueStore::current().deleteAll();
+        const auto set = RestoreLastingPurchases(c.bought);
+        std::set<std::string_view> named;
+        for (const IntSetting* flag : set) EXPECT_TRUE(named.insert(flag->key).second) << flag->key << " twice";
+        EXPECT_EQ(named, c.flagsOn);
+        for (const IntSetting* flag : SettingKeys::intSettings())
+            EXPECT_EQ(engine::KeyValueStore::current().hasKey(flag->key), c.flagsOn.count(flag->key) > 0) << flag->key;
+        for (std::string_view key : c.flagsOn) EXPECT_EQ(engine::KeyValueStore::current().getInt(key), 1) << key;
+    }
 }
 
 }  // namespace
