@@ -1,4 +1,5 @@
-// station config check: loads and checks every content table and string table.
+// station config check: loads and checks every content table and string table, and
+// that the largest save the content allows can be written.
 #include <filesystem>
 #include <iomanip>
 #include <iostream>
@@ -8,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "progress/save/SaveCapacity.h"
 #include "tools/SourceKeys.h"
 
 namespace station {
@@ -56,7 +58,10 @@ int runConfig(const Args& argsIn) {
         codeKeys = tools::SourceKeys::Scan({root / "src", root / "apps"});
     }
     ContentCheck check;
-    const ContentReport report = check.Run(codeKeys);
+    ContentReport report = check.Run(codeKeys);
+    // The content must not let a player grow a save the game cannot write.
+    if (check.config())
+        for (auto& p : Core::Utilities::SaveCapacity::Check(*check.config())) report.problems.push_back(std::move(p));
     printReport(report, std::cout);
     return report.ok() ? 0 : 1;
 }

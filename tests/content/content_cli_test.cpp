@@ -84,6 +84,25 @@ TEST_F(StationConfigCheck, SumsUpSoundContentAndExitsZero) {
     EXPECT_TRUE(has(r, "  zh-rTW    ")) << r.out;
 }
 
+// Content that lets a player grow a save the game could not write again (every
+// save after it would fail) is refused before it ships.
+TEST_F(StationConfigCheck, RefusesContentWhoseLargestSaveCannotBeWritten) {
+    const auto root = dataDir() / "assets";
+    ContentSet set = ContentSet::complete();
+    auto& buildings = set.config["BuidingConfig"];
+    const auto last = buildings.back();
+    for (int id = 3; id < 200000; ++id) {
+        auto b = last;
+        b["id"] = id;
+        buildings.push_back(std::move(b));
+    }
+    set.write(root);
+    const Result r = station("config check --assets " + root.string());
+    EXPECT_EQ(r.exitCode, 1) << r.out.substr(0, 2000);
+    EXPECT_TRUE(has(r, "a player's save cannot hold this content (21 facilities, 200000 buildings")) << r.out;
+    EXPECT_TRUE(has(r, "more than the 16777216 a save may hold")) << r.out;
+}
+
 TEST_F(StationConfigCheck, ListsEveryProblemAndExitsOne) {
     const Result lookup = station("config check --assets " + contentData("lookup"));
     EXPECT_EQ(lookup.exitCode, 1) << lookup.out;

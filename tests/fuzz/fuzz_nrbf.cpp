@@ -1,10 +1,12 @@
 // The save decoder on any bytes: it refuses or decodes, never crashes, never
 // allocates past its budget, answers as its reader of any order alone; what it
-// decodes writes back to a stream that decodes to the same record, and merges
+// decodes writes back to a stream that the writer says the reader takes
+// exactly when it does, which then decodes to the same record; and it merges
 // over a new player within the rules.
 #include <cstdint>
 #include <cstdlib>
 #include <span>
+#include <vector>
 
 #include "content/GameConfig.h"
 #include "engine/Log.h"
@@ -49,8 +51,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (result.error.empty()) std::abort();  // every refusal says why
         return 0;
     }
-    const auto again = Nrbf::decode(Nrbf::encode(*result.record));
-    if (!again.ok() || !(Nrbf::encode(*again.record) == Nrbf::encode(*result.record))) std::abort();
+    std::vector<std::uint8_t> written;
+    const bool writable = Nrbf::encode(*result.record, written).ok();
+    const auto again = Nrbf::decode(written);
+    if (again.ok() != writable) std::abort();  // writer and reader keep to one set of limits
+    if (again.ok() && !(Nrbf::encode(*again.record) == written)) std::abort();
     GameDataDomain d = GameDataDomain::NewPlayer(config);
     d.copyData(*result.record, config);
     for (const auto& f : d.facilities)

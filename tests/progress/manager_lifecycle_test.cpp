@@ -63,6 +63,28 @@ TEST_F(ManagerLifecycle, SavedMoneyThatIsNotAnAmountFallsBackAndIsLogged) {
     EXPECT_TRUE(log.containsError("12x4"));
 }
 
+// Progress the save cannot hold (money beyond the longest text a save keeps)
+// is not written: the save before it stays on disk, and the outcome the front
+// ends report says why. The next save that fits is written again.
+TEST_F(ManagerLifecycle, ProgressTheSaveCannotHoldKeepsTheLastSaveAndSaysWhy) {
+    gdm().AddDiamond(7);
+    gdm().SaveData();
+    ASSERT_FALSE(gdm().Saves().lastFailed);
+    domain().currency.money = BigInteger::Parse(std::string(5000, '9'));
+    engine::Log::Capture log;
+    gdm().SaveData();
+    EXPECT_TRUE(gdm().Saves().lastFailed);
+    EXPECT_EQ(gdm().Saves().failures, 1);
+    EXPECT_NE(gdm().Saves().lastError.find("longer than the 4096 a save holds"), std::string::npos)
+        << gdm().Saves().lastError;
+    EXPECT_TRUE(log.containsError("the previous save is kept"));
+    EXPECT_EQ(onDisk()->currency->money, "50000");
+    domain().currency.money = 5;
+    gdm().SaveData();
+    EXPECT_FALSE(gdm().Saves().lastFailed);
+    EXPECT_EQ(onDisk()->currency->money, "5");
+}
+
 // With the configuration missing, the first access fails, and so does every
 // later one: no manager of a new player with 0 facilities is left behind for
 // the formulas or the second caller to find.

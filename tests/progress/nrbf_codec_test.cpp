@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <span>
 #include <string>
@@ -205,9 +206,10 @@ TEST(NrbfReader, SharedReferencesCannotInflateTheRecord) {
 }
 
 // An array whose run of nulls claims millions of entries costs five bytes on
-// the wire for any count; padding after the end record makes the file look
-// large enough to hold them. The reader refuses it before it allocates the
-// entries (their memory is charged against what the bytes can hold).
+// the wire for any count; padding after the end record (up to the largest
+// stream a save may be, or a byte beyond) makes the file look large enough to
+// hold them. The reader refuses it before it allocates the entries (their
+// memory is charged against what the bytes can hold).
 TEST(NrbfReader, ARunOfNullsCannotClaimMoreThanTheStreamHolds) {
     SavedGameData d;
     d.facilities = std::vector<std::optional<FacilityDomain>>(2);  // written as a run of two nulls
@@ -218,16 +220,17 @@ TEST(NrbfReader, ARunOfNullsCannotClaimMoreThanTheStreamHolds) {
     needle.insert(needle.end(), {2, 0, 0, 0, 13, 2});  // library 2, then ObjectNullMultiple256 of 2
     struct Case {
         std::int32_t claimed;
-        std::size_t padding;
+        std::size_t size;  // padded up to this size (0: not padded)
         const char* error;
     } cases[] = {
         {8'000'000, 0, "more data than its size"},
         {std::numeric_limits<std::int32_t>::max(), 0, "more data than its size"},
-        {8'000'000, 16u << 20, "more data than its size"},
-        {1'000'000, 16u << 20, "bytes follow the end"},  // within what 16 MB may hold: refused at the end
+        {8'000'000, Nrbf::kMaxStreamBytes, "more data than its size"},
+        {1'000'000, Nrbf::kMaxStreamBytes, "bytes follow the end"},  // within what 16 MB may hold: refused at the end
+        {1'000'000, Nrbf::kMaxStreamBytes + 1, "larger than 16777216 bytes"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.claimed) + " nulls, " + std::to_string(c.padding) + " bytes after the end");
+        SCOPED_TRACE(std::to_string(c.claimed) + " nulls, padded to " + std::to_string(c.size) + " bytes");
         auto bytes = plain;
         auto it = std::search(bytes.begin(), bytes.end(), needle.begin(), needle.end());
         ASSERT_NE(it, bytes.end());
@@ -237,7 +240,7 @@ TEST(NrbfReader, ARunOfNullsCannotClaimMoreThanTheStreamHolds) {
         std::memcpy(run.data() + 1, &c.claimed, 4);
         bytes.erase(runAt, runAt + 2);
         bytes.insert(bytes.begin() + (runAt - bytes.begin()), run.begin(), run.end());
-        bytes.resize(bytes.size() + c.padding, 0);
+        if (c.size) bytes.resize(c.size, 0);
         const auto result = Nrbf::decode(bytes);
         EXPECT_FALSE(result.ok());
         EXPECT_NE(result.error.find(c.error), std::string::npos) << result.error;
@@ -281,6 +284,96 @@ TEST(NrbfReader, TheOnePassReadingAnswersAsTheReaderOfAnyOrder) {
         }
     }
     EXPECT_EQ(accepted, 4u) << "the four whole saves decode";
+}
+
+// Writer and reader keep to one set of limits: whatever the writer says the
+// reader will take, it takes, and whatever it says the reader refuses, the
+// reader refuses. Records of every size the game could have fit (many records
+// were once written and then refused by the reader's budget, so every start
+// began a new player); only absurd ones do not.
+SavedGameData withFacilities(std::size_t n, bool present = true) {
+    SavedGameData d = savetest::playedRecord();
+    std::vector<std::optional<FacilityDomain>> all(n);
+    if (present)
+        for (std::size_t k = 0; k < n; ++k) all[k] = FacilityDomain(static_cast<int>(k));
+    d.facilities = std::move(all);
+    return d;
+}
+SavedGameData withBuildings(std::size_t n, std::size_t machines) {
+    SavedGameData d = savetest::playedRecord();
+    std::vector<std::optional<SavedBuildDomain>> all;
+    for (std::size_t k = 0; k < n; ++k)
+        all.emplace_back(SavedBuildDomain{static_cast<int>(k), std::vector<int>(machines, 7)});
+    d.buildDomains = std::move(all);
+    return d;
+}
+SavedGameData withMoneyDigits(std::size_t n) {
+    SavedGameData d = savetest::playedRecord();
+    d.currency->money = std::string(n, '9');
+    return d;
+}
+
+TEST(NrbfLimits, TheWriterRefusesExactlyTheRecordsTheReaderWould) {
+    struct Case {
+        const char* name;
+        std::function<SavedGameData()> record;
+        const char* writerSays;  // nullptr: written and read back
+        const char* readerSays;
+    } cases[] = {
+        {"1,400 facilities", [] { return withFacilities(1400); }, nullptr, nullptr},
+        {"3,000 buildings none built", [] { return withBuildings(3000, 0); }, nullptr, nullptr},
+        {"3,000 buildings of six machines", [] { return withBuildings(3000, 6); }, nullptr, nullptr},
+        {"200,000 facilities", [] { return withFacilities(200000); }, nullptr, nullptr},
+        {"100,000 buildings none built", [] { return withBuildings(100000, 0); }, nullptr, nullptr},
+        {"money of 4,096 digits", [] { return withMoneyDigits(Nrbf::kMaxTextBytes); }, nullptr, nullptr},
+        {"money of 4,097 digits", [] { return withMoneyDigits(Nrbf::kMaxTextBytes + 1); },
+         "money is a text of 4097 bytes, longer than the 4096", "money is a text of 4097 bytes"},
+        {"a list of 4.2 million entries",
+         [] {
+             SavedGameData d = savetest::playedRecord();
+             d.completedTaskIds = std::vector<int>(Nrbf::kMaxStreamBytes / 4, 1);
+             return d;
+         },
+         "more than the 16777216 a save may hold", "larger than 16777216 bytes"},
+        {"20,000 missing facilities", [] { return withFacilities(20000, false); }, "too many missing entries",
+         "more data than its size"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SavedGameData record = c.record();
+        std::vector<std::uint8_t> bytes;
+        const Nrbf::EncodeResult written = Nrbf::encode(record, bytes);
+        const auto read = Nrbf::decode(bytes);
+        ASSERT_EQ(written.ok(), read.ok()) << written.error << " / " << read.error;
+        if (!c.writerSays) {
+            EXPECT_EQ(*read.record, record);
+            continue;
+        }
+        EXPECT_NE(written.error.find(c.writerSays), std::string::npos) << written.error;
+        EXPECT_NE(read.error.find(c.readerSays), std::string::npos) << read.error;
+    }
+}
+
+// At the edge of the budget, one missing entry more or less: the writer's
+// verdict and the reader's are the same on both sides of it.
+TEST(NrbfLimits, AtTheEdgeOfTheBudgetTheWriterAndTheReaderAgree) {
+    auto verdicts = [](std::size_t missing) {
+        std::vector<std::uint8_t> bytes;
+        const bool written = Nrbf::encode(withFacilities(missing, false), bytes).ok();
+        return std::pair(written, Nrbf::decode(bytes).ok());
+    };
+    std::size_t fits = 0, refused = 1 << 20;  // a run of 2^20 missing entries is refused
+    ASSERT_TRUE(verdicts(fits).first);
+    ASSERT_FALSE(verdicts(refused).first);
+    while (refused - fits > 1) {
+        const std::size_t mid = (fits + refused) / 2;
+        (verdicts(mid).first ? fits : refused) = mid;
+    }
+    for (const std::size_t n : {fits - 1, fits, refused, refused + 1}) {
+        const auto [written, read] = verdicts(n);
+        EXPECT_EQ(written, n <= fits) << n;
+        EXPECT_EQ(read, written) << n << " missing entries";
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <random>
@@ -197,6 +198,93 @@ TEST_F(SaveFiles, AFailedWriteLeavesTheOldSaveIntact) {
     EXPECT_EQ(readFile(file()), before);
     EXPECT_EQ(entries(), 1u);  // the partial temporary is gone
     EXPECT_EQ(load(), withMoney("1"));
+}
+
+// A record the reader would refuse is never written: the save fails saying
+// which limit it passes, and the save in place and its backup stay as they are
+// (such a save was once written, refused at the next start, and every start
+// became a new player).
+TEST_F(SaveFiles, ARecordTheReaderWouldRefuseIsNeverWritten) {
+    struct Case {
+        const char* name;
+        std::function<void(SavedGameData&)> change;
+        const char* why;
+    } cases[] = {
+        {"money beyond the longest text", [](SavedGameData& d) { d.currency->money = std::string(5000, '9'); },
+         "longer than the 4096"},
+        {"a stream beyond the largest save",
+         [](SavedGameData& d) { d.completedTaskIds = std::vector<int>(SaveLoadManager::kMaxFileBytes / 4, 1); },
+         "more than the 16777216"},
+        {"mostly missing entries",
+         [](SavedGameData& d) { d.facilities = std::vector<std::optional<FacilityDomain>>(50000); },
+         "too many missing entries"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_.path() / "MyData");
+        ASSERT_TRUE(save(withMoney("1")));
+        ASSERT_TRUE(save(withMoney("2")));
+        SavedGameData refused = withMoney("3");
+        c.change(refused);
+        engine::Log::Capture log;
+        std::string why;
+        EXPECT_FALSE(SaveLoadManager::SaveToPath(refused, file().string(), &why));
+        EXPECT_NE(why.find("the progress cannot be saved"), std::string::npos) << why;
+        EXPECT_NE(why.find(c.why), std::string::npos) << why;
+        EXPECT_TRUE(log.containsError(c.why));
+        EXPECT_EQ(readFile(file()), Nrbf::encode(withMoney("2")));
+        EXPECT_EQ(readFile(bak()), Nrbf::encode(withMoney("1")));
+        EXPECT_EQ(entries(), 2u);  // no temporary, nothing set aside
+        EXPECT_EQ(load(), withMoney("2"));
+    }
+}
+
+// Money far beyond anything play reaches (the longest text a save holds is
+// 4,096 bytes) is damage: 15 million digits once took seconds to load and to
+// save again. The file is set aside unparsed and the backup loads.
+TEST_F(SaveFiles, MoneyBeyondAnyPlayIsDamageAndTheBackupLoads) {
+    for (const std::size_t digits : {Nrbf::kMaxTextBytes + 1, std::size_t{15'000'000}}) {
+        SCOPED_TRACE(std::to_string(digits) + " digits");
+        fs::remove_all(dir_.path() / "MyData");
+        ASSERT_TRUE(save(withMoney("1")));
+        ASSERT_TRUE(save(withMoney("2")));
+        writeFile(file(), Nrbf::encode(withMoney(std::string(digits, '7'))));
+        engine::Log::Capture log;
+        EXPECT_EQ(load(), withMoney("1"));
+        EXPECT_TRUE(log.containsError("money is a text of " + std::to_string(digits) + " bytes, longer than the 4096"));
+        EXPECT_EQ(damaged().size(), 1u);
+    }
+}
+
+// A file that fails at every start (written by an older build whose limits
+// differed, say) is set aside each time; only the newest copies stay, and
+// names that are not such copies are left alone.
+TEST_F(SaveFiles, CopiesKeptAsideAreTheNewestFew) {
+    ASSERT_TRUE(save(withMoney("1")));
+    const fs::path folder = file().parent_path();
+    const std::string base = file().filename().string() + ".damaged-";
+    for (const char* old : {"20261224-101500", "20261224-101500-2", "20261225-090000", "20261225-090000-10"})
+        writeFile(folder / (base + old), {1});
+    writeFile(folder / (base + "notes.txt"), {2});
+    for (std::uint8_t start = 0; start < 4; ++start) {
+        writeFile(file(), {0, start});  // damaged again
+        load();
+    }
+    const auto kept = damaged();
+    std::vector<std::string> names;
+    for (const auto& p : kept) names.push_back(p.filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(kept.size(), SaveLoadManager::kDamagedCopiesKept + 1) << testing::PrintToString(names);
+    EXPECT_TRUE(fs::exists(folder / (base + "notes.txt")));
+    EXPECT_FALSE(fs::exists(folder / (base + "20261224-101500")));
+    EXPECT_FALSE(fs::exists(folder / (base + "20261224-101500-2")));
+    EXPECT_FALSE(fs::exists(folder / (base + "20261225-090000")));
+    EXPECT_TRUE(fs::exists(folder / (base + "20261225-090000-10")));  // numbered, not by the text of the number
+    // The four copies of this run are the newest: every one is kept.
+    const std::size_t ofThisRun = std::count_if(names.begin(), names.end(), [&](const std::string& n) {
+        return n != base + "20261225-090000-10" && n != base + "notes.txt";
+    });
+    EXPECT_EQ(ofThisRun, 4u) << testing::PrintToString(names);
 }
 
 TEST_F(SaveFiles, AFolderThatCannotBeMadeFailsTheSaveWithALogLine) {

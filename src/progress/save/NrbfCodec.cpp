@@ -5,7 +5,10 @@
 // order (InOrderReader).
 #include "progress/save/NrbfCodec.h"
 
+#include <string>
+
 #include "progress/save/nrbf/AnyOrderReader.h"
+#include "progress/save/nrbf/Budget.h"
 #include "progress/save/nrbf/GraphWriter.h"
 #include "progress/save/nrbf/InOrderReader.h"
 #include "progress/save/nrbf/Records.h"
@@ -14,9 +17,22 @@ namespace Core::Utilities::Nrbf {
 
 int listCapacity(std::size_t size) { return detail::capacityOf(size); }
 
-void encode(const SavedGameData& record, std::vector<std::uint8_t>& out) {
+EncodeResult encode(const SavedGameData& record, std::vector<std::uint8_t>& out) {
     out.clear();
-    detail::writeGraph(record, out);
+    const detail::Written w = detail::writeGraph(record, out);
+    EncodeResult result;
+    if (w.longestText > kMaxTextBytes) {
+        result.error = "its money is a text of " + std::to_string(w.longestText) + " bytes, longer than the " +
+                       std::to_string(kMaxTextBytes) + " a save holds";
+    } else if (out.size() > kMaxStreamBytes) {
+        result.error = "it makes a stream of " + std::to_string(out.size()) + " bytes, more than the " +
+                       std::to_string(kMaxStreamBytes) + " a save may hold";
+    } else if (const std::size_t budget = detail::Budget::of(out.size()); w.charged > budget) {
+        result.error = "reading it would keep " + std::to_string(w.charged) + " bytes, more than the " +
+                       std::to_string(budget) + " a stream of " + std::to_string(out.size()) +
+                       " bytes may (too many missing entries)";
+    }
+    return result;
 }
 
 std::vector<std::uint8_t> encode(const SavedGameData& record) {

@@ -14,11 +14,17 @@
 // their members and member types, refuses any other record, bad or repeated
 // ids, dangling references, cycles, lengths beyond the bytes left, invalid
 // UTF-8 and trailing bytes. What it keeps while decoding is charged to a
-// budget of three bytes per input byte plus 64 KiB, so a record that claims
+// budget of five bytes per input byte plus 64 KiB, so a record that claims
 // more entries than its bytes could hold (a run of nulls is five bytes for any
 // count) is refused before anything is allocated for it. On the worst crafted
-// 16 MiB file the whole tool peaks at about 4 times the file, the input
+// 16 MiB file the whole tool peaks at about 11 times the file, the input
 // included (docs/reliability.md). Every refusal is a DecodeResult with a message.
+//
+// Writer and reader keep to one set of limits: a stream of at most
+// kMaxStreamBytes, texts of at most kMaxTextBytes, and the reader's budget. A
+// record whose entries are all there fits the budget at any size; one of
+// mostly missing entries may not. encode() says when the reader would refuse
+// what it wrote, and the save manager then writes nothing.
 #pragma once
 
 #include <cstddef>
@@ -40,11 +46,21 @@ inline constexpr std::string_view kLibraryName =
 inline constexpr std::string_view kIntListName =
     "System.Collections.Generic.List`1[[System.Int32, mscorlib, Version=4.0.0.0, Culture=neutral, "
     "PublicKeyToken=b77a5c561934e089]]";
-// Larger inputs are refused before anything is read.
-inline constexpr std::size_t kMaxStreamBytes = 64u << 20;
+// Larger streams are neither written as a save nor read (a save of every
+// facility and building the game has is about 4 KiB).
+inline constexpr std::size_t kMaxStreamBytes = 16u << 20;
+// The longest text a save holds. Its only text is the money, and no play comes
+// near this many digits (amounts are made from doubles, below 10^309).
+inline constexpr std::size_t kMaxTextBytes = 4096;
 
-// Appends nothing: out is cleared and receives the whole stream.
-void encode(const SavedGameData& record, std::vector<std::uint8_t>& out);
+struct EncodeResult {
+    std::string error;  // set when the reader would refuse the stream: which limit, by how much
+    bool ok() const { return error.empty(); }
+};
+
+// Appends nothing: out is cleared and receives the whole stream, written even
+// when the result says the reader would refuse it (the tests make such streams).
+EncodeResult encode(const SavedGameData& record, std::vector<std::uint8_t>& out);
 std::vector<std::uint8_t> encode(const SavedGameData& record);
 
 struct DecodeResult {

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -95,7 +96,59 @@ std::string folderOf(const std::string& path) {
     return folder.empty() ? std::string(".") : folder;  // a bare file name lives in the working folder
 }
 
-// Moves a file that cannot be read aside under a new name; it is never deleted.
+// The copies of path kept aside, "<file>.damaged-<yyyymmdd-hhmmss>[-<n>]",
+// oldest first (by their stamp, then their number); other names are not ours.
+std::vector<fs::path> damagedCopies(const std::string& path) {
+    struct Copy {
+        std::string stamp;
+        unsigned long n;
+        fs::path file;
+    };
+    const std::string prefix = fs::path(path).filename().string() + ".damaged-";
+    constexpr std::size_t kStamp = 15;  // 20270102-103000
+    auto digits = [](std::string_view s) {
+        return !s.empty() && s.size() < 10 &&
+               std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    std::vector<Copy> found;
+    std::error_code ec;
+    fs::directory_iterator it(folderOf(path), ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        const std::string f = it->path().filename().string();
+        if (!f.starts_with(prefix) || f.size() < prefix.size() + kStamp) continue;
+        const std::string_view rest = std::string_view(f).substr(prefix.size());
+        const std::string_view stamp = rest.substr(0, kStamp), more = rest.substr(kStamp);
+        if (!digits(stamp.substr(0, 8)) || stamp[8] != '-' || !digits(stamp.substr(9))) continue;
+        unsigned long n = 1;
+        if (!more.empty()) {
+            if (more[0] != '-' || !digits(more.substr(1))) continue;
+            n = std::stoul(std::string(more.substr(1)));
+        }
+        found.push_back({std::string(stamp), n, it->path()});
+    }
+    std::sort(found.begin(), found.end(),
+              [](const Copy& a, const Copy& b) { return a.stamp != b.stamp ? a.stamp < b.stamp : a.n < b.n; });
+    std::vector<fs::path> out;
+    out.reserve(found.size());
+    for (auto& c : found) out.push_back(std::move(c.file));
+    return out;
+}
+
+// A file that keeps failing to load (written by a build whose limits differed,
+// say) would otherwise leave a copy at every start: only the newest are kept.
+void pruneDamagedCopies(const std::string& path) {
+    const auto copies = damagedCopies(path);
+    if (copies.size() <= SaveLoadManager::kDamagedCopiesKept) return;
+    for (std::size_t k = 0; k + SaveLoadManager::kDamagedCopiesKept < copies.size(); ++k) {
+        std::error_code ec;
+        if (fs::remove(copies[k], ec))
+            engine::Log::info("SaveLoadManager: removed the old damaged copy " + copies[k].string() + " (the newest " +
+                              std::to_string(SaveLoadManager::kDamagedCopiesKept) + " are kept)");
+    }
+}
+
+// Moves a file that cannot be read aside under a new name; the newest few such
+// copies are kept.
 void keepAside(const std::string& path) {
     char stamp[32];
     const auto now = static_cast<std::time_t>(engine::WallClock::unixSeconds());
@@ -109,6 +162,7 @@ void keepAside(const std::string& path) {
         logError("cannot move the damaged file " + path + " aside: " + lastError());
     else
         logError("the damaged file is kept as " + target);
+    pruneDamagedCopies(path);
 }
 
 bool sameFile(const std::string& a, const std::string& b) {
@@ -224,6 +278,10 @@ bool SaveLoadManager::SaveToPath(const SavedGameData& saveObject, const std::str
     // The doubled separator of the game's path is one to the file system; the
     // names derived from it stay clean all the same. "..": left to the kernel.
     const std::string path = platform::collapseSeparators(pathIn);
+    // A stream the reader would refuse is never written: the old save stays.
+    std::vector<std::uint8_t> bytes;
+    if (const Nrbf::EncodeResult encoded = Nrbf::encode(saveObject, bytes); !encoded.ok())
+        return failed(error, "the progress cannot be saved: " + encoded.error + "; " + path + " is left as it was");
     const std::string folder = folderOf(path);
     std::error_code ec;
     fs::create_directories(folder, ec);
@@ -232,7 +290,6 @@ bool SaveLoadManager::SaveToPath(const SavedGameData& saveObject, const std::str
     if (current.found == Found::Unusable)
         return failed(error, "the save " + path + " cannot be replaced (" + current.why + "); it is left as it is");
 
-    const std::vector<std::uint8_t> bytes = Nrbf::encode(saveObject);
     platform::AtomicFile file(path);
     if (!file.ok() || !file.write(bytes))
         return failed(error, file.error() + "; the save is not written, " + path + " is left as it was");

@@ -4,10 +4,13 @@
 // Save writes the new record through the durable writer (platform/AtomicFile:
 // a uniquely named temporary file, flushed), keeps the current good file as
 // "<file>.bak" (one generation old), and only then moves the new one into
-// place. Load keeps a file it cannot decode aside as "<file>.damaged-<time>"
-// (never deleting it), recovers the newest complete temporary save when the
-// main file is gone or damaged (a save cut short between the two steps), then
-// tries the backup, and only then gives the default.
+// place. A record the reader would refuse (Nrbf::encode says which limit) is
+// not written at all: the save fails, saying why, and the files stay as they
+// are. Load keeps a file it cannot decode aside as "<file>.damaged-<time>"
+// (the newest kDamagedCopiesKept of them are kept, older ones removed),
+// recovers the newest complete temporary save when the main file is gone or
+// damaged (a save cut short between the two steps), then tries the backup, and
+// only then gives the default.
 //
 // A save path that is not a file (a folder) or a file that cannot be read for
 // lack of permission is not damage: Load throws SaveAccessError and Save
@@ -19,6 +22,7 @@
 #include <string>
 #include <string_view>
 
+#include "progress/save/NrbfCodec.h"
 #include "progress/save/SavedGameData.h"
 
 namespace Core::Utilities {
@@ -55,8 +59,11 @@ public:
     // disk: a file that cannot be decoded is logged and left where it is.
     static std::optional<SavedGameData> ReadFromPath(const std::string& path);
 
-    // Files larger than this are not save files of ours and are not read.
-    static constexpr std::size_t kMaxFileBytes = 16u << 20;
+    // Files larger than this are not save files of ours and are not read (the
+    // writer's limit too).
+    static constexpr std::size_t kMaxFileBytes = Nrbf::kMaxStreamBytes;
+    // The copies of damaged files kept aside beside each file, the newest.
+    static constexpr std::size_t kDamagedCopiesKept = 5;
 };
 
 }  // namespace Core::Utilities

@@ -337,7 +337,15 @@ private:
                 v.i = i32();
             } else if (type == MT::Str && r == kBinaryObjectString) {
                 const std::int32_t sid = i32();
-                const auto s = str();
+                const auto s = src_.stringPlace();
+                // Refused before its bytes are looked at: the only text of the
+                // record is money, and no play comes near this many digits.
+                if (s.second > kMaxTextBytes)
+                    failAt(vat, std::string(cd.name) + "." + std::string(m.name) + " is a text of " +
+                                    std::to_string(s.second) + " bytes, longer than the " +
+                                    std::to_string(kMaxTextBytes) + " a save holds");
+                src_.checkUtf8(s.second);
+                src_.skip(s.second);
                 add(sid, Kind::String, kNoClass, static_cast<std::uint32_t>(s.first),
                     static_cast<std::uint32_t>(s.second), vat);
                 v.tag = VT::Ref;
@@ -368,10 +376,9 @@ private:
     void values(std::size_t at, std::int32_t id, Cls cls) {
         const ClassDef& cd = def(cls);
         // A class of primitives whose bytes are all there is checked in place
-        // (its booleans) and read from the input when the record is built. It
-        // is charged as if kept as values, so the same streams fit the budget.
+        // (its booleans) and read from the input when the record is built:
+        // only its entry in the table is kept (and charged).
         if (const std::size_t bytes = kPackedBytes[cls]; bytes > 0 && left() >= bytes) {
-            spend(cd.members.size() * sizeof(Value));
             const std::size_t first = src_.pos();
             const PackedBools& bools = kPackedBools[cls];
             for (std::size_t k = 0; k < bools.count; ++k) {

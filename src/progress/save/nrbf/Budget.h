@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <type_traits>
 
 #include "progress/save/nrbf/Records.h"
@@ -16,17 +17,21 @@ namespace Core::Utilities::Nrbf::detail {
 
 // What the readers may keep, in bytes: a small multiple of the input, so a
 // record that claims more than its bytes can hold (a run of nulls costs five
-// bytes for any count) is refused before it is allocated.
+// bytes for any count) is refused before it is allocated. The multiple covers
+// every record whose entries are all there (a building with no machines, the
+// dearest, keeps 4.3 bytes per byte of its stream), so only a stream of
+// mostly missing entries can exceed it; the writer refuses such a record
+// (GraphWriter charges what the readers will).
 struct Budget {
-    static constexpr std::size_t kPerInputByte = 3;
+    static constexpr std::size_t kPerInputByte = 5;
     static constexpr std::size_t kFloor = 64u << 10;
     static constexpr std::size_t of(std::size_t inputBytes) { return kPerInputByte * inputBytes + kFloor; }
 
-    // Ids below this are kept in a flat table (as every formatter writes them:
-    // one per record), the others in a map, at kMapEntryBytes each.
-    static constexpr std::size_t denseIds(std::size_t inputBytes) {
-        return std::min<std::size_t>(inputBytes / 4 + 64, 1u << 16);
-    }
+    // Ids below this are kept in a flat table of 4 bytes each, grown as ids
+    // come (so never larger than the input); the others, which no formatter
+    // writes (it numbers its records from 1, and a record takes at least 5
+    // bytes), in a map at kMapEntryBytes each.
+    static constexpr std::size_t denseIds(std::size_t inputBytes) { return inputBytes / 4 + 64; }
     static constexpr std::size_t kMapEntryBytes = 64;  // what a node of the map costs, about
 };
 
@@ -52,6 +57,26 @@ struct Obj {
     std::uint32_t first = 0;  // Class, Array: into values; Ints: into ints; String: into the input
     std::uint32_t count = 0;
     std::size_t offset = 0;  // where its record began, for messages
+};
+
+// What each part of a stream costs the budget: its entry in the table of
+// objects, and what is kept of its contents. A class of primitives only is
+// kept as the place of its bytes in the input, so its members cost nothing.
+struct Charge {
+    static constexpr std::size_t kObject = sizeof(Obj);
+    static constexpr std::size_t membersOf(Cls c) {
+        return kPackedBytes[c] > 0 ? 0 : kClasses[c].members.size() * sizeof(Value);
+    }
+    static constexpr std::size_t object(Cls c) { return kObject + membersOf(c); }
+    // An array of n entries of class T: a value each as read, then the record's entry.
+    template <class T>
+    static constexpr std::size_t arrayEntries(std::size_t n) {
+        return n * (sizeof(Value) + sizeof(std::optional<T>));
+    }
+    static constexpr std::size_t text(std::size_t bytes) { return kObject + bytes; }
+    // A list object and the items it uses (size entries taken into the record).
+    static constexpr std::size_t list(std::size_t size) { return object(kIntList) + size * sizeof(int); }
+    static constexpr std::size_t items(std::size_t capacity) { return kObject + capacity * sizeof(std::int32_t); }
 };
 
 }  // namespace Core::Utilities::Nrbf::detail

@@ -3,12 +3,14 @@
 // class's layout given by its first object and named by id after that.
 #include "progress/save/nrbf/GraphWriter.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "progress/save/SaveLayout.h"
+#include "progress/save/nrbf/Budget.h"
 #include "progress/save/nrbf/ByteWriter.h"
 #include "progress/save/nrbf/Records.h"
 
@@ -23,7 +25,8 @@ public:
     GraphWriter(const GraphWriter&) = delete;
     GraphWriter& operator=(const GraphWriter&) = delete;
 
-    void run(const SavedGameData& d) {
+    Written run(const SavedGameData& d) {
+        written_.charged += Charge::kObject;  // the library
         const auto header = headerBytes();
         Cursor c = w_.cursor(header.size());
         c.bytes(header);
@@ -34,6 +37,7 @@ public:
             job.write(*this, job.id, job.p);
         }
         w_.u8(kMessageEnd);
+        return written_;
     }
 
 private:
@@ -95,6 +99,8 @@ private:
         c.u8(kBinaryObjectString);
         c.i32(nextId_++);
         c.str(*s);
+        written_.charged += Charge::text(s->size());
+        written_.longestText = std::max(written_.longestText, s->size());
     }
     void value(Cursor& c, const std::optional<std::vector<int>>& list) {
         if (!list) return c.u8(kObjectNull);
@@ -116,6 +122,7 @@ private:
         std::size_t bound = headerBound(clsOf<T>);
         SaveLayout::forEachMember<T>([&](const auto& m) { bound += boundOf(v.*m.field); });
         Cursor c = w_.cursor(bound);
+        written_.charged += Charge::object(clsOf<T>);
         classHeader(c, clsOf<T>, id);
         SaveLayout::forEachMember<T>([&](const auto& m) { value(c, v.*m.field); });
         w_.commit(c);
@@ -142,6 +149,7 @@ private:
         constexpr std::string_view name = SaveLayout::Of<T>::name;
         // Each entry, or run of nulls, takes at most 5 bytes.
         Cursor c = w_.cursor(15 + Cursor::strBound(name.size()) + 4 + 5 * v.size());
+        written_.charged += Charge::kObject + Charge::arrayEntries<T>(v.size());
         c.u8(kBinaryArray);
         c.i32(id);
         c.u8(0);  // single-dimension, zero-based
@@ -177,6 +185,7 @@ private:
 
     void list(std::int32_t id, const std::vector<int>& v) {
         Cursor c = w_.cursor(headerBound(kIntList) + 5 + 8);
+        written_.charged += Charge::list(v.size());
         classHeader(c, kIntList, id);
         // An empty list holds the one shared empty array, as .NET's does.
         if (v.empty()) {
@@ -197,6 +206,7 @@ private:
     void items(std::int32_t id, const std::vector<int>& v) {
         const int capacity = capacityOf(v.size());
         Cursor c = w_.cursor(10 + 4 * static_cast<std::size_t>(capacity));
+        written_.charged += Charge::items(static_cast<std::size_t>(capacity));
         c.u8(kArraySinglePrimitive);
         c.i32(id);
         c.i32(capacity);
@@ -214,12 +224,13 @@ private:
     Writer w_;
     std::vector<Pending>& queue_ = queueOfThisThread();
     std::int32_t nextId_ = 3;  // 1 is the root, 2 the library
+    Written written_;
     std::int32_t emptyItems_ = 0;
     std::array<std::int32_t, kClassCount> metadata_{};
 };
 
 }  // namespace
 
-void writeGraph(const SavedGameData& record, std::vector<std::uint8_t>& out) { GraphWriter(out).run(record); }
+Written writeGraph(const SavedGameData& record, std::vector<std::uint8_t>& out) { return GraphWriter(out).run(record); }
 
 }  // namespace Core::Utilities::Nrbf::detail

@@ -48,7 +48,7 @@ public:
     SavedGameData run() {
         if (src_.size() > kMaxStreamBytes) throw NotInOrder{};
         expect(headerBytes());
-        charge(sizeof(Obj));  // the library
+        charge(Charge::kObject);  // the library
         SavedGameData d;
         object(1, d);
         for (std::size_t i = 0; i < jobs_.size(); ++i) {
@@ -133,15 +133,15 @@ private:
         if (r == kObjectNull) return;
         if (r != kBinaryObjectString) throw NotInOrder{};
         expectI32(freshId());
-        charge(sizeof(Obj));
         const auto length = src_.length();
         if (!length.shortest) throw NotInOrder{};  // a longer prefix than the writer's
         const std::size_t n = length.n;
+        if (n > kMaxTextBytes) throw NotInOrder{};
         need(n);
+        charge(Charge::text(n));
         src_.checkUtf8(n);
         s.emplace(reinterpret_cast<const char*>(src_.here()), n);
         src_.skip(n);
-        charge(n);
     }
     void value(std::optional<std::vector<int>>& list) {
         const std::uint8_t r = u8();
@@ -167,7 +167,7 @@ private:
     template <SavedClass T>
     void object(std::int32_t id, T& v) {
         classHeader(clsOf<T>, id);
-        charge(sizeof(Obj) + def(clsOf<T>).members.size() * sizeof(Value));
+        charge(Charge::object(clsOf<T>));
         SaveLayout::forEachMember<T>([&](const auto& m) { value(v.*m.field); });
     }
 
@@ -197,7 +197,7 @@ private:
         expect(elementName<T>());
         const auto n = static_cast<std::size_t>(length);
         // What the reader of any order keeps of it: the entries as values, then as the record's.
-        charge(sizeof(Obj) + n * sizeof(Value) + n * sizeof(std::optional<T>));
+        charge(Charge::kObject + Charge::arrayEntries<T>(n));
         if (charged_ > budget_) throw NotInOrder{};
         out.reserve(n);  // the entries stay where the jobs find them
         bool afterNulls = false;
@@ -242,7 +242,7 @@ private:
 
     void list(std::int32_t id, std::vector<int>& v) {
         classHeader(kIntList, id);
-        charge(sizeof(Obj) + def(kIntList).members.size() * sizeof(Value));
+        charge(Charge::object(kIntList));
         if (u8() != kMemberReference) throw NotInOrder{};
         const std::int32_t items = i32();
         const std::int32_t size = i32();
@@ -274,7 +274,7 @@ private:
         if (u8() != kInt32) throw NotInOrder{};
         const auto all = static_cast<std::size_t>(capacity);
         need(4 * all);
-        charge(sizeof(Obj) + all * sizeof(std::int32_t));
+        charge(Charge::items(all));
         const std::uint8_t* p = src_.here();
         if constexpr (std::endian::native == std::endian::little) {
             if (!v.empty()) std::memcpy(v.data(), p, 4 * v.size());
