@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "content/GameConfigManager.h"
@@ -94,11 +96,47 @@ void keepWithin(int& value, int lo, int hi, const std::string& what) {
     value = kept;
 }
 
-// A time left that is not a finite amount of seconds from 0 up counts as none left.
-void keepTime(float& seconds, const std::string& what) {
-    if (std::isfinite(seconds) && seconds >= 0.0f) return;
-    engine::Log::error("GameDataDomain.copyData: " + what + " is " + std::to_string(seconds) + "; it becomes 0");
-    seconds = 0.0f;
+// Seconds as a log line shows them: 600.5, 3.00000001e+38, inf.
+std::string secondsText(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", seconds);
+    return text;
+}
+
+// A time left that is not a finite amount of seconds from 0 up counts as none
+// left; one beyond the longest the rules can give (a finite but absurd time
+// would run for ever) is that longest. No longest (a content without the
+// table it comes from) keeps every finite time.
+void keepTime(float& seconds, std::optional<double> longest, const std::string& what) {
+    if (!std::isfinite(seconds) || seconds < 0.0f) {
+        engine::Log::error("GameDataDomain.copyData: " + what + " is " + secondsText(seconds) + "; it becomes 0");
+        seconds = 0.0f;
+        return;
+    }
+    if (!longest || static_cast<double>(seconds) <= *longest) return;
+    const auto kept = static_cast<float>(*longest);
+    engine::Log::error("GameDataDomain.copyData: " + what + " is " + secondsText(seconds) +
+                       " s, more than the rules give (" + secondsText(kept) + " s); it becomes that");
+    seconds = kept;
+}
+
+// The longest a promotion campaign runs: the longest configured campaign, with
+// the extra minutes of legendary upgrade 8 at its top level.
+std::optional<double> longestCampaign(const GameConfig& config) {
+    if (config.PropagandaConfig.empty()) return std::nullopt;
+    double longest = 0.0;
+    for (const auto& p : config.PropagandaConfig) longest = std::max(longest, static_cast<double>(p.duration));
+    for (const auto& l : config.LegendaryConfig)
+        if (l.id == 8) longest += static_cast<double>(l.valueBase) * std::max(l.maxLv, 0) * 60.0;
+    return longest;
+}
+
+// The longest a time-limited task runs: the longest configured one.
+std::optional<double> longestTimeLimited(const GameConfig& config) {
+    if (config.TimeLimitedTaskConfig.empty()) return std::nullopt;
+    double longest = 0.0;
+    for (const auto& t : config.TimeLimitedTaskConfig) longest = std::max(longest, static_cast<double>(t.time));
+    return longest;
 }
 
 // The highest price level (level_1) of a facility: the park has its cap; an
@@ -143,10 +181,18 @@ void GameDataDomain::keepInRules(const GameConfig& config) {
     }
     for (auto& t : tasks) keepWithin(t.value, 0, std::numeric_limits<int>::max(), "task " + std::to_string(t.id));
     keepWithin(newTask.value, 0, std::numeric_limits<int>::max(), "new task " + std::to_string(newTask.id));
-    keepTime(propaganda.timeLeft, "the campaign's time left");
-    keepTime(doubleEarn.time, "the double earnings' time left");
+    if (currency.money < 0) {
+        engine::Log::error("GameDataDomain.copyData: money is " + currency.money.ToString().substr(0, 64) +
+                           ", below 0; it becomes 0");
+        currency.money = 0;
+    }
+    keepWithin(currency.diamond, 0, std::numeric_limits<int>::max(), "the diamond count");
+    keepTime(propaganda.timeLeft, longestCampaign(config), "the campaign's time left");
     keepWithin(doubleEarn.count, 0, std::numeric_limits<int>::max(), "the double earnings' count");
-    keepTime(timeLimited.timeLeft, "the time-limited task's time left");
+    // Each grant adds one interval and counts itself; nothing else adds time.
+    keepTime(doubleEarn.time, static_cast<double>(doubleEarn.count) * Config::Double_Earn_Interval,
+             "the double earnings' time left");
+    keepTime(timeLimited.timeLeft, longestTimeLimited(config), "the time-limited task's time left");
     keepWithin(timeLimited.value, 0, std::numeric_limits<int>::max(), "the time-limited task's progress");
     if (offLineSecond < 0) {
         engine::Log::error("GameDataDomain.copyData: offLineSecond is " + std::to_string(offLineSecond) +

@@ -353,12 +353,44 @@ TEST(Merge, ValuesOutsideTheRulesAreBroughtIntoRange) {
              EXPECT_EQ(d.offLineSecond, 0);
          },
          "task 5 is -8"},
+        {"negative money becomes none, the diamonds stay",
+         [](SavedGameData& s) { s.currency->money = "-98765432109876543210"; },
+         [](const GameDataDomain& d) {
+             EXPECT_EQ(d.currency.money, PassengerOrvellan::BigInteger(0));
+             EXPECT_EQ(d.currency.diamond, 7);
+         },
+         "money is -98765432109876543210, below 0; it becomes 0"},
+        {"negative diamonds become none, the money stays", [](SavedGameData& s) { s.currency->diamond = -60; },
+         [](const GameDataDomain& d) {
+             EXPECT_EQ(d.currency.diamond, 0);
+             EXPECT_EQ(d.currency.money, PassengerOrvellan::BigInteger(123));
+         },
+         "the diamond count is -60"},
+        {"finite times beyond what the rules give come down to the longest they give",
+         [](SavedGameData& s) {
+             s.propaganda->timeLeft = 3e38f;
+             s.doubleEarn->time = 3e38f;  // two grants of 300 s
+             s.timeLimited->timeLeft = 3e38f;
+         },
+         [](const GameDataDomain& d) {
+             EXPECT_EQ(d.propaganda.timeLeft, 1800.0f);  // the longest campaign
+             EXPECT_EQ(d.doubleEarn.time, 600.0f);
+             EXPECT_EQ(d.doubleEarn.count, 2);
+             EXPECT_EQ(d.timeLimited.timeLeft, 900.0f);  // the longest time-limited task
+         },
+         "the double earnings' time left is 3.00000001e+38 s, more than the rules give (600 s)"},
+        {"double earnings just beyond their grants", [](SavedGameData& s) { s.doubleEarn->time = 600.5f; },
+         [](const GameDataDomain& d) { EXPECT_EQ(d.doubleEarn.time, 600.0f); },
+         "the double earnings' time left is 600.5"},
     };
+    // Campaigns of 10 and 30 minutes, time-limited tasks of 5 and 15.
+    auto config = smallConfig();
+    for (const int duration : {600, 1800}) config.PropagandaConfig.emplace_back().duration = duration;
+    for (const int time : {300, 900}) config.TimeLimitedTaskConfig.emplace_back().time = time;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SavedGameData saved = fullSave();
         c.change(saved);
-        const auto config = smallConfig();
         engine::Log::Capture log;
         GameDataDomain d = GameDataDomain::NewPlayer(config);
         d.copyData(saved, config);
@@ -367,8 +399,8 @@ TEST(Merge, ValuesOutsideTheRulesAreBroughtIntoRange) {
     }
     // A record within the rules passes without a word.
     engine::Log::Capture log;
-    GameDataDomain d = GameDataDomain::NewPlayer(smallConfig());
-    d.copyData(fullSave(), smallConfig());
+    GameDataDomain d = GameDataDomain::NewPlayer(config);
+    d.copyData(fullSave(), config);
     EXPECT_FALSE(log.containsError("GameDataDomain.copyData"));
 }
 
