@@ -419,6 +419,11 @@ struct DesktopGame::Impl {
             if (i + 1 < options.frames) presentPicture();
             smooth(figures.frameMs, msSince(frameStart));
         }
+        if (tapTargets) {  // --where: what a tap can reach in the picture kept
+            float x = 1, y = 1;
+            pointsPerPixel(x, y);
+            tapTargets->write(x, y);
+        }
         std::string error;
         const bool ok = window->writePng(options.screenshot, error);
         session->quit();

@@ -16,6 +16,7 @@ const char* const kDesktopUsage =
     "  --lang CODE   a string table: en, es, ru, ko, pt-rBR, cn, zh-rTW (default: the device's language)\n"
     "  --screen NAME open a screen: LvUpFacilityView, LvUpBuildingView, FacilityView, LvUpParkChildView\n"
     "  --where FILE  write where a player would tap (buttons, facilities, halls) twice a second\n"
+    "                (with --screenshot, once, for the picture kept)\n"
     "  --shots DIR   F12 writes the picture as DIR/shot-NNN.png\n"
     "  --sdl-interface  with SDL's software renderer, let it draw the interface (to compare with our fill)\n";
 

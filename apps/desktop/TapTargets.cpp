@@ -151,7 +151,7 @@ bool TapTargets::write(float pointsPerPixelX, float pointsPerPixelY) {
             for (const auto* f : root->getComponentsInChildren<PassengerOrvellan::FacilityCom>())
                 if (f->_isBuilded) station("facility", *f);
             for (const auto* b : root->getComponentsInChildren<PassengerOrvellan::BuildingCom>())
-                station("building", *b);
+                if (b->IsOpen()) station("building", *b);
         }
     }
 

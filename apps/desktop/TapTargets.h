@@ -9,7 +9,7 @@
 //   button    PATH  X  Y  enabled|disabled
 //             each button of the interface a tap reaches, by its path from the canvas
 //   facility  ID  X  Y                    each facility of the station a tap reaches (built ones)
-//   building  ID  X  Y                    each hall of the station a tap reaches
+//   building  ID  X  Y                    each hall of the station a tap reaches (open ones)
 //   facility-away / building-away  ID  X  Y
 //             one a tap cannot reach from this view: where its centre lies (off
 //             the screen, or under the interface), to pan the camera towards

@@ -15,7 +15,24 @@ std::string BuildingCom::EventName() const {
     return std::string(UiNames::Event::LvUpBuildingPrefix) + std::to_string(ConfigID);
 }
 
+namespace {
+// The facility that opens the ticket-check hall.
+constexpr int kTicketCheckHall = 2;
+constexpr int kOpensTicketCheck = 4;
+}  // namespace
+
+bool BuildingCom::IsOpen() const {
+    return ConfigID != kTicketCheckHall || !GameDataManager::instance().IsLockFacilityById(kOpensTicketCheck);
+}
+
+void BuildingCom::ShowLock() {
+    const bool locked = !IsOpen();
+    for (const engine::ObjectRef& ref : LockedLook)
+        if (engine::SceneObject* o = ref.get()) o->setActive(locked);
+}
+
 void BuildingCom::UpdateSelf() {
+    ShowLock();
     const auto* record = GameDataManager::instance().GetBuildingDomainById(ConfigID);
     const std::size_t built = record ? record->childrenlevels.size() : 0;
     for (std::size_t i = 0; i < CounterList.size(); ++i) {
@@ -62,6 +79,10 @@ void BuildingCom::Listen() {
         progressToken_ = GameDataManager::instance().buildingChanged.add([this](int id) {
             if (id == ConfigID) UpdateSelf();
         });
+    if (facilityToken_ == 0)
+        facilityToken_ = GameDataManager::instance().facilityChanged.add([this](int id) {
+            if (id == kOpensTicketCheck) ShowLock();
+        });
 }
 
 void BuildingCom::onEnable() { Listen(); }
@@ -70,7 +91,9 @@ void BuildingCom::onDisable() {
     refresh_.reset();
     if (GameDataManager::created() && progressToken_ != 0)
         GameDataManager::instance().buildingChanged.remove(progressToken_);
-    progressToken_ = 0;
+    if (GameDataManager::created() && facilityToken_ != 0)
+        GameDataManager::instance().facilityChanged.remove(facilityToken_);
+    progressToken_ = facilityToken_ = 0;
 }
 
 void BuildingCom::onDestroy() { UnsubscribeTaps(); }
@@ -91,7 +114,7 @@ void BuildingCom::OnTapped(const PointerActionInfo& pointer) {
     if (!taken) return;
     auto* building = taken->getComponent<BuildingCom>();
     if (!building || building->ConfigID != ConfigID) return;
-    if (ConfigID == 2 && GameDataManager::instance().IsLockFacilityById(4)) return;
+    if (!IsOpen()) return;
     Announce(UiNames::Event::GoToLvUpBuilding, sceneObject());
 }
 

@@ -4,6 +4,11 @@
 // otherwise it is hidden and placeholder i of HideList stands in its place. A
 // refresh comes with "LvUpBuilding_<id>" and at once when the progress manager
 // builds or raises a machine of this building.
+//
+// The ticket-check hall (2) opens to the player only with the short-distance
+// train station (facility 4): until then a tap on it opens nothing, and the
+// objects of LockedLook (a padlock over its floor, as on the lots still to
+// buy) stand over it; they go the moment the station is bought.
 #pragma once
 
 #include <string_view>
@@ -19,6 +24,10 @@ class BuildingCom : public BaseCom {
 public:
     std::vector<engine::ObjectRef> CounterList;
     std::vector<engine::ObjectRef> HideList;
+    std::vector<engine::ObjectRef> LockedLook;
+
+    // Whether a tap on the hall opens its screen.
+    bool IsOpen() const;
 
     std::string EventName() const;
 
@@ -38,7 +47,9 @@ public:
 private:
     void Listen();
     ui::GameEvents::Subscription refresh_;
+    void ShowLock();
     ui::Connection progressToken_ = 0;
+    ui::Connection facilityToken_ = 0;
 };
 
 }  // namespace PassengerOrvellan

@@ -114,6 +114,7 @@ void registerStationComponents(engine::ComponentRegistry& kinds) {
         in.read("ConfigID", b.ConfigID);
         in.reference("CounterList", &BuildingCom::CounterList);
         in.reference("HideList", &BuildingCom::HideList);
+        in.reference("LockedLook", &BuildingCom::LockedLook);
     });
     kinds.add<CircleProgress>("CircleProgress", [](CircleProgress& ring, FieldReader& in) {
         // The two rings by their paths under the widget, so that each copy finds its own.

@@ -13,6 +13,7 @@
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "flow/GameManager.h"
+#include "progress/GameDataManager.h"
 #include "station/BuildingCom.h"
 #include "station/StationScene.h"
 #include "support/EconTestEnv.h"
@@ -65,6 +66,46 @@ TEST_F(StationTap, AClickOnAHallOpensItsUpgradeScreen) {
     for (int i = 0; i < 5; ++i) frame({at.x, at.y}, false);
     EXPECT_NE(std::find(heard.begin(), heard.end(), "GoTo LvUpBuilding"), heard.end())
         << "the click opened nothing; heard " << heard.size() << " events";
+}
+
+// The ticket-check hall stands locked, as the lots do, until the train
+// station is bought: a padlock over it, and a click opens nothing. Bought,
+// the padlock goes at once and the same click opens the hall's screen.
+TEST_F(StationTap, TheTicketCheckHallOpensOnlyWithTheTrainStation) {
+    engine::createObject("GameManager").addComponent<PassengerOrvellan::GameManager>();
+    PassengerOrvellan::loadStationScene(engine());
+    std::vector<std::string> heard;
+    auto listening =
+        ui::UserInterface::get().events().listenAll([&](const ui::GameEvent& e) { heard.emplace_back(e.name); });
+    for (int i = 0; i < 60; ++i) frame({5, 5}, false);
+
+    PassengerOrvellan::BuildingCom* hall = nullptr;
+    for (engine::SceneObject* root : engine().scene().roots())
+        for (auto* b : root->getComponentsInChildren<PassengerOrvellan::BuildingCom>())
+            if (b->ConfigID == 2) hall = b;
+    ASSERT_NE(hall, nullptr);
+    ASSERT_EQ(hall->LockedLook.size(), 1u) << "the hall has no locked look";
+    const engine::SceneObject* lock = hall->LockedLook[0].get();
+    ASSERT_NE(lock, nullptr);
+    const glm::vec3 at = engine::Camera::main()->worldToScreenPoint(
+        hall->sceneObject().getComponent<engine::BoxCollider>()->worldBounds().center);
+    ASSERT_TRUE(at.z > 0 && at.x > 0 && at.x < 1280 && at.y > 0 && at.y < 720) << "the hall is off the first view";
+    const auto click = [&] {
+        heard.clear();
+        frame({at.x, at.y}, true);
+        frame({at.x, at.y}, false);
+        for (int i = 0; i < 5; ++i) frame({at.x, at.y}, false);
+        return std::find(heard.begin(), heard.end(), "GoTo LvUpBuilding") != heard.end();
+    };
+
+    EXPECT_FALSE(hall->IsOpen());
+    EXPECT_TRUE(lock->activeInHierarchy()) << "a new player's ticket-check hall looks open";
+    EXPECT_FALSE(click()) << "a click on the closed hall opened it";
+
+    PassengerOrvellan::GameDataManager::instance().UnlockFacilityById(4);
+    EXPECT_TRUE(hall->IsOpen());
+    EXPECT_FALSE(lock->activeInHierarchy()) << "the padlock outlived the purchase";
+    EXPECT_TRUE(click()) << "the open hall does not answer a click";
 }
 
 }  // namespace

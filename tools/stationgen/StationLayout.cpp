@@ -496,11 +496,17 @@ private:
             counters.push_back(idRef(m + ".machine"));
             placeholders.push_back(idRef(m + ".placeholder"));
         }
-        component(h, withProgress({{"kind", "BuildingCom"},
-                                   {"ConfigID", building},
-                                   {"CounterList", counters},
-                                   {"HideList", placeholders}},
-                                  progressTemplate("halls", kHallAccent)));
+        json com{
+            {"kind", "BuildingCom"}, {"ConfigID", building}, {"CounterList", counters}, {"HideList", placeholders}};
+        if (building == 2) {
+            // Closed to the player until the train station is bought: the
+            // floor greyed as a lot's and a padlock twice a lot's size.
+            json locked = placeholder(b + ".locked", c, {44, 14});
+            locked["children"][0]["scale"] = 2;
+            add(h, locked);
+            com["LockedLook"] = json::array({idRef(b + ".locked")});
+        }
+        component(h, withProgress(com, progressTemplate("halls", kHallAccent)));
         component(h, {{"kind", "BoxCollider"}, {"center", vec(c + V{0, 2, 0})}, {"size", vec({44, 4, 14})}});
         return h;
     }
@@ -857,7 +863,7 @@ private:
         // wheel cross the zoom range, as a desktop player expects.
         component(cam, {{"kind", "StationView"},
                         {"margin", 3.0},
-                        {"coveredTop", 0.09},
+                        {"coveredTop", 0.12},
                         {"furthestLimit", 4 * kFurthestZoom},
                         {"wheelNotchesAcrossZoom", 6.0}});
         // The player's hands on the camera: gestures from the input, and the
