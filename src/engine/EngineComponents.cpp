@@ -87,13 +87,14 @@ void registerEngineComponents(ComponentRegistry& kinds) {
         std::string entry;
         const bool hasEntry = in.read("entry", entry);
 
+        // A place inside a list field, its steps separated by "/" ("parameters/2/name").
         auto at = [](const char* list, std::size_t i, const char* rest = "") {
-            return std::string(list) + "[" + std::to_string(i) + "]" + rest;
+            return std::string(list) + "/" + std::to_string(i) + rest;
         };
         for (std::size_t i = 0; i < parameters.size(); ++i) {
-            if (parameters[i].name.empty()) in.fail(at("parameters", i, ".name"), "a parameter needs a name");
+            if (parameters[i].name.empty()) in.fail(at("parameters", i, "/name"), "a parameter needs a name");
             if (animator.hasParameter(parameters[i].name))
-                in.fail(at("parameters", i, ".name"), "\"" + parameters[i].name + "\" is already a parameter");
+                in.fail(at("parameters", i, "/name"), "\"" + parameters[i].name + "\" is already a parameter");
             animator.addParameter(parameters[i].name, parameters[i].value);
         }
         auto isState = [&](const std::string& name) {
@@ -108,14 +109,14 @@ void registerEngineComponents(ComponentRegistry& kinds) {
         for (std::size_t i = 0; i < transitions.size(); ++i) {
             const Transition& t = transitions[i];
             if (t.from != Animator::kAnyState && !isState(t.from))
-                in.fail(at("transitions", i, ".from"), "there is no state \"" + t.from + "\"");
-            if (!isState(t.to)) in.fail(at("transitions", i, ".to"), "there is no state \"" + t.to + "\"");
+                in.fail(at("transitions", i, "/from"), "there is no state \"" + t.from + "\"");
+            if (!isState(t.to)) in.fail(at("transitions", i, "/to"), "there is no state \"" + t.to + "\"");
             std::vector<Animator::Condition> conditions;
             for (std::size_t k = 0; k < t.when.size(); ++k) {
                 const bool negated = !t.when[k].empty() && t.when[k].front() == '!';
                 std::string name = negated ? t.when[k].substr(1) : t.when[k];
                 if (!animator.hasParameter(name))
-                    in.fail(at("transitions", i, (".when[" + std::to_string(k) + "]").c_str()),
+                    in.fail(at("transitions", i, ("/when/" + std::to_string(k)).c_str()),
                             "there is no parameter \"" + name + "\"");
                 conditions.push_back(Animator::Condition{std::move(name), !negated});
             }

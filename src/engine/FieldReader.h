@@ -11,8 +11,10 @@
 // - An absent field leaves the member as it is (the component's default) and
 //   the call returns false; a given one is stored and the call returns true.
 // - A field of the wrong type, an enum name not in the list, and a field the
-//   reader never asks for each fail the load with a SceneError naming the
-//   file, the object and the field. fail() refuses a value the reader finds wrong.
+//   reader never asks for each fail the load with a fault naming the file and
+//   the JSON Pointer of the value (engine/JsonFault.h). fail() refuses a value
+//   the reader finds wrong; its field may name a place inside the field, the
+//   steps separated by "/" ("parameters/2/name").
 // - References name another object of the same file: "#id" (the object's
 //   "id"), a path of names from a root of the file ("Environment/Line A/Stop"),
 //   or a path from the object holding the component ("./Door", "../Exit");
@@ -24,10 +26,11 @@
 // - Nested records are read with readRecord() (one object) and readList()
 //   (an array of objects); their fields follow the same rules, references
 //   excepted.
-// - The interface files (src/ui) are read through this same interface by a
-//   reader of their own, with their own paths; a slot type may then take the
-//   reading component too (Slot::assign(slot, target, self)), as the
-//   interface's ChildRef does to keep a path from its widget.
+// - Scenes, the interface files (src/ui) and the configuration (src/content)
+//   are all read by the one JSON implementation of this interface,
+//   engine::JsonFieldReader; a slot type may take the reading component too
+//   (Slot::assign(slot, target, self)), as the interface's ChildRef does to
+//   keep a path from its widget.
 #pragma once
 
 #include <cstddef>

@@ -3,25 +3,18 @@
 namespace engine {
 
 namespace {
-// "file: object path: field: problem", leaving out the parts that are empty.
-std::string describe(const std::string& file, const std::string& path, const std::string& field,
-                     const std::string& problem) {
-    std::string out = file;
-    for (const std::string* part : {&path, &field}) {
-        if (part->empty()) continue;
-        if (!out.empty()) out += ": ";
-        out += *part;
-    }
-    if (!out.empty()) out += ": ";
-    return out + problem;
+std::string describeAt(const std::string& file, const std::string& place, const std::string& problem,
+                     const std::string& objectPath) {
+    std::string out = JsonFault::describe(file, place, problem);
+    if (!objectPath.empty()) out += " (in " + objectPath + ")";
+    return out;
 }
 }  // namespace
 
-SceneError::SceneError(std::string file, std::string objectPath, std::string field, std::string problem)
-    : std::runtime_error(describe(file, objectPath, field, problem)),
-      file_(std::move(file)),
-      objectPath_(std::move(objectPath)),
-      field_(std::move(field)),
-      problem_(std::move(problem)) {}
+SceneError::SceneError(std::string file, std::string place, std::string problem, std::string objectPath)
+    : JsonFault(file, place, problem, describeAt(file, place, problem, objectPath)), objectPath_(std::move(objectPath)) {}
+
+SceneError::SceneError(const JsonFault& fault, std::string objectPath)
+    : SceneError(fault.file(), fault.place(), fault.problem(), std::move(objectPath)) {}
 
 }  // namespace engine

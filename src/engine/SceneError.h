@@ -1,26 +1,30 @@
-// A scene or prefab file that cannot be built: what is wrong, and where (the
-// file, the path of the object in it, the field). Thrown by the scene loader;
-// nothing of the file is left in the scene when it is.
+// A scene or prefab file that cannot be built: a JsonFault (the file, the
+// JSON Pointer of the value at fault, the problem, in the words of
+// engine/JsonFault.h) that also names the object the value belongs to, by
+// the names from a root of the file:
+//
+//     scenes/station.json: /objects/0/children/2/components/0/weight: expected a number, found a string (in Environment/Line A)
+//
+// Thrown by the scene loader; nothing of the file is left in the scene when it is.
 #pragma once
 
-#include <stdexcept>
 #include <string>
+
+#include "engine/JsonFault.h"
 
 namespace engine {
 
-class SceneError : public std::runtime_error {
+class SceneError : public JsonFault {
 public:
-    SceneError(std::string file, std::string objectPath, std::string field, std::string problem);
+    SceneError(std::string file, std::string place, std::string problem, std::string objectPath = {});
+    // The fault of a field, said of the object it belongs to.
+    SceneError(const JsonFault& fault, std::string objectPath);
 
-    const std::string& file() const { return file_; }
     // Names from a root of the file, separated by "/"; empty for the file as a whole.
     const std::string& objectPath() const { return objectPath_; }
-    // "Kind.field" for a component's field, "field" for an object's; may be empty.
-    const std::string& field() const { return field_; }
-    const std::string& problem() const { return problem_; }
 
 private:
-    std::string file_, objectPath_, field_, problem_;
+    std::string objectPath_;
 };
 
 }  // namespace engine

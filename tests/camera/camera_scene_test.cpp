@@ -80,18 +80,18 @@ TEST_F(CameraScene, SettingsTheCameraCannotUseAreRefusedNamingTheField) {
         const char* field;
     };
     for (const Case c : {
-             Case{R"({"kind": "CameraRig", "nearestZoom": 40, "furthestZoom": 15})", "CameraRig.furthestZoom"},
-             Case{R"({"kind": "CameraRig", "maxZoom": 30})", "CameraRig.maxZoom"},
-             Case{R"({"kind": "CameraRig", "zoomLogFactor": 1})", "CameraRig.zoomLogFactor"},
-             Case{R"({"kind": "CameraRig", "lookDampFactor": -1})", "CameraRig.lookDampFactor"},
-             Case{R"({"kind": "CameraRig", "mapSize": [0, 0, -5, 10]})", "CameraRig.mapSize"},
-             Case{R"({"kind": "CameraInitialState", "startZoomMode": "Closest"})", "CameraInitialState.startZoomMode"},
-             Case{R"({"kind": "InputController", "holdTime": 0})", "InputController.tapTime"},
-             Case{R"({"kind": "InputController", "trackMouseButtons": -1})", "InputController.trackMouseButtons"},
+             Case{R"({"kind": "CameraRig", "nearestZoom": 40, "furthestZoom": 15})", "/objects/0/components/0/furthestZoom"},
+             Case{R"({"kind": "CameraRig", "maxZoom": 30})", "/objects/0/components/0/maxZoom"},
+             Case{R"({"kind": "CameraRig", "zoomLogFactor": 1})", "/objects/0/components/0/zoomLogFactor"},
+             Case{R"({"kind": "CameraRig", "lookDampFactor": -1})", "/objects/0/components/0/lookDampFactor"},
+             Case{R"({"kind": "CameraRig", "mapSize": [0, 0, -5, 10]})", "/objects/0/components/0/mapSize"},
+             Case{R"({"kind": "CameraInitialState", "startZoomMode": "Closest"})", "/objects/0/components/0/startZoomMode"},
+             Case{R"({"kind": "InputController", "holdTime": 0})", "/objects/0/components/0/tapTime"},
+             Case{R"({"kind": "InputController", "trackMouseButtons": -1})", "/objects/0/components/0/trackMouseButtons"},
              Case{R"({"kind": "PassengerOrvellanKeyboardMouseInput", "keyZoomStep": 2})",
-                  "PassengerOrvellanKeyboardMouseInput.keyZoomStep"},
+                  "/objects/0/components/0/keyZoomStep"},
              Case{R"({"kind": "PassengerOrvellanKeyboardMouseInput", "keyZoomSeconds": 0})",
-                  "PassengerOrvellanKeyboardMouseInput.keyZoomSeconds"},
+                  "/objects/0/components/0/keyZoomSeconds"},
          }) {
         SCOPED_TRACE(c.component);
         try {
@@ -99,7 +99,7 @@ TEST_F(CameraScene, SettingsTheCameraCannotUseAreRefusedNamingTheField) {
             ADD_FAILURE() << "loaded";
         } catch (const engine::SceneError& e) {
             EXPECT_EQ(e.objectPath(), "Bad");
-            EXPECT_EQ(e.field(), c.field);
+            EXPECT_EQ(e.place(), c.field);
         }
         EXPECT_EQ(engine::findObject("Bad"), nullptr) << "nothing of the file is left";
     }

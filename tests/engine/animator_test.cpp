@@ -136,16 +136,16 @@ TEST_F(AnimatorTest, RefusesControllersThatNameWhatIsNotThere) {
         const char* problem;
     };
     const Case cases[] = {
-        {"a state twice", R"("states": ["A", "A"])", "Animator.states[1]", "already"},
-        {"a parameter twice", R"("parameters": [{"name": "p"}, {"name": "p"}])", "Animator.parameters[1].name",
+        {"a state twice", R"("states": ["A", "A"])", "/objects/0/components/0/states/1", "already"},
+        {"a parameter twice", R"("parameters": [{"name": "p"}, {"name": "p"}])", "/objects/0/components/0/parameters/1/name",
          "already"},
-        {"a parameter without a name", R"("parameters": [{"value": true}])", "Animator.parameters[0].name",
+        {"a parameter without a name", R"("parameters": [{"value": true}])", "/objects/0/components/0/parameters/0/name",
          "needs a name"},
         {"a transition to nowhere", R"("states": ["A"], "transitions": [{"from": "A", "to": "B"}])",
-         "Animator.transitions[0].to", "no state \"B\""},
+         "/objects/0/components/0/transitions/0/to", "no state \"B\""},
         {"a condition on nothing", R"("states": ["A"], "transitions": [{"from": "*", "to": "A", "when": ["!p"]}])",
-         "Animator.transitions[0].when[0]", "no parameter \"p\""},
-        {"an unknown entry", R"("states": ["A"], "entry": "B")", "Animator.entry", "no state \"B\""},
+         "/objects/0/components/0/transitions/0/when/0", "no parameter \"p\""},
+        {"an unknown entry", R"("states": ["A"], "entry": "B")", "/objects/0/components/0/entry", "no state \"B\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -156,7 +156,7 @@ TEST_F(AnimatorTest, RefusesControllersThatNameWhatIsNotThere) {
             ADD_FAILURE() << "loaded";
         } catch (const engine::SceneError& e) {
             EXPECT_EQ(e.objectPath(), "X");
-            EXPECT_EQ(e.field(), c.field);
+            EXPECT_EQ(e.place(), c.field);
             EXPECT_THAT(e.problem(), HasSubstr(c.problem));
         }
     }

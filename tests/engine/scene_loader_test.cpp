@@ -105,7 +105,7 @@ protected:
             return e;
         }
         ADD_FAILURE() << "loaded: " << text;
-        return engine::SceneError("", "", "", "");
+        return engine::SceneError("", "", "");
     }
 };
 
@@ -233,91 +233,96 @@ TEST_F(SceneLoaderTest, RefusesDamagedFilesNamingWhereAndLeavesNothingBehind) {
 
     struct Case {
         const char* why;
-        const char* text;
+        std::string text;
         const char* file;
-        const char* path;
-        const char* field;
+        const char* place;  // the JSON Pointer of the value at fault
+        const char* path;   // the object it belongs to
         const char* problem;
     };
     // Each text holds a few good objects with components before the fault, so
     // that a half-built scene would show.
 #define GOOD \
     R"({"name": "Good", "components": [{"kind": "BoxCollider"}, {"kind": "Probe"}], "children": [{"name": "Kid"}]})"
+    const std::string deep = R"({"objects": [{"name": "R", "components": [{"kind": "Probe", "names": )" +
+                             std::string(300, '[') + std::string(300, ']') + "}]}]}";
     const Case cases[] = {
-        {"malformed JSON", R"({"objects": [)" GOOD ",", "test.json", "", "", "malformed JSON"},
+        {"malformed JSON", R"({"objects": [)" GOOD ",", "test.json", "", "", "not valid JSON: "},
+        {"nested too deep to build", deep, "test.json", "", "", "nested deeper than 128 levels"},
         {"not a scene file", R"([1, 2])", "test.json", "", "", "an object with an \"objects\" array"},
-        {"no objects", R"({"things": []})", "test.json", "", "things", "unknown field"},
-        {"an object without a name", R"({"objects": [)" GOOD R"(, {"position": [0, 0, 0]}]})", "test.json", "[1]",
-         "name", "every object needs a name"},
-        {"an unknown object field", R"({"objects": [{"name": "R", "postion": [1, 2, 3]}]})", "test.json", "[0]",
-         "postion", "unknown field"},
+        {"no objects", R"({"things": []})", "test.json", "/things", "", "unknown field"},
+        {"an object without a name", R"({"objects": [)" GOOD R"(, {"position": [0, 0, 0]}]})", "test.json",
+         "/objects/1/name", "", "missing"},
+        {"an unknown object field", R"({"objects": [{"name": "R", "postion": [1, 2, 3]}]})", "test.json",
+         "/objects/0/postion", "", "unknown field"},
         {"an unknown kind", R"({"objects": [)" GOOD R"(, {"name": "R", "children": [{"name": "C",
             "components": [{"kind": "Probe"}, {"kind": "Teleporter"}]}]}]})",
-         "test.json", "R/C", "components[1].kind", "unknown component kind \"Teleporter\""},
+         "test.json", "/objects/1/children/0/components/1/kind", "R/C", "unknown component kind \"Teleporter\""},
         {"a component without a kind", R"({"objects": [{"name": "R", "components": [{"speed": 1}]}]})", "test.json",
-         "R", "components[0].kind", "every component names its kind"},
+         "/objects/0/components/0/kind", "R", "missing"},
         {"an unknown component field", R"({"objects": [{"name": "R", "components": [{"kind": "Probe", "sped": 1}]}]})",
-         "test.json", "R", "Probe.sped", "unknown field"},
-        {"a text for a number", R"({"objects": [{"name": "R", "components": [{"kind": "Probe", "speed": "fast"}]}]})",
-         "test.json", "R", "Probe.speed", "expected a number, got a text"},
+         "test.json", "/objects/0/components/0/sped", "R", "unknown field"},
+        {"a string for a number",
+         R"({"objects": [{"name": "R", "components": [{"kind": "Probe", "speed": "fast"}]}]})", "test.json",
+         "/objects/0/components/0/speed", "R", "expected a number, found a string"},
         {"a fraction for a whole number",
-         R"({"objects": [{"name": "R", "components": [{"kind": "Probe", "count": 2.5}]}]})", "test.json", "R",
-         "Probe.count", "expected a whole number, got 2.5"},
+         R"({"objects": [{"name": "R", "components": [{"kind": "Probe", "count": 2.5}]}]})", "test.json",
+         "/objects/0/components/0/count", "R", "expected a whole number, found 2.5"},
         {"a whole number out of range",
-         R"({"objects": [{"name": "R", "components": [{"kind": "Probe", "count": 3000000000}]}]})", "test.json", "R",
-         "Probe.count", "out of range"},
-        {"a short vector", R"({"objects": [{"name": "R", "position": [1, 2]}]})", "test.json", "R", "position",
-         "expected an array of 3 numbers, got 2 values"},
-        {"a rotation of five numbers", R"({"objects": [{"name": "R", "rotation": [0, 0, 0, 1, 0]}]})", "test.json", "R",
-         "rotation", "Euler angles [x, y, z] or a quaternion"},
-        {"a zero quaternion", R"({"objects": [{"name": "R", "rotation": [0, 0, 0, 0]}]})", "test.json", "R", "rotation",
-         "length 0"},
+         R"({"objects": [{"name": "R", "components": [{"kind": "Probe", "count": 3000000000}]}]})", "test.json",
+         "/objects/0/components/0/count", "R", "the number 3000000000 is out of range"},
+        {"a short vector", R"({"objects": [{"name": "R", "position": [1, 2]}]})", "test.json", "/objects/0/position",
+         "R", "expected an array of 3 numbers [x, y, z], found an array of 2"},
+        {"a rotation of five numbers", R"({"objects": [{"name": "R", "rotation": [0, 0, 0, 1, 0]}]})", "test.json",
+         "/objects/0/rotation", "R", "Euler angles [x, y, z] or a quaternion [x, y, z, w], found an array of 5"},
+        {"a zero quaternion", R"({"objects": [{"name": "R", "rotation": [0, 0, 0, 0]}]})", "test.json",
+         "/objects/0/rotation", "R", "length 0"},
         {"an unknown enum name", R"({"objects": [{"name": "R", "components": [{"kind": "Probe", "mode": "Swim"}]}]})",
-         "test.json", "R", "Probe.mode", "\"Swim\" is none of Walk, Drive, Fly"},
+         "test.json", "/objects/0/components/0/mode", "R", "\"Swim\" is none of Walk, Drive, Fly"},
         {"a bad array element",
-         R"({"objects": [{"name": "R", "components": [{"kind": "Probe", "weights": [1, true]}]}]})", "test.json", "R",
-         "Probe.weights[1]", "expected a number, got true or false"},
+         R"({"objects": [{"name": "R", "components": [{"kind": "Probe", "weights": [1, true]}]}]})", "test.json",
+         "/objects/0/components/0/weights/1", "R", "expected a number, found true or false"},
         {"a bad record field",
          R"({"objects": [{"name": "R", "components": [{"kind": "Probe", "stops": [{}, {"delay": "x"}]}]}]})",
-         "test.json", "R", "Probe.stops[1].delay", "expected a number"},
+         "test.json", "/objects/0/components/0/stops/1/delay", "R", "expected a number, found a string"},
         {"an unknown record field",
-         R"({"objects": [{"name": "R", "components": [{"kind": "Probe", "stops": [{"wait": 1}]}]}]})", "test.json", "R",
-         "Probe.stops[0].wait", "unknown field"},
+         R"({"objects": [{"name": "R", "components": [{"kind": "Probe", "stops": [{"wait": 1}]}]}]})", "test.json",
+         "/objects/0/components/0/stops/0/wait", "R", "unknown field"},
         {"the kind's own check", R"({"objects": [{"name": "R", "components": [{"kind": "Probe", "count": -1}]}]})",
-         "test.json", "R", "Probe.count", "a count is never negative"},
+         "test.json", "/objects/0/components/0/count", "R", "a count is never negative"},
         {"a missing id",
          R"({"objects": [)" GOOD R"(, {"name": "R", "components": [{"kind": "Probe", "peer": "#x"}]}]})", "test.json",
-         "R", "Probe.peer", "no object has the id \"x\""},
+         "/objects/1/components/0/peer", "R", "no object has the id \"x\""},
         {"a missing path",
          R"({"objects": [)" GOOD
          R"(, {"name": "R", "components": [{"kind": "Probe", "links": ["Good", "Good/Cat"]}]}]})",
-         "test.json", "R", "Probe.links[1]", "no object at \"Good/Cat\""},
+         "test.json", "/objects/1/components/0/links/1", "R", "no object at \"Good/Cat\""},
         {"a target without the component",
          R"({"objects": [)" GOOD R"(, {"name": "R", "components": [{"kind": "Probe", "peer": "Good/Kid"}]}]})",
-         "test.json", "R", "Probe.peer", "\"Good/Kid\" has no Probe"},
+         "test.json", "/objects/1/components/0/peer", "R", "\"Good/Kid\" has no Probe"},
         {"an ambiguous path",
          R"({"objects": [{"name": "R", "children": [{"name": "Twin"}, {"name": "Twin"}],
              "components": [{"kind": "Probe", "target": "./Twin"}]}]})",
-         "test.json", "R", "Probe.target", "ambiguous"},
+         "test.json", "/objects/0/components/0/target", "R", "ambiguous"},
         {"a path out of the file", R"({"objects": [{"name": "R", "components": [{"kind": "Probe", "target": ".."}]}]})",
-         "test.json", "R", "Probe.target", "leads out of the file"},
+         "test.json", "/objects/0/components/0/target", "R", "leads out of the file"},
         {"a reference of the wrong type",
-         R"({"objects": [{"name": "R", "components": [{"kind": "Probe", "target": 3}]}]})", "test.json", "R",
-         "Probe.target", "expected a reference"},
+         R"({"objects": [{"name": "R", "components": [{"kind": "Probe", "target": 3}]}]})", "test.json",
+         "/objects/0/components/0/target", "R", "expected a reference (a string), found a whole number"},
         {"a duplicate id",
          R"({"objects": [{"name": "A", "id": "x"}, {"name": "B", "children": [{"name": "C", "id": "x"}]}]})",
-         "test.json", "B/C", "id", "\"x\" is already the id of A"},
+         "test.json", "/objects/1/children/0/id", "B/C", "\"x\" is already the id of A"},
         {"a prefab that contains itself", R"({"objects": [)" GOOD R"(, {"prefab": "loop_a"}]})",
-         "scenes/prefabs/loop_b.json", "B/loop_a", "prefab", "contains itself: loop_a -> loop_b -> loop_a"},
+         "scenes/prefabs/loop_b.json", "/objects/0/children/0/prefab", "B/loop_a",
+         "contains itself: loop_a -> loop_b -> loop_a"},
         {"a missing prefab", R"({"objects": [{"name": "R", "children": [{"name": "P", "prefab": "unicorn"}]}]})",
-         "test.json", "R/P", "prefab", "there is no prefab \"unicorn\""},
-        {"a prefab with two roots", R"({"objects": [{"prefab": "twins"}]})", "scenes/prefabs/twins.json", "", "objects",
-         "exactly one root object"},
+         "test.json", "/objects/0/children/0/prefab", "R/P", "there is no prefab \"unicorn\""},
+        {"a prefab with two roots", R"({"objects": [{"prefab": "twins"}]})", "scenes/prefabs/twins.json", "/objects",
+         "", "exactly one root object"},
         {"a fault inside a prefab names the prefab's file", R"({"objects": [)" GOOD R"(, {"prefab": "broken"}]})",
-         "scenes/prefabs/broken.json", "A", "components[0].kind", "unknown component kind \"Nope\""},
+         "scenes/prefabs/broken.json", "/objects/0/components/0/kind", "A", "unknown component kind \"Nope\""},
         {"the engine's own kinds check their fields",
-         R"({"objects": [{"name": "Cam", "components": [{"kind": "Camera", "fieldOfView": 0}]}]})", "test.json", "Cam",
-         "Camera.fieldOfView", "the view would be empty"},
+         R"({"objects": [{"name": "Cam", "components": [{"kind": "Camera", "fieldOfView": 0}]}]})", "test.json",
+         "/objects/0/components/0/fieldOfView", "Cam", "the view would be empty"},
     };
 #undef GOOD
     auto& before = engine::createObject("before");
@@ -329,8 +334,8 @@ TEST_F(SceneLoaderTest, RefusesDamagedFilesNamingWhereAndLeavesNothingBehind) {
         SCOPED_TRACE(c.why);
         const engine::SceneError e = refusal(c.text);
         EXPECT_EQ(e.file(), c.file);
+        EXPECT_EQ(e.place(), c.place);
         EXPECT_EQ(e.objectPath(), c.path);
-        EXPECT_EQ(e.field(), c.field);
         EXPECT_THAT(e.problem(), HasSubstr(c.problem));
         EXPECT_THAT(std::string(e.what()), HasSubstr(c.file));
         EXPECT_EQ(engine().scene().objectCount(), objects);
@@ -340,10 +345,13 @@ TEST_F(SceneLoaderTest, RefusesDamagedFilesNamingWhereAndLeavesNothingBehind) {
     }
 }
 
-TEST_F(SceneLoaderTest, ErrorsReadFileObjectFieldProblem) {
-    const engine::SceneError e("scenes/station.json", "Environment/Line A", "Node.weight", "expected a number");
-    EXPECT_STREQ(e.what(), "scenes/station.json: Environment/Line A: Node.weight: expected a number");
-    EXPECT_STREQ(engine::SceneError("a.json", "", "", "malformed").what(), "a.json: malformed");
+TEST_F(SceneLoaderTest, ErrorsReadFilePlaceProblemAndTheObject) {
+    const engine::SceneError e("scenes/station.json", "/objects/0/children/2/components/0/weight",
+                               "expected a number, found a string", "Environment/Line A");
+    EXPECT_STREQ(e.what(),
+                 "scenes/station.json: /objects/0/children/2/components/0/weight: expected a number, found a string "
+                 "(in Environment/Line A)");
+    EXPECT_STREQ(engine::SceneError("a.json", "", "not valid JSON: x").what(), "a.json: not valid JSON: x");
 }
 
 TEST_F(SceneLoaderTest, ScenesLoadByNameFromTheAssets) {
@@ -471,18 +479,18 @@ TEST_F(SceneLoaderTest, ARecordFieldIsReadWithTheRulesOfItsComponent) {
 
     const struct {
         const char* home;
-        const char* field;
+        const char* place;
         const char* problem;
     } cases[] = {
-        {R"({"dealy": 4})", "Keeper.home.dealy", "unknown field"},
-        {R"({"delay": "soon"})", "Keeper.home.delay", "expected a number"},
-        {"[4]", "Keeper.home", "expected a record"},
+        {R"({"dealy": 4})", "/objects/0/components/0/home/dealy", "unknown field"},
+        {R"({"delay": "soon"})", "/objects/0/components/0/home/delay", "expected a number, found a string"},
+        {"[4]", "/objects/0/components/0/home", "expected an object, found an array"},
     };
     for (const auto& c : cases) {
         const engine::SceneError e =
             refusal(std::string(R"({"objects": [{"name": "Gate", "components": [{"kind": "Keeper", "home": )") +
                     c.home + "}]}]}");
-        EXPECT_EQ(e.field(), c.field) << c.home;
+        EXPECT_EQ(e.place(), c.place) << c.home;
         EXPECT_THAT(e.problem(), HasSubstr(c.problem)) << c.home;
     }
 }

@@ -63,10 +63,10 @@ TEST_F(SceneKinds, ValuesTheStationCannotUseAreRefusedNamingTheField) {
         const char* field;
     };
     for (const Case c :
-         {Case{R"({"kind": "Counter", "earnMoney": "12 coins"})", "Counter.earnMoney"},
-          Case{R"({"kind": "Counter", "billTime": -1})", "Counter.billTime"},
-          Case{R"({"kind": "InitialSpawnPoint", "spawnMaxNum": -2})", "InitialSpawnPoint.spawnMaxNum"},
-          Case{R"({"kind": "InitialSpawnPoint", "spawnInterval": -0.5})", "InitialSpawnPoint.spawnInterval"}}) {
+         {Case{R"({"kind": "Counter", "earnMoney": "12 coins"})", "/objects/0/components/0/earnMoney"},
+          Case{R"({"kind": "Counter", "billTime": -1})", "/objects/0/components/0/billTime"},
+          Case{R"({"kind": "InitialSpawnPoint", "spawnMaxNum": -2})", "/objects/0/components/0/spawnMaxNum"},
+          Case{R"({"kind": "InitialSpawnPoint", "spawnInterval": -0.5})", "/objects/0/components/0/spawnInterval"}}) {
         SCOPED_TRACE(c.component);
         try {
             load(std::string(R"({"objects": [{"name": "Bad", "components": [)") + c.component + "]}]}");
@@ -74,7 +74,7 @@ TEST_F(SceneKinds, ValuesTheStationCannotUseAreRefusedNamingTheField) {
         } catch (const engine::SceneError& e) {
             EXPECT_EQ(e.file(), "station_test.json");
             EXPECT_EQ(e.objectPath(), "Bad");
-            EXPECT_EQ(e.field(), c.field);
+            EXPECT_EQ(e.place(), c.field);
         }
         EXPECT_EQ(engine::findObject("Bad"), nullptr) << "nothing of the file is left";
     }
