@@ -1,10 +1,11 @@
 // Owner of the game's content tables: loads the "config" document on first
 // access, localizes its texts, and answers every lookup by id.
 //
-// The document is read as plain records: keys are the field names, a missing
-// (or null) key leaves its field zero or empty, unknown keys are ignored. A
-// document that is missing, not JSON, or holds a value of the wrong kind
-// throws ContentError naming the file and the place.
+// The document is read as plain records by the engine's JSON field reader:
+// keys are the field names, a missing (or null) key leaves its field zero or
+// empty, unknown keys are let be. A document that is missing, not JSON,
+// nested too deep or holding a value of the wrong kind throws ContentError
+// naming the file and the place, in the words of engine/JsonFault.h.
 #pragma once
 
 #include <string>

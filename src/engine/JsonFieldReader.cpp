@@ -9,17 +9,15 @@
 
 namespace engine {
 
-using nlohmann::json;
 using jsonwords::expected;
 using jsonwords::kindOf;
+using nlohmann::json;
 
 namespace {
 constexpr std::string_view kComment = "comment";
 
 // "an array of 3", for a fault about the length of one.
-std::string lengthOf(const json& v) {
-    return v.is_array() ? "an array of " + std::to_string(v.size()) : kindOf(v);
-}
+std::string lengthOf(const json& v) { return v.is_array() ? "an array of " + std::to_string(v.size()) : kindOf(v); }
 }  // namespace
 
 JsonFieldReader::JsonFieldReader(const File& file, const json& value, std::string place, SceneObject* holder,
@@ -129,7 +127,8 @@ template <int N>
 void JsonFieldReader::numbers(const json& v, const std::string& place, float* out) const {
     static constexpr const char* kShapes[] = {"", "", "[x, y]", "[x, y, z]", "[x, y, z, w]"};
     if (!v.is_array() || v.size() != N)
-        failAt(place, "expected an array of " + std::to_string(N) + " numbers " + kShapes[N] + ", found " + lengthOf(v));
+        failAt(place,
+               "expected an array of " + std::to_string(N) + " numbers " + kShapes[N] + ", found " + lengthOf(v));
     for (int i = 0; i < N; ++i)
         convert(v[static_cast<std::size_t>(i)], jsonwords::element(place, static_cast<std::size_t>(i)), out[i]);
 }
@@ -256,12 +255,11 @@ bool JsonFieldReader::readNested(std::string_view field, const std::function<voi
     return true;
 }
 
-bool JsonFieldReader::readReference(std::string_view field, const std::type_info* wanted, bool isList,
-                                    Resize resize, Bind bind) {
+bool JsonFieldReader::readReference(std::string_view field, const std::type_info* wanted, bool isList, Resize resize,
+                                    Bind bind) {
     const json* v = find(field);
     if (!v) return false;
-    if (!file_->references || !component_ || !holder_)
-        fail(field, "only a component's fields refer to other objects");
+    if (!file_->references || !component_ || !holder_) fail(field, "only a component's fields refer to other objects");
     const auto shared = std::make_shared<const Bind>(std::move(bind));
     const auto refer = [&](const json& text, const std::string& at, std::size_t i) {
         if (text.is_null()) return;

@@ -4,7 +4,7 @@ namespace engine {
 
 namespace {
 std::string describeAt(const std::string& file, const std::string& place, const std::string& problem,
-                     const std::string& objectPath) {
+                       const std::string& objectPath) {
     std::string out = JsonFault::describe(file, place, problem);
     if (!objectPath.empty()) out += " (in " + objectPath + ")";
     return out;
@@ -12,7 +12,8 @@ std::string describeAt(const std::string& file, const std::string& place, const 
 }  // namespace
 
 SceneError::SceneError(std::string file, std::string place, std::string problem, std::string objectPath)
-    : JsonFault(file, place, problem, describeAt(file, place, problem, objectPath)), objectPath_(std::move(objectPath)) {}
+    : JsonFault(file, place, problem, describeAt(file, place, problem, objectPath)),
+      objectPath_(std::move(objectPath)) {}
 
 SceneError::SceneError(const JsonFault& fault, std::string objectPath)
     : SceneError(fault.file(), fault.place(), fault.problem(), std::move(objectPath)) {}

@@ -3,7 +3,8 @@
 // engine/JsonFault.h) that also names the object the value belongs to, by
 // the names from a root of the file:
 //
-//     scenes/station.json: /objects/0/children/2/components/0/weight: expected a number, found a string (in Environment/Line A)
+//     scenes/station.json: /objects/0/children/2/components/0/weight: expected a number, found a string (in
+//     Environment/Line A)
 //
 // Thrown by the scene loader; nothing of the file is left in the scene when it is.
 #pragma once

@@ -44,8 +44,8 @@ constexpr std::string_view kObjectKeys[] = {"name",  "id",         "tag",      "
                                             "scale", "components", "children", "prefab", "comment"};
 
 // How a scene file's fields are read: every key is a field someone reads.
-constexpr JsonFieldReader::Rules kSceneRules{.allowUnknownFields = false, .nullIsAbsent = false,
-                                             .commentsAllowed = true};
+constexpr JsonFieldReader::Rules kSceneRules{
+    .allowUnknownFields = false, .nullIsAbsent = false, .commentsAllowed = true};
 
 std::string fileOfScene(std::string_view name) { return std::string(kScenesFolder) + std::string(name) + ".json"; }
 std::string fileOfPrefab(std::string_view name) { return std::string(kPrefabsFolder) + std::string(name) + ".json"; }
@@ -65,7 +65,7 @@ struct FileContext {
     JsonFieldReader::File file;
     ReferenceScope scope;
     std::unordered_map<std::string, SceneObject*> ids;
-    std::unordered_map<std::string, std::string> idPaths;  // the object path of each id, for faults
+    std::unordered_map<std::string, std::string> idPaths;       // the object path of each id, for faults
     std::unordered_map<const SceneObject*, std::string> paths;  // of the objects made, for faults
 };
 
@@ -147,11 +147,12 @@ private:
 
     static const Json& objectsOf(const Json& doc, const std::string& file, bool singleRoot) {
         if (!doc.is_object())
-            throw SceneError(file, "", "a scene file is an object with an \"objects\" array, this is " +
-                                           jsonwords::kindOf(doc));
+            throw SceneError(file, "",
+                             "a scene file is an object with an \"objects\" array, this is " + jsonwords::kindOf(doc));
         for (const auto& [key, value] : doc.items()) {
             (void)value;
-            if (key != "objects" && key != "comment") throw SceneError(file, member("", key), std::string(jsonwords::kUnknownField));
+            if (key != "objects" && key != "comment")
+                throw SceneError(file, member("", key), std::string(jsonwords::kUnknownField));
         }
         const auto it = doc.find("objects");
         if (it == doc.end()) throw SceneError(file, "/objects", std::string(jsonwords::kMissing));
@@ -243,8 +244,7 @@ SceneObject& Build::object(const Json& entry, FileContext& context, SceneObject&
 
         if (const Json* list = own.find("components")) {
             if (!list->is_array()) own.fail("components", expected("an array", *list));
-            for (std::size_t i = 0; i < list->size(); ++i)
-                component(own.element("components", i, (*list)[i]), o);
+            for (std::size_t i = 0; i < list->size(); ++i) component(own.element("components", i, (*list)[i]), o);
         }
     } catch (const SceneError&) {
         throw;

@@ -9,6 +9,7 @@
 
 #include "engine/ComponentRegistry.h"
 #include "engine/ComponentStaging.h"
+#include "engine/JsonText.h"
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "ui/Canvas.h"
@@ -54,7 +55,7 @@ void buildComponent(LoadContext& ctx, const engine::ComponentRegistry& kinds, Wi
     if (kindName.empty()) return;
     const engine::ComponentRegistry::Kind* kind = kinds.find(kindName);
     if (!kind) {
-        c.fieldError("kind", "unknown widget kind \"" + kindName + "\"");
+        c.fieldError("kind", "unknown component kind \"" + kindName + "\"");
         c.abandon();
         return;
     }
@@ -64,8 +65,8 @@ void buildComponent(LoadContext& ctx, const engine::ComponentRegistry& kinds, Wi
         if (kind->read) kind->read(made, c);
         staged.push_back(&made);
         return;
-    } catch (const WidgetReader::Refused&) {
-        // The fault is reported.
+    } catch (const engine::JsonFault& fault) {
+        c.report(fault);
     } catch (const std::exception& e) {
         c.error(std::string("reading the component failed: ") + e.what());
     }
@@ -115,13 +116,13 @@ bool parseViewId(const std::string& text, ViewId& out) {
 }
 
 void readGraph(WidgetReader& g, GraphData& data) {
-    data.path = g.path();
+    data.path = g.place();
     data.name = g.requireText("name");
     auto views = [&](WidgetReader& n, const char* field, std::vector<ViewId>& into) {
         int i = 0;
         for (const auto& t : n.texts(field)) {
             ViewId id;
-            const std::string at = n.path() + "/" + field + "/" + std::to_string(i++);
+            const std::string at = n.placeOf(field) + "/" + std::to_string(i++);
             if (!parseViewId(t, id)) {
                 n.fieldError(field, "a view is \"Category/Name\", not \"" + t + "\"");
                 continue;
@@ -144,7 +145,7 @@ void readGraph(WidgetReader& g, GraphData& data) {
         tr.back = t.flag("back", false);
         if (!tr.back) tr.to = t.requireText("to");
         if (tr.back && t.has("to")) t.fieldError("to", "a transition goes back or to a node, not both");
-        data.transitions.emplace_back(t.path(), std::move(tr));
+        data.transitions.emplace_back(t.place(), std::move(tr));
     });
     if (data.nodes.empty()) g.fieldError("nodes", "missing");
 }
@@ -182,15 +183,16 @@ UiLoadResult UiLoader::load(const std::vector<Source>& sources) {
     // Read and build every file, hidden.
     for (const auto& src : sources) {
         Built b;
-        b.context = std::make_unique<LoadContext>(src.name, result.errors);
-        auto doc = json::parse(src.text, nullptr, false);
-        if (doc.is_discarded()) {
-            b.context->error("/", "not a JSON text");
+        b.context = std::make_unique<LoadContext>(src.name, kinds_, result.errors);
+        std::string problem;
+        auto doc = engine::parseJsonText(src.text, problem);
+        if (!doc) {
+            b.context->error("", problem);
             continue;
         }
-        b.document = std::make_unique<json>(std::move(doc));
+        b.document = std::make_unique<json>(std::move(*doc));
         LoadContext& ctx = *b.context;
-        WidgetReader top(ctx, b.document.get(), "", nullptr);
+        WidgetReader top(ctx, *b.document, "", nullptr);
         const bool ownCanvas = top.has("canvas");
         if (ownCanvas && top.has("parent")) top.fieldError("parent", "a file makes a canvas or adds to one, not both");
         if (ownCanvas) {
@@ -214,7 +216,7 @@ UiLoadResult UiLoader::load(const std::vector<Source>& sources) {
         int count = 0;
         top.each("widgets", [&](WidgetReader& w) {
             if (!b.root) return;
-            ctx.roots.push_back(buildWidget(ctx, kinds_, w, b.root, count, b.staged));
+            ctx.addRoot(*buildWidget(ctx, kinds_, w, b.root, count, b.staged));
         });
         result.widgets += count;
         top.each("graphs", [&](WidgetReader& g) {

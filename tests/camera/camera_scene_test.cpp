@@ -80,12 +80,14 @@ TEST_F(CameraScene, SettingsTheCameraCannotUseAreRefusedNamingTheField) {
         const char* field;
     };
     for (const Case c : {
-             Case{R"({"kind": "CameraRig", "nearestZoom": 40, "furthestZoom": 15})", "/objects/0/components/0/furthestZoom"},
+             Case{R"({"kind": "CameraRig", "nearestZoom": 40, "furthestZoom": 15})",
+                  "/objects/0/components/0/furthestZoom"},
              Case{R"({"kind": "CameraRig", "maxZoom": 30})", "/objects/0/components/0/maxZoom"},
              Case{R"({"kind": "CameraRig", "zoomLogFactor": 1})", "/objects/0/components/0/zoomLogFactor"},
              Case{R"({"kind": "CameraRig", "lookDampFactor": -1})", "/objects/0/components/0/lookDampFactor"},
              Case{R"({"kind": "CameraRig", "mapSize": [0, 0, -5, 10]})", "/objects/0/components/0/mapSize"},
-             Case{R"({"kind": "CameraInitialState", "startZoomMode": "Closest"})", "/objects/0/components/0/startZoomMode"},
+             Case{R"({"kind": "CameraInitialState", "startZoomMode": "Closest"})",
+                  "/objects/0/components/0/startZoomMode"},
              Case{R"({"kind": "InputController", "holdTime": 0})", "/objects/0/components/0/tapTime"},
              Case{R"({"kind": "InputController", "trackMouseButtons": -1})", "/objects/0/components/0/trackMouseButtons"},
              Case{R"({"kind": "PassengerOrvellanKeyboardMouseInput", "keyZoomStep": 2})",

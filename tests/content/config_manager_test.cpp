@@ -150,15 +150,16 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, ConfigDamaged,
     ::testing::Values(
         DamagedContent{"config_bad_json", {"not valid JSON", "line 3"}},
-        DamagedContent{"config_wrong_type", {"FacilityConfig[1].id", "expected an integer, found a string"}},
-        DamagedContent{"config_number_for_text", {"FacilityConfig[0].newCost", "expected a string"}},
-        DamagedContent{"config_not_object", {"the document", "expected an object, found an array"}},
-        DamagedContent{"config_beyond_int", {"TaskConfig[0].id", "beyond the 32-bit range"}},
-        DamagedContent{"config_fraction", {"GuideConfig[1].id", "expected an integer, found 1.5"}},
-        DamagedContent{"config_table_not_array", {"TaskConfig", "expected an array, found an object"}},
-        DamagedContent{"config_child_wrong_type", {"FacilityConfig[0].children[0].add", "expected a number"}},
+        DamagedContent{"config_too_deep", {"nested deeper than 128 levels"}},
+        DamagedContent{"config_wrong_type", {"/FacilityConfig/1/id: expected a whole number, found a string"}},
+        DamagedContent{"config_number_for_text",
+                       {"/FacilityConfig/0/newCost: expected a string, found a whole number"}},
+        DamagedContent{"config_not_object", {"config_not_object.json: expected an object, found an array"}},
+        DamagedContent{"config_beyond_int", {"/TaskConfig/0/id: the number 3000000000 is out of range"}},
+        DamagedContent{"config_fraction", {"/GuideConfig/1/id: expected a whole number, found 1.5"}},
+        DamagedContent{"config_table_not_array", {"/TaskConfig: expected an array, found an object"}},
+        DamagedContent{"config_child_wrong_type", {"/FacilityConfig/0/children/0/add: expected a number"}},
         DamagedContent{"config_number_beyond_double", {"not valid JSON", "1e400"}},
-        DamagedContent{"config_number_beyond_float",
-                       {"PropagandaConfig[0].add", "beyond the range of a 32-bit float"}}));
+        DamagedContent{"config_number_beyond_float", {"/PropagandaConfig/0/add: the number 1e+300 is out of range"}}));
 
 }  // namespace

@@ -137,10 +137,10 @@ TEST_F(AnimatorTest, RefusesControllersThatNameWhatIsNotThere) {
     };
     const Case cases[] = {
         {"a state twice", R"("states": ["A", "A"])", "/objects/0/components/0/states/1", "already"},
-        {"a parameter twice", R"("parameters": [{"name": "p"}, {"name": "p"}])", "/objects/0/components/0/parameters/1/name",
-         "already"},
-        {"a parameter without a name", R"("parameters": [{"value": true}])", "/objects/0/components/0/parameters/0/name",
-         "needs a name"},
+        {"a parameter twice", R"("parameters": [{"name": "p"}, {"name": "p"}])",
+         "/objects/0/components/0/parameters/1/name", "already"},
+        {"a parameter without a name", R"("parameters": [{"value": true}])",
+         "/objects/0/components/0/parameters/0/name", "needs a name"},
         {"a transition to nowhere", R"("states": ["A"], "transitions": [{"from": "A", "to": "B"}])",
          "/objects/0/components/0/transitions/0/to", "no state \"B\""},
         {"a condition on nothing", R"("states": ["A"], "transitions": [{"from": "*", "to": "A", "when": ["!p"]}])",

@@ -120,10 +120,10 @@ TEST_F(LoaderTest, BrokenFilesAreRefusedWholeNamingTheFileAndThePlace) {
         const char* message;
     };
     const Case cases[] = {
-        {"not JSON", "{\"canvas\": ", "broken.json: /: not a JSON text"},
+        {"not JSON", "{\"canvas\": ", "broken.json: not valid JSON: "},
         {"unknown widget kind",
          file(R"({"name": "A", "rect": {"anchor": [0, 0], "size": [1, 1]}, "components": [{"kind": "Slider"}]})"),
-         "broken.json: /widgets/1/components/0/kind: unknown widget kind \"Slider\""},
+         "broken.json: /widgets/1/components/0/kind: unknown component kind \"Slider\""},
         {"a widget without its rectangle", file(R"({"name": "A"})"), "broken.json: /widgets/1/rect: missing"},
         {"a rectangle without its size", file(R"({"name": "A", "rect": {"anchor": [0, 0]}})"),
          "broken.json: /widgets/1/rect/size: missing"},
@@ -137,7 +137,7 @@ TEST_F(LoaderTest, BrokenFilesAreRefusedWholeNamingTheFileAndThePlace) {
         {"a value of the wrong type",
          file(
              R"({"name": "A", "rect": {"anchor": [0, 0], "size": [1, 1]}, "components": [{"kind": "Text", "text": 42}]})"),
-         "broken.json: /widgets/1/components/0/text: expected a text, found a number"},
+         "broken.json: /widgets/1/components/0/text: expected a string, found a whole number"},
         {"a colour that is no colour",
          file(
              R"({"name": "A", "rect": {"anchor": [0, 0], "size": [1, 1]}, "components": [{"kind": "Image", "color": "red"}]})"),
@@ -145,11 +145,11 @@ TEST_F(LoaderTest, BrokenFilesAreRefusedWholeNamingTheFileAndThePlace) {
         {"a button label that leads nowhere",
          file(
              R"({"name": "A", "rect": {"anchor": [0, 0], "size": [1, 1]}, "components": [{"kind": "Button", "label": "Caption"}]})"),
-         "broken.json: /widgets/1/components/0/label: broken reference: \"Caption\" leads to no object"},
+         "broken.json: /widgets/1/components/0/label: no object at \"Caption\""},
         {"a toggle group on an object without one",
          file(
              R"({"name": "A", "rect": {"anchor": [0, 0], "size": [1, 1]}, "components": [{"kind": "Toggle", "group": "/Keep"}]})"),
-         "broken.json: /widgets/1/components/0/group: broken reference: \"/Keep\" has no component of the kind wanted"},
+         "broken.json: /widgets/1/components/0/group: \"/Keep\" has no ToggleGroup"},
         {"widgets for a canvas that does not exist",
          R"({"parent": "Nowhere", "widgets": [{"name": "A", "rect": {"anchor": [0, 0], "size": [1, 1]}}]})",
          "broken.json: /parent: broken reference: no canvas \"Nowhere\""},
@@ -183,8 +183,8 @@ TEST_F(LoaderTest, EveryBrokenComponentOfAFileIsReportedAndARefusedOneTakesItsRe
                         {"kind": "Text", "text": "x", "fontSize": "big"},
                         {"kind": "Image", "colour": "#FFFFFF"}]}]})");
     EXPECT_EQ(result.errors, (std::vector<std::string>{
-                                 "two.json: /widgets/0/components/0/longPressDelay: expected a number, found a text",
-                                 "two.json: /widgets/0/components/1/fontSize: expected a number, found a text",
+                                 "two.json: /widgets/0/components/0/longPressDelay: expected a number, found a string",
+                                 "two.json: /widgets/0/components/1/fontSize: expected a number, found a string",
                                  "two.json: /widgets/0/components/2/colour: unknown field",
                              }))
         << "the button's label is not looked for: the button was refused before";
@@ -200,7 +200,8 @@ TEST_F(LoaderTest, OneBrokenFileRefusesTheOthersToo) {
         {"bad.json", R"({"parent": "Screens", "widgets": [{"name": "B", "rect": {"anchor": [0, 0], "size": "big"}}]})"},
     });
     ASSERT_EQ(result.errors.size(), 1u);
-    EXPECT_EQ(result.errors[0], "bad.json: /widgets/0/rect/size: expected two numbers [x, y]");
+    EXPECT_EQ(result.errors[0],
+              "bad.json: /widgets/0/rect/size: expected an array of 2 numbers [x, y], found a string");
     engine().frame(0.02f);
     EXPECT_EQ(ui->findCanvas("Screens"), nullptr);
 }
@@ -283,12 +284,11 @@ TEST_F(LoaderTest, TheGamesOwnScreenComponentsReadTheWidgetsTheyDrive) {
     };
     const Case cases[] = {
         {R"("button": "Up")", "item.json: /widgets/0/components/0/titleText: missing"},
-        {R"("titleText": "Up", "button": "Up")",
-         "item.json: /widgets/0/components/0/titleText: broken reference: \"Up\" has no component of the kind wanted"},
+        {R"("titleText": "Up", "button": "Up")", "item.json: /widgets/0/components/0/titleText: \"Up\" has no Text"},
         {R"("titleText": "Title", "button": "Down")",
-         "item.json: /widgets/0/components/0/button: broken reference: \"Down\" leads to no object"},
+         "item.json: /widgets/0/components/0/button: no object at \"Down\""},
         {R"("titleText": "Title", "button": "Up", "idx": 1.5)",
-         "item.json: /widgets/0/components/0/idx: expected a whole number, found a number"},
+         "item.json: /widgets/0/components/0/idx: expected a whole number, found 1.5"},
     };
     for (const auto& c : cases) {
         const auto result = load("item.json", screen(c.fields));
