@@ -11,7 +11,8 @@ namespace {
 struct TooDeep {};
 
 template <class J>
-std::optional<J> parse(std::string_view text, std::string& problem) {
+std::optional<J> parse(std::string_view text, std::string& problem, bool* tooDeep) {
+    if (tooDeep) *tooDeep = false;
     const auto limit = [](int depth, typename J::parse_event_t event, J&) {
         const bool opens = event == J::parse_event_t::object_start || event == J::parse_event_t::array_start;
         // depth counts the containers around this one.
@@ -22,6 +23,7 @@ std::optional<J> parse(std::string_view text, std::string& problem) {
         return J::parse(text.begin(), text.end(), limit);
     } catch (const TooDeep&) {
         problem = "nested deeper than " + std::to_string(kJsonDepthLimit) + " levels";
+        if (tooDeep) *tooDeep = true;
     } catch (const typename J::exception& e) {
         // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." without the bracketed code.
         std::string what = e.what();
@@ -35,12 +37,12 @@ std::optional<J> parse(std::string_view text, std::string& problem) {
 
 }  // namespace
 
-std::optional<nlohmann::json> parseJsonText(std::string_view text, std::string& problem) {
-    return parse<nlohmann::json>(text, problem);
+std::optional<nlohmann::json> parseJsonText(std::string_view text, std::string& problem, bool* tooDeep) {
+    return parse<nlohmann::json>(text, problem, tooDeep);
 }
 
-std::optional<nlohmann::ordered_json> parseOrderedJsonText(std::string_view text, std::string& problem) {
-    return parse<nlohmann::ordered_json>(text, problem);
+std::optional<nlohmann::ordered_json> parseOrderedJsonText(std::string_view text, std::string& problem, bool* tooDeep) {
+    return parse<nlohmann::ordered_json>(text, problem, tooDeep);
 }
 
 }  // namespace engine

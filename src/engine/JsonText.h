@@ -25,9 +25,11 @@ namespace engine {
 inline constexpr int kJsonDepthLimit = 128;
 
 // The value of a text, or nothing with the problem said in the fault words
-// (engine/JsonFault.h). Never throws for what the text holds.
-std::optional<nlohmann::json> parseJsonText(std::string_view text, std::string& problem);
+// (engine/JsonFault.h); tooDeep, when given, tells a text refused for its
+// depth from one that is no JSON. Never throws for what the text holds.
+std::optional<nlohmann::json> parseJsonText(std::string_view text, std::string& problem, bool* tooDeep = nullptr);
 // The same keeping the order of object keys (a file the game writes back).
-std::optional<nlohmann::ordered_json> parseOrderedJsonText(std::string_view text, std::string& problem);
+std::optional<nlohmann::ordered_json> parseOrderedJsonText(std::string_view text, std::string& problem,
+                                                           bool* tooDeep = nullptr);
 
 }  // namespace engine

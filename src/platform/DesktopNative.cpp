@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Device.h"
+#include "engine/JsonText.h"
 #include "engine/Log.h"
 #include "engine/WallClock.h"
 #include "platform/AtomicFile.h"
@@ -119,8 +120,18 @@ constexpr std::size_t kMaxHistoryBytes = 4u << 20;
 
 History parseHistory(std::string_view text, const std::string& origin) {
     History h;
-    ordered doc = ordered::parse(text.begin(), text.end(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("purchases") || !doc["purchases"].is_array()) {
+    std::string problem;
+    bool tooDeep = false;
+    std::optional<ordered> parsed = engine::parseOrderedJsonText(text, problem, &tooDeep);
+    if (tooDeep) {
+        // It may well be a history whose entries hold more than we read: it
+        // stays where it is, and nothing is written over it.
+        engine::Log::error("==Tallowen==, the purchase history " + origin + ": " + problem + "; it is left as it is");
+        h.unusable = true;
+        return h;
+    }
+    ordered doc = parsed ? std::move(*parsed) : ordered();
+    if (!parsed || !doc.is_object() || !doc.contains("purchases") || !doc["purchases"].is_array()) {
         engine::Log::error("==Tallowen==, the purchase history " + origin + " cannot be read; it is kept aside");
         h.damaged = true;
         return h;
@@ -129,7 +140,8 @@ History parseHistory(std::string_view text, const std::string& origin) {
         if (p.is_object() && p.contains("index") && p["index"].is_number_integer())
             h.purchases.push_back(p);
         else
-            engine::Log::error("==Tallowen==, the purchase history holds an entry without an index: " + dump(p));
+            engine::Log::error("==Tallowen==, the purchase history " + origin +
+                               " holds an entry without an index: " + dump(p));
     }
     return h;
 }
@@ -420,7 +432,7 @@ std::optional<std::vector<int>> DesktopNative::purchaseHistoryIn(const std::stri
 
 std::optional<std::vector<int>> DesktopNative::parsePurchaseHistory(std::string_view json) {
     const History h = parseHistory(json, "text");
-    if (h.damaged) return std::nullopt;
+    if (h.damaged || h.unusable) return std::nullopt;
     return indexesOf(h);
 }
 

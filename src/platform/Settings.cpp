@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Device.h"
+#include "engine/JsonFault.h"
+#include "engine/JsonText.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "platform/RegularFile.h"
@@ -17,28 +19,25 @@ namespace {
 
 using nlohmann::json;
 
+// A text nested too deep is refused before it is built (engine/JsonText.h):
+// merging and copying settings walk the whole value.
 std::optional<json> parseObject(std::string_view text, std::string_view origin) {
-    json parsed = json::parse(text.begin(), text.end(), nullptr, false);
-    if (parsed.is_discarded()) {
-        engine::Log::error("Settings: " + std::string(origin) + " is not valid JSON; it is ignored");
+    std::string problem;
+    std::optional<json> parsed = engine::parseJsonText(text, problem);
+    if (!parsed) {
+        engine::Log::error("Settings: " + std::string(origin) + ": " + problem + "; it is ignored");
         return std::nullopt;
     }
-    if (!parsed.is_object()) {
-        engine::Log::error("Settings: " + std::string(origin) + " is not a JSON object; it is ignored");
+    if (!parsed->is_object()) {
+        engine::Log::error("Settings: " + std::string(origin) + ": " +
+                           engine::jsonwords::expected("an object", *parsed) + "; it is ignored");
         return std::nullopt;
     }
     return parsed;
 }
 
-// Kinds as a reader sees them: every number is a number.
-std::string_view kindOf(const json& v) {
-    if (v.is_object()) return "an object";
-    if (v.is_array()) return "a list";
-    if (v.is_string()) return "a text";
-    if (v.is_boolean()) return "true/false";
-    if (v.is_number()) return "a number";
-    return "null";
-}
+// Kinds as a reader of settings sees them: every number is a number.
+std::string kindOf(const json& v) { return v.is_number() ? "a number" : engine::jsonwords::kindOf(v); }
 
 void mergeInto(json& base, const json& over, const std::string& prefix, std::string_view origin) {
     for (auto it = over.begin(); it != over.end(); ++it) {
@@ -49,9 +48,8 @@ void mergeInto(json& base, const json& over, const std::string& prefix, std::str
         } else if (found->is_object() && it->is_object()) {
             mergeInto(*found, *it, path, origin);
         } else if (kindOf(*found) != kindOf(*it) && !found->is_null()) {
-            engine::Log::error("Settings: " + std::string(origin) + " gives " + std::string(kindOf(*it)) + " for \"" +
-                               path + "\", which holds " + std::string(kindOf(*found)) + "; the value stays " +
-                               found->dump());
+            engine::Log::error("Settings: " + std::string(origin) + ": \"" + path + "\": expected " + kindOf(*found) +
+                               ", found " + kindOf(*it) + "; the value stays " + found->dump());
         } else {
             *found = *it;
         }
@@ -138,8 +136,8 @@ bool Settings::has(std::string_view path) const { return find(path) != nullptr; 
 
 namespace {
 void wrongKind(std::string_view path, const json& v, std::string_view wanted) {
-    engine::Log::error("Settings: \"" + std::string(path) + "\" should be " + std::string(wanted) + " but is " +
-                       std::string(kindOf(v)) + "; the default is used");
+    engine::Log::error("Settings: \"" + std::string(path) + "\": expected " + std::string(wanted) + ", found " +
+                       kindOf(v) + "; the default is used");
 }
 }  // namespace
 
@@ -147,7 +145,7 @@ std::string Settings::getString(std::string_view path, std::string_view fallback
     const json* v = find(path);
     if (!v) return std::string(fallback);
     if (!v->is_string()) {
-        wrongKind(path, *v, "a text");
+        wrongKind(path, *v, "a string");
         return std::string(fallback);
     }
     return v->get<std::string>();

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -164,6 +165,36 @@ TEST_F(SessionTest, EachSessionReadsOnlyTheSettingsItLoadedAtItsStart) {
         EXPECT_FALSE(platform::DesktopNative::installed());
         EXPECT_EQ(platform::NativeCallbacks::receiverName(), "AdManager") << "no settings outlive their session";
     }
+}
+
+// A file of the player's data folder nested far too deep (200,000 levels once
+// overflowed the stack in a recursive copy, so every start crashed) is refused
+// with a message naming it: the start goes on with the shipped settings, and
+// the purchase history stays as it is, neither moved nor written over.
+TEST_F(SessionTest, SettingsAndPurchasesNestedTooDeepAreRefusedAndTheStartGoesOn) {
+    const auto folder = data() / "deep";
+    std::filesystem::create_directories(folder);
+    const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+    const std::string history = R"({"purchases": [{"index": 3, "note": )" + deep + "}]}";
+    std::ofstream(folder / "settings.json") << R"({"native": {"channel": "itch", "extra": )" << deep << "}}";
+    std::ofstream(folder / "purchases.json") << history;
+    options.dataFolder = folder.string();
+    options.native = std::make_shared<platform::DesktopNativePart>(platform::NativeStorage::Files);
+    engine::Log::Capture log;
+    {
+        GameSession session(options);
+        session.frame(0.02f);
+        EXPECT_TRUE(log.containsError((folder / "settings.json").string() + ": nested deeper than 128 levels"));
+        EXPECT_EQ(session.settings().getString("native.channel", ""), "desktop") << "the shipped value holds";
+        EXPECT_FALSE(session.settings().has("native.extra"));
+        EXPECT_EQ(platform::DesktopNative::purchaseHistory(), std::vector<int>{});
+        EXPECT_TRUE(log.containsError((folder / "purchases.json").string() + ": nested deeper than 128 levels"));
+        session.quit();
+    }
+    std::ifstream in(folder / "purchases.json", std::ios::binary);
+    const std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(after, history) << "the player's history is left as it is";
+    EXPECT_FALSE(std::filesystem::exists(folder / "purchases.json.damaged"));
 }
 
 // A start refused for damaged content leaves no native part installed on the

@@ -367,6 +367,7 @@ TEST_F(DesktopNativeTest, DamagedHistoriesAreRefusedAndNoPurchaseIsLost) {
         std::function<void()> make;
         bool keptAside;                 // moved to purchases.json.damaged
         std::vector<int> afterPaying1;  // the history once product 1 is paid
+        bool untouched = false;         // left in place as it was
     } cases[] = {
         {"cut short", [&] { std::ofstream(path) << R"({"purchases": [{"index": 2}, )"; }, true, {1}},
         {"not an object", [&] { std::ofstream(path) << "[1, 2]"; }, true, {1}},
@@ -376,6 +377,14 @@ TEST_F(DesktopNativeTest, DamagedHistoriesAreRefusedAndNoPurchaseIsLost) {
          [&] { std::ofstream(path) << R"({"purchases": [{"index": 4}, {"time": "x"}, 7, {"index": 99999999999}]})"; },
          false,
          {4, 1}},
+        {"nested too deep to read (entries may hold more than the game reads)",
+         [&] {
+             std::ofstream(path) << R"({"purchases": [{"index": 3, "note": )" << std::string(200000, '[')
+                                 << std::string(200000, ']') << "}]}";
+         },
+         false,
+         {},
+         true},
         {"a folder at its place", [&] { fs::create_directories(fs::path(path) / "inside"); }, false, {}},
     };
     for (const auto& c : cases) {
@@ -383,11 +392,15 @@ TEST_F(DesktopNativeTest, DamagedHistoriesAreRefusedAndNoPurchaseIsLost) {
         fs::remove_all(path);
         fs::remove_all(path + ".damaged");
         c.make();
+        const std::string before = fs::is_regular_file(path) ? readFile(path) : "";
         received.clear();
         engine::Log::Capture log;
         billing().call("googlePay", 1);
         frames(1);
-        EXPECT_TRUE(log.containsError("purchase history")) << "the damage is said";
+        EXPECT_TRUE(log.containsError("purchase history " + path)) << "the damage is said, naming the file";
+        if (c.untouched) {
+            EXPECT_EQ(readFile(path), before) << "nothing is written over the player's history";
+        }
         EXPECT_EQ(fs::exists(path + ".damaged"), c.keptAside);
         EXPECT_EQ(DesktopNative::purchaseHistory(), c.afterPaying1);
         ASSERT_EQ(received.size(), 1u);

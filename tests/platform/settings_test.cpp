@@ -22,9 +22,11 @@ constexpr const char* kShipped = R"({
 
 TEST(SettingsTest, UserFileMergesKeyByKeyAndKeepsShippedValuesOnBadInput) {
     engine::Log::setEcho(false);
+    const std::string deep =
+        R"({"native": {"isDebug": true, "extra": )" + std::string(200000, '[') + std::string(200000, ']') + "}}";
     struct Case {
         const char* what;
-        const char* user;
+        std::string user;
         const char* path;
         nlohmann::json expected;
         bool error;
@@ -43,6 +45,7 @@ TEST(SettingsTest, UserFileMergesKeyByKeyAndKeepsShippedValuesOnBadInput) {
         {"leaf over a section is refused", R"({"native": 5})", "native.interstitial.open", 0, true},
         {"bad JSON keeps everything", R"({"native": {"isDebug": true)", "native.isDebug", false, true},
         {"not an object", R"([1, 2])", "native.receiver", "AdManager", true},
+        {"nested too deep keeps everything", deep, "native.isDebug", false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -86,7 +89,7 @@ TEST(SettingsTest, BadShippedTextGivesEmptySettingsSoEveryDefaultHolds) {
     engine::Log::setEcho(false);
     engine::Log::Capture log;
     Settings s = Settings::fromText("{ not json", "assets/settings.json");
-    EXPECT_TRUE(log.containsError("assets/settings.json is not valid JSON"));
+    EXPECT_TRUE(log.containsError("assets/settings.json: not valid JSON: "));
     EXPECT_EQ(s.getString("native.receiver", "AdManager"), "AdManager");
 }
 
@@ -113,7 +116,7 @@ TEST_F(SettingsFileTest, ShippedFileIsCleanAndTheUserFileInTheDataFolderOverride
     std::ofstream(dataDir() / "settings.json") << "garbage";
     engine::Log::Capture log;
     Settings kept = Settings::loadDefault();
-    EXPECT_TRUE(log.containsError("is not valid JSON"));
+    EXPECT_TRUE(log.containsError((dataDir() / "settings.json").string() + ": not valid JSON: "));
     EXPECT_EQ(kept.getString("native.channel", ""), "desktop");
 }
 
