@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "content/GameConfigManager.h"
 #include "content/TextManager.h"
 #include "engine/Engine.h"
+#include "engine/JsonText.h"
 #include "engine/Log.h"
 
 namespace station {
@@ -49,9 +52,16 @@ bool readRun(const std::string& path, Run& run) {
         std::cerr << "station pacing: cannot read " << path << "\n";
         return false;
     }
-    const json j = json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object() || !j.contains("purchases") || !j["purchases"].is_array() ||
-        !j.contains("facilities") || !j["facilities"].is_array()) {
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string problem;
+    const std::optional<json> parsed = engine::parseJsonText(text, problem);
+    if (!parsed) {
+        std::cerr << "station pacing: " << path << ": " << problem << "\n";
+        return false;
+    }
+    const json& j = *parsed;
+    if (!j.is_object() || !j.contains("purchases") || !j["purchases"].is_array() || !j.contains("facilities") ||
+        !j["facilities"].is_array()) {
         std::cerr << "station pacing: " << path << " is not the report of an autoplayed run\n";
         return false;
     }

@@ -12,7 +12,9 @@
 #include "Command.h"
 #include "SaveFile.h"
 #include "engine/Engine.h"
+#include "engine/JsonText.h"
 #include "engine/Log.h"
+#include "platform/RegularFile.h"
 #include "progress/GameDataDomain.h"
 #include "progress/save/NrbfCodec.h"
 #include "progress/save/SaveLayout.h"
@@ -163,16 +165,25 @@ int runSave(const Args& argsIn) {
     }
     if (sub == "from-json") {
         if (args.size() != 3) return usageError("save", "save from-json takes IN.json and OUT");
-        std::ifstream in(args[1]);
-        if (!in) {
-            std::cerr << "station save: cannot read " << args[1] << "\n";
+        // The JSON form of the largest save a reader takes is a few times its
+        // bytes; a folder or a device is refused by its kind before anything is read.
+        const auto file = platform::RegularFile::read(args[1], 4 * Core::Utilities::SaveLoadManager::kMaxFileBytes);
+        if (!file.ok()) {
+            std::cerr << "station save: cannot read " << args[1] << ": " << file.error << "\n";
+            return 1;
+        }
+        std::string problem;
+        const auto parsed = engine::parseOrderedJsonText(
+            std::string_view(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size()), problem);
+        if (!parsed) {
+            std::cerr << "station save: " << args[1] << ": " << problem << "\n";
             return 1;
         }
         SavedGameData d;
         try {
-            d = fromJson<SavedGameData>(json::parse(in), "record");
+            d = fromJson<SavedGameData>(*parsed, "record");
         } catch (const json::exception& e) {
-            std::cerr << "station save: " << args[1] << " is not valid JSON: " << e.what() << "\n";
+            std::cerr << "station save: " << args[1] << ": " << e.what() << "\n";
             return 1;
         } catch (const BadJson& e) {
             std::cerr << "station save: " << args[1] << ": " << e.what() << "\n";

@@ -1,7 +1,7 @@
 #include "station/SkinPalette.h"
 
-#include <nlohmann/json.hpp>
-
+#include "engine/JsonFieldReader.h"
+#include "engine/JsonText.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/SceneObject.h"
@@ -25,37 +25,42 @@ std::optional<engine::Colour> colourOf(const std::string& hex) {
     return engine::Colour::rgb(value);
 }
 
-bool readList(const nlohmann::json& root, const char* key, std::vector<engine::Colour>& out) {
-    auto it = root.find(key);
-    if (it == root.end() || !it->is_array()) {
-        engine::Log::error(std::string("skins.json: \"") + key + "\" must be a list of colours");
-        return false;
-    }
-    for (std::size_t i = 0; i < it->size(); ++i) {
-        const auto& entry = (*it)[i];
-        auto colour = entry.is_string() ? colourOf(entry.get<std::string>()) : std::nullopt;
-        if (!colour) {
-            engine::Log::error(std::string("skins.json: \"") + key + "\" entry " + std::to_string(i) +
-                               " is not a colour like \"#a0b1c2\"");
-            return false;
-        }
+// Each list is required; every entry a colour "#rrggbb". A fault is said
+// in the words of every authored file (engine/JsonFault.h).
+void readList(engine::JsonFieldReader& in, const char* key, std::vector<engine::Colour>& out) {
+    std::vector<std::string> texts;
+    if (!in.read(key, texts)) in.fail(key, engine::jsonwords::kMissing);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const auto colour = colourOf(texts[i]);
+        if (!colour)
+            in.fail(std::string(key) + "/" + std::to_string(i),
+                    "\"" + texts[i] + "\" is not a colour like \"#a0b1c2\"");
         out.push_back(*colour);
     }
-    return true;
 }
 
 }  // namespace
 
 std::optional<SkinColours> SkinColours::parse(std::string_view text) {
-    const auto root = nlohmann::json::parse(text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
-        engine::Log::error("skins.json: not a JSON object");
+    std::string problem;
+    const auto root = engine::parseJsonText(text, problem);
+    if (!root) {
+        engine::Log::error("skins.json: " + problem);
         return std::nullopt;
     }
+    const engine::JsonFieldReader::File file{"skins.json", {}, nullptr};
     SkinColours palette;
-    if (!readList(root, "passengers", palette.passengers) || !readList(root, "cars", palette.cars) ||
-        !readList(root, "vehicleStages", palette.vehicleStages))
+    try {
+        engine::JsonFieldReader in(file, *root);
+        if (!root->is_object()) in.fail("", engine::jsonwords::expected("an object", *root));
+        readList(in, "passengers", palette.passengers);
+        readList(in, "cars", palette.cars);
+        readList(in, "vehicleStages", palette.vehicleStages);
+        in.checkAllRead();
+    } catch (const engine::JsonFault& fault) {
+        engine::Log::error(fault.what());
         return std::nullopt;
+    }
     return palette;
 }
 

@@ -60,16 +60,18 @@ TEST(SaveCommand, BadInputIsRefusedWithAReason) {
     const auto in = (dir.path() / "in.json").string();
     const auto out = (dir.path() / "out.binary").string();
     struct Case {
-        const char* json;
+        std::string json;
         int code;
         const char* message;
     } cases[] = {
-        {"{\"buildDomains\": ", 1, "is not valid JSON"},
+        {"{\"buildDomains\": ", 1, "in.json: not valid JSON: "},
+        {"{\"buildDomains\": " + std::string(200000, '[') + std::string(200000, ']') + "}", 1,
+         "in.json: nested deeper than 128 levels"},
         {"[]", 1, "record is not an object"},
         {"{\"buildDomains\": null}", 1, "record.facilities is missing"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.json);
+        SCOPED_TRACE(c.json.substr(0, 40));
         writeText(in, c.json);
         const CliRun r = station("save from-json " + in + " " + out);
         EXPECT_EQ(r.code, c.code);

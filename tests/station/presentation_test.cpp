@@ -131,12 +131,19 @@ TEST_F(Presentation, ThePaletteReadsColoursAndRefusesDamagedOnes) {
         const char* text;
         const char* error;
     };
-    for (const Case c : {Case{"[1, 2]", "not a JSON object"}, Case{"{", "not a JSON object"},
-                         Case{R"({"passengers": [], "cars": []})", "\"vehicleStages\" must be a list"},
-                         Case{R"({"passengers": ["#12345"], "cars": [], "vehicleStages": []})", "entry 0"},
-                         Case{R"({"passengers": ["#1234zz"], "cars": [], "vehicleStages": []})", "entry 0"},
-                         Case{R"({"passengers": [7], "cars": [], "vehicleStages": []})", "entry 0"}}) {
-        SCOPED_TRACE(c.text);
+    const std::string deep = R"({"passengers": )" + std::string(200000, '[') + std::string(200000, ']') + "}";
+    for (const Case c :
+         {Case{"[1, 2]", "skins.json: expected an object, found an array"}, Case{"{", "skins.json: not valid JSON: "},
+          Case{deep.c_str(), "skins.json: nested deeper than 128 levels"},
+          Case{R"({"passengers": [], "cars": []})", "skins.json: /vehicleStages: missing"},
+          Case{R"({"passengers": [], "cars": {}, "vehicleStages": []})", "/cars: expected an array, found an object"},
+          Case{R"({"passengers": ["#12345"], "cars": [], "vehicleStages": []})",
+               "/passengers/0: \"#12345\" is not a colour"},
+          Case{R"({"passengers": ["#1234zz"], "cars": [], "vehicleStages": []})", "/passengers/0: \"#1234zz\""},
+          Case{R"({"passengers": [7], "cars": [], "vehicleStages": []})",
+               "/passengers/0: expected a string, found a whole number"},
+          Case{R"({"passengers": [], "cars": [], "vehicleStages": [], "trucks": []})", "/trucks: unknown field"}}) {
+        SCOPED_TRACE(std::string(c.text).substr(0, 60));
         engine::Log::Capture log;
         EXPECT_FALSE(SkinColours::parse(c.text));
         EXPECT_TRUE(log.containsError(c.error));

@@ -121,6 +121,10 @@ TEST_F(LoaderTest, BrokenFilesAreRefusedWholeNamingTheFileAndThePlace) {
     };
     const Case cases[] = {
         {"not JSON", "{\"canvas\": ", "broken.json: not valid JSON: "},
+        {"nested too deep to build",
+         file(R"({"name": "A", "rect": {"anchor": [0, 0], "size": [1, 1]}, "components": [{"kind": "Text", "text": )" +
+              std::string(200000, '[') + std::string(200000, ']') + "}]}"),
+         "broken.json: nested deeper than 128 levels"},
         {"unknown widget kind",
          file(R"({"name": "A", "rect": {"anchor": [0, 0], "size": [1, 1]}, "components": [{"kind": "Slider"}]})"),
          "broken.json: /widgets/1/components/0/kind: unknown component kind \"Slider\""},
