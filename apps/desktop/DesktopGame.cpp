@@ -22,6 +22,7 @@
 #include "UiPainter.h"
 #include "UiRaster.h"
 #include "content/TextManager.h"
+#include "content/UiNames.h"
 #include "economy/Global.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
@@ -35,6 +36,7 @@
 #include "screens/ScreenEvents.h"
 #include "screens/ScreenWidgetKinds.h"
 #include "station/StationScene.h"
+#include "ui/PopupQueue.h"
 #include "ui/UserInterface.h"
 
 namespace desktop {
@@ -335,10 +337,24 @@ struct DesktopGame::Impl {
         session->frame(seconds);
         if (!options.screen.empty() && !screenOpened) {  // --screen: once everything has started
             screenOpened = true;
-            ui::UserInterface::get().events().send(PassengerOrvellan::OpeningEvent(options.screen));
+            openScreen();
         }
         smooth(figures.gameMs, msSince(start) - drawnMs);
         if (show) smooth(figures.drawMs, drawnMs);
+    }
+
+    // --screen: the screen's event, or the popup shown by its name; the
+    // time-limited popup needs a running task, so one is started for it.
+    void openScreen() {
+        const std::string_view popup = PassengerOrvellan::OpeningPopup(options.screen);
+        if (popup.empty()) {
+            ui::UserInterface::get().events().send(PassengerOrvellan::OpeningEvent(options.screen));
+            return;
+        }
+        auto& progress = GameDataManager::instance();
+        if (popup == PassengerOrvellan::UiNames::Popup::TimeLimited && progress.Domain().timeLimited.id == 0)
+            progress.StartTimeLimitedTask();
+        ui::PopupQueue::canvas(PassengerOrvellan::UiNames::Popup::Canvas).Show(popup);
     }
 
     // The renderer's call, in the frame's last phase.

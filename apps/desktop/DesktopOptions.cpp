@@ -14,7 +14,9 @@ const char* const kDesktopUsage =
     "                       [--screenshot FILE [--frames N]] [--screen NAME] [--where FILE] [--shots DIR]\n"
     "                       [--sdl-interface]\n"
     "  --lang CODE   a string table: en, es, ru, ko, pt-rBR, cn, zh-rTW (default: the device's language)\n"
-    "  --screen NAME open a screen: LvUpFacilityView, LvUpBuildingView, FacilityView, LvUpParkChildView\n"
+    "  --screen NAME open a screen: LvUpFacilityView, LvUpBuildingView, FacilityView, LvUpParkChildView,\n"
+    "                MainMenu, Task, Management, Popup_Offlinenew, Popup_TimeLimited (a time-limited task is\n"
+    "                started for it when none runs)\n"
     "  --where FILE  write where a player would tap (buttons, facilities, halls) twice a second\n"
     "                (with --screenshot, once, for the picture kept)\n"
     "  --shots DIR   F12 writes the picture as DIR/shot-NNN.png\n"
@@ -69,7 +71,8 @@ std::optional<DesktopOptions> parseDesktopOptions(const std::vector<std::string>
             if (!value(o.screenshot)) return std::nullopt;
         } else if (a == "--screen") {
             if (!value(o.screen)) return std::nullopt;
-            if (PassengerOrvellan::OpeningEvent(o.screen).empty()) {
+            if (PassengerOrvellan::OpeningEvent(o.screen).empty() &&
+                PassengerOrvellan::OpeningPopup(o.screen).empty()) {
                 error = "unknown screen \"" + o.screen + "\" (" + std::string(PassengerOrvellan::ScreenNames()) + ")";
                 return std::nullopt;
             }

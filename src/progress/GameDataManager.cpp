@@ -319,6 +319,8 @@ void GameDataManager::OnPauseChanged(bool paused) {
 
 void GameDataManager::ResumeFromOffline() {
     std::int64_t t = now();
+    // A record that never left (a new player) was away for nothing.
+    if (_domain.offLineSecond == 0) OfflineInterval = 0;
     if (_domain.offLineSecond != 0) {
         OfflineInterval = t - _domain.offLineSecond;
         if (OfflineInterval < 0) {

@@ -13,7 +13,11 @@ constexpr Opening kOpenings[] = {
     {"LvUpBuildingView", UiNames::Event::GoToLvUpBuilding},
     {"FacilityView", UiNames::Event::GoToFacility},
     {"LvUpParkChildView", UiNames::Event::GoToPark},
+    {"MainMenu", UiNames::Event::GoToMainMenu},
+    {"Task", UiNames::Event::GoToTask},
+    {"Management", UiNames::Event::GoToFacility},
 };
+constexpr std::string_view kPopups[] = {UiNames::Popup::Offlinenew, UiNames::Popup::TimeLimited, UiNames::Popup::Info};
 }  // namespace
 
 std::string_view OpeningEvent(std::string_view screenName) {
@@ -22,6 +26,15 @@ std::string_view OpeningEvent(std::string_view screenName) {
     return {};
 }
 
-std::string_view ScreenNames() { return "LvUpFacilityView, LvUpBuildingView, FacilityView, LvUpParkChildView"; }
+std::string_view OpeningPopup(std::string_view screenName) {
+    for (std::string_view p : kPopups)
+        if (p == screenName) return p;
+    return {};
+}
+
+std::string_view ScreenNames() {
+    return "LvUpFacilityView, LvUpBuildingView, FacilityView, LvUpParkChildView, MainMenu, Task, Management, "
+           "Popup_Offlinenew, Popup_TimeLimited, Popup_Info";
+}
 
 }  // namespace PassengerOrvellan

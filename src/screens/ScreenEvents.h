@@ -1,4 +1,4 @@
-// The game event that opens each upgrade screen, by the screen's name
+// The game event that opens each screen, or the popup, by the screen's name
 // (what a front end's --screen NAME asks for).
 #pragma once
 
@@ -8,7 +8,9 @@ namespace PassengerOrvellan {
 
 // "GoTo LvUpFacility" for "LvUpFacilityView", ...; empty for a name that is not a screen.
 std::string_view OpeningEvent(std::string_view screenName);
-// The names OpeningEvent knows, for a usage line: "LvUpFacilityView, ...".
+// The popup of that name when it is one a front end may open on its own, else empty.
+std::string_view OpeningPopup(std::string_view screenName);
+// The names OpeningEvent and OpeningPopup know, for a usage line: "LvUpFacilityView, ...".
 std::string_view ScreenNames();
 
 }  // namespace PassengerOrvellan

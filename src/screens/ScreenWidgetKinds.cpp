@@ -15,6 +15,8 @@
 #include "screens/NewFacilityItem.h"
 #include "screens/ParkLvUpItem.h"
 #include "screens/Popup_Info.h"
+#include "screens/Popup_Offlinenew.h"
+#include "screens/Popup_TimeLimited.h"
 #include "screens/TaskItem.h"
 #include "screens/TaskView.h"
 #include "screens/TopView.h"
@@ -168,6 +170,25 @@ void AddScreenWidgetKinds(engine::ComponentRegistry& kinds) {
                 field("awardText", &C17::awardText), field("valueText", &C17::valueText),
                 field("awardImg1", &C17::awardImg1), field("awardImg2", &C17::awardImg2),
                 field("valuePro", &C17::valuePro), field("button", &C17::button));
+    });
+    using C18 = Popup_Offlinenew;
+    kinds.add<C18>("Popup_Offlinenew", [](C18&, FieldReader& in) {
+        widgets(in, field("offLineMoneyText", &C18::offLineMoneyText), field("desText", &C18::desText),
+                field("desTimeText", &C18::desTimeText), field("longestText", &C18::longestText),
+                field("doubleCoinTxt", &C18::doubleCoinTxt), field("tripleCoinTxt", &C18::tripleCoinTxt),
+                field("maxOfflineTxt", &C18::maxOfflineTxt), field("hourTxt", &C18::hourTxt),
+                field("offlineTxt", &C18::offlineTxt), field("AdGetButton", &C18::AdGetButton),
+                field("DiamondButton", &C18::DiamondButton), field("hireButton", &C18::hireButton),
+                field("continueBtn", &C18::continueBtn), field("closeButton", &C18::closeButton),
+                field("progressor", &C18::progressor));
+    });
+    using C19 = Popup_TimeLimited;
+    kinds.add<C19>("Popup_TimeLimited", [](C19&, FieldReader& in) {
+        widgets(in, field("TimeText", &C19::TimeText), field("TaskText", &C19::TaskText),
+                field("AwardText", &C19::AwardText), field("Progressor", &C19::Progressor),
+                field("AwardImage1", &C19::AwardImage1), field("AwardImage2", &C19::AwardImage2),
+                field("GetAwardBtn", &C19::GetAwardBtn), field("AdAwardBtn", &C19::AdAwardBtn),
+                field("closeButton", &C19::closeButton));
     });
 }
 

@@ -16,6 +16,7 @@
 
 #include "platform/NativePort.h"
 #include "services/AdNetwork.h"
+#include "services/RewardAdCallBack.h"
 #include "util/Singleton.h"
 
 namespace PassengerOrvellan {
@@ -35,6 +36,20 @@ public:
     // Tells the ad network that the application was paused (true) or resumed.
     void OnPauseChanged(bool paused);
 
+    // --- Rewarded videos -------------------------------------------------------------------
+    // A video can be shown now (never with the stand-in network).
+    bool isRewardLoaded() const { return network_->rewardedVideoReady(); }
+    // Shows a video for the callback, which hears how it went on a later
+    // frame; without a video nothing happens (the callback is still kept).
+    void ShowRewardAd(RewardAdCallBack* callback);
+    // A callback about to go away is forgotten, so a late answer reaches nobody.
+    void ForgetRewardCallback(const RewardAdCallBack* callback);
+    // The network's answers, passed to the callback that asked.
+    void RewardVideoStarted();
+    void RewardVideoClicked();
+    void RewardVideoWatched(int plf);
+    void RewardVideoFailed(int opt, int errorCode, int plf);
+
     // The native part's calls (delivered by name to this component's object).
     bool onMessage(std::string_view method, std::string_view argument) override;
     void nativeToGame(std::string_view message) override;
@@ -45,6 +60,7 @@ public:
 
 private:
     std::shared_ptr<AdNetwork> network_ = std::make_shared<NoAdNetwork>();
+    RewardAdCallBack* _callback = nullptr;
 };
 
 }  // namespace PassengerOrvellan

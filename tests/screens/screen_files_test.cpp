@@ -67,7 +67,7 @@ TEST_F(ScreenFiles, TheShippedScreensLoadWithEveryScreenComponent) {
     ASSERT_TRUE(result.ok()) << result.errors.front();
     for (std::string_view name : UiNames::View::All)
         EXPECT_NE(ui::UserInterface::get().views().find(UiNames::View::Transport, name), nullptr) << name;
-    for (std::string_view popup : {UiNames::Popup::Info})
+    for (std::string_view popup : {UiNames::Popup::Info, UiNames::Popup::Offlinenew, UiNames::Popup::TimeLimited})
         EXPECT_NE(ui::UserInterface::get().views().find(UiNames::View::Popup, popup), nullptr) << popup;
 }
 

@@ -1,0 +1,235 @@
+// The offline earnings popup and the time-limited task popup over the shipped
+// files, played as a player would: coming back after an absence, choosing how
+// to collect, watching a video through a stand-in ad network, and a
+// time-limited task started, shown, finished, paid and ended.
+#include "ScreensFixture.h"
+#include "content/GameConfigManager.h"
+#include "economy/Global.h"
+#include "screens/MainMenuView.h"
+#include "screens/Popup_Offlinenew.h"
+#include "services/AdManager.h"
+#include "ui/PopupQueue.h"
+
+using namespace screenstest;
+
+namespace {
+
+// An ad network with a video whenever the test says so; what it was asked is kept.
+struct VideoNetwork final : AdNetwork {
+    bool ready = true;
+    int shown = 0;
+    void setPaused(bool) override {}
+    bool rewardedVideoReady() const override { return ready; }
+    bool showRewardedVideo() override {
+        ++shown;
+        return true;
+    }
+};
+
+class RewardPopups : public ScreensTest {
+protected:
+    void SetUp() override {
+        ScreensTest::SetUp();
+        ads = &engine::createObject("AdManager").addComponent<AdManager>();
+        ads->setNetwork(network);
+        // A station that earns: the bus hall raised a little.
+        setLevels(1, 12, 3, 3);
+    }
+    ui::PopupQueue& popups() { return ui::PopupQueue::canvas("MasterCanvas"); }
+    // The player comes back after this many seconds away.
+    void returnAfter(std::int64_t seconds) {
+        domain().offLineSecond = now - seconds;
+        gdm().OnPauseChanged(false);
+        frames(20);
+    }
+    BigInteger offered(std::int64_t countedSeconds) {
+        return gdm().GetTotalEarnTotalPerS() * BigInteger(countedSeconds) / BigInteger(2);
+    }
+
+    std::shared_ptr<VideoNetwork> network = std::make_shared<VideoNetwork>();
+    AdManager* ads = nullptr;
+};
+
+TEST_F(RewardPopups, AThreeHourAbsenceOffersTwoHoursOfHalfTheIncomeCollectedOneOfFourWays) {
+    const BigInteger base = offered(7200);
+    ASSERT_GT(base, BigInteger(0));
+    enum class Choice { Collect, Diamonds, Video, FailedVideo, Close };
+    const struct {
+        const char* name;
+        Choice choice;
+        int diamonds;
+        int multiplier;  // 0: nothing credited
+        int diamondsAfter;
+        bool stillOpen;
+    } cases[] = {
+        {"collect, once the button comes", Choice::Collect, 0, 1, 0, false},
+        {"doubled for 20 of 21 diamonds", Choice::Diamonds, 21, 2, 1, false},
+        {"exactly 20 diamonds: the double is disabled", Choice::Diamonds, 20, 0, 20, true},
+        {"tripled after a watched video", Choice::Video, 0, 3, 0, false},
+        {"a failed video credits nothing", Choice::FailedVideo, 0, 0, 0, true},
+        {"closed: the offer is forgone", Choice::Close, 0, 0, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        domain().currency.diamond = c.diamonds;
+        returnAfter(3 * 3600);
+        ASSERT_TRUE(popups().isVisible("Popup_Offlinenew"));
+        EXPECT_EQ(gdm().OfflineInterval, 7200);
+        EXPECT_EQ(text("Popup_Offlinenew/panel/Earned/Money"), Global::serializeNumber(base));
+        EXPECT_EQ(text("Popup_Offlinenew/panel/Choices/Diamond/Amount/Text"),
+                  Global::serializeNumber(base * BigInteger(2)));
+        EXPECT_FALSE(shown("Popup_Offlinenew/panel/Continue")) << "collect waits 3 s";
+        const BigInteger before = money();
+        switch (c.choice) {
+            case Choice::Collect:
+                frames(160);
+                tap("Popup_Offlinenew/panel/Continue");
+                break;
+            case Choice::Diamonds:
+                EXPECT_EQ(button("Popup_Offlinenew/panel/Choices/Diamond").interactable(), c.diamonds > 20);
+                tap("Popup_Offlinenew/panel/Choices/Diamond");
+                break;
+            case Choice::Video:
+            case Choice::FailedVideo:
+                tap("Popup_Offlinenew/panel/Choices/Ad");
+                EXPECT_EQ(money(), before) << "nothing before the video ends";
+                EXPECT_EQ(network->shown, 1) << "the video was asked for";
+                network->shown = 0;
+                if (c.choice == Choice::Video) {
+                    ads->RewardVideoWatched(2);
+                    ads->RewardVideoWatched(2);  // a late second answer finds the popup closed
+                } else {
+                    ads->RewardVideoFailed(1, 3, 2);
+                }
+                break;
+            case Choice::Close:
+                tap("Popup_Offlinenew/panel/Header/Close");
+                break;
+        }
+        frames(20);
+        EXPECT_EQ(money() - before, base * BigInteger(c.multiplier));
+        EXPECT_EQ(domain().currency.diamond, c.diamondsAfter);
+        EXPECT_EQ(popups().isVisible("Popup_Offlinenew"), c.stillOpen);
+        popups().Close("Popup_Offlinenew");
+        frames(20);
+    }
+}
+
+TEST_F(RewardPopups, TheVideoChoiceShowsOnlyWhileTheAdManagerHasAVideo) {
+    network->ready = false;
+    returnAfter(3 * 3600);
+    EXPECT_FALSE(shown("Popup_Offlinenew/panel/Choices/Ad"));
+    network->ready = true;
+    frames(2);
+    EXPECT_TRUE(shown("Popup_Offlinenew/panel/Choices/Ad"));
+    EXPECT_FALSE(shown("Popup_Offlinenew/panel/Hire")) << "the manager offer's popup is not in the game";
+}
+
+TEST_F(RewardPopups, WhatAnAbsenceOffers) {
+    const struct {
+        const char* name;
+        std::int64_t leftAt;  // seconds before now; negative: after now (the clock was moved back)
+        bool offered;
+        std::int64_t counted;
+    } cases[] = {
+        {"299 s: nothing", 299, false, 0},
+        {"300 s: 150 s of income", 300, true, 300},
+        {"the clock moved back: nothing, no money", -3600, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BigInteger before = money();
+        returnAfter(c.leftAt);
+        EXPECT_EQ(popups().isVisible("Popup_Offlinenew"), c.offered);
+        if (c.offered) {
+            EXPECT_EQ(text("Popup_Offlinenew/panel/Earned/Money"), Global::serializeNumber(offered(c.counted)));
+            frames(160);
+            tap("Popup_Offlinenew/panel/Continue");
+            frames(20);
+            EXPECT_EQ(money() - before, offered(c.counted));
+        } else {
+            EXPECT_EQ(money(), before) << "no money is minted";
+        }
+        popups().Close("Popup_Offlinenew");
+        frames(20);
+    }
+    // A new player who never left: a quit time of 0 offers nothing.
+    domain().offLineSecond = 0;
+    gdm().OnPauseChanged(false);
+    frames(20);
+    EXPECT_FALSE(popups().isAnyPopupVisible());
+    EXPECT_EQ(gdm().OfflineInterval, 0);
+}
+
+class TimeLimitedPopup : public RewardPopups {
+protected:
+    // Game time passes as the station's frames do.
+    void play(float seconds) { frames(static_cast<int>(seconds / kStep)); }
+    const Core::Utilities::TimeLimitedDomain& task() { return domain().timeLimited; }
+    void openFromBadge() {
+        frames(80);
+        engine::SceneObject* hud = engine::findObject("MainCanvas");
+        engine::SceneObject* badge = hud ? hud->findChild("MainMenu/TimeLimitedSlot/TimeLimited") : nullptr;
+        ASSERT_NE(badge, nullptr);
+        ASSERT_TRUE(badge->activeSelf()) << "the badge slid in";
+        badge->getComponent<ui::Button>()->click();
+        frames(20);
+        ASSERT_TRUE(popups().isVisible("Popup_TimeLimited"));
+    }
+    void finish() {
+        domain().timeLimited.value = GameConfigManager::instance().GetTimeLimitedTaskById(task().id).targetBase;
+    }
+};
+
+TEST_F(TimeLimitedPopup, ATaskStartsAfterItsIdleTimeIsShownFinishedPaidAndEnded) {
+    const struct {
+        const char* name;
+        bool video;
+        int multiplier;
+    } cases[] = {{"the plain claim", false, 1}, {"after a video: three times", true, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        play(170);
+        ASSERT_EQ(task().id, 0) << "the slot stays free for 180 s";
+        play(15);
+        ASSERT_NE(task().id, 0);
+        const auto config = GameConfigManager::instance().GetTimeLimitedTaskById(task().id);
+        openFromBadge();
+        EXPECT_FALSE(button("Popup_TimeLimited/panel/Claims/Get").interactable()) << "not finished yet";
+        EXPECT_FALSE(shown("Popup_TimeLimited/panel/Claims/AdGet"));
+        finish();
+        frames(2);
+        EXPECT_TRUE(button("Popup_TimeLimited/panel/Claims/Get").interactable());
+        EXPECT_TRUE(shown("Popup_TimeLimited/panel/Claims/AdGet"));
+        const int diamonds = domain().currency.diamond;
+        const BigInteger before = money();
+        if (c.video) {
+            tap("Popup_TimeLimited/panel/Claims/AdGet");
+            ads->RewardVideoWatched(1);
+        } else {
+            tap("Popup_TimeLimited/panel/Claims/Get");
+        }
+        frames(20);
+        const int award = config.awardBase * c.multiplier;
+        if (config.awardType == 1)
+            EXPECT_EQ(domain().currency.diamond - diamonds, award);
+        else
+            EXPECT_EQ(money() - before, BigInteger(award));
+        EXPECT_EQ(task().id, 0) << "the claim ends the task";
+        EXPECT_FALSE(popups().isAnyPopupVisible());
+    }
+}
+
+TEST_F(TimeLimitedPopup, AnUnfinishedTaskWhoseTimeRunsOutClosesItsPopupAndEnds) {
+    play(185);
+    ASSERT_NE(task().id, 0);
+    openFromBadge();
+    const float left = task().timeLeft;
+    ads->RewardVideoFailed(1, 3, 1);  // nothing was asked: nothing happens
+    play(left + 1.0f);
+    EXPECT_FALSE(popups().isVisible("Popup_TimeLimited")) << "the popup closed itself";
+    play(2);
+    EXPECT_EQ(task().id, 0) << "the badge slid away and ended it";
+}
+
+}  // namespace
