@@ -146,13 +146,8 @@ History parseHistory(std::string_view text, const std::string& origin) {
     return h;
 }
 
-History readHistory() {
-    if (state().storage == NativeStorage::Memory) {
-        History h;
-        h.purchases = state().purchasesInMemory;
-        return h;
-    }
-    const std::string path = DesktopNative::purchaseHistoryFile();
+// The history file at `path`, whatever the storage of the installed part.
+History readHistoryFile(const std::string& path) {
     const RegularFile file = RegularFile::read(path, kMaxHistoryBytes);
     switch (file.status) {
         case RegularFile::Status::Missing:
@@ -175,6 +170,15 @@ History readHistory() {
             return h;
         }
     }
+}
+
+History readHistory() {
+    if (state().storage == NativeStorage::Memory) {
+        History h;
+        h.purchases = state().purchasesInMemory;
+        return h;
+    }
+    return readHistoryFile(DesktopNative::purchaseHistoryFile());
 }
 
 // The bought indexes, each once, in the order first bought.
@@ -417,16 +421,8 @@ std::string DesktopNative::purchaseHistoryFile() {
 std::vector<int> DesktopNative::purchaseHistory() { return indexesOf(readHistory()); }
 
 std::optional<std::vector<int>> DesktopNative::purchaseHistoryIn(const std::string& dataFolder) {
-    const std::string path = (fs::path(dataFolder) / kHistoryFile).string();
-    const RegularFile file = RegularFile::read(path, kMaxHistoryBytes);
-    if (file.status == RegularFile::Status::Missing) return std::vector<int>{};
-    if (file.status != RegularFile::Status::Read) {
-        engine::Log::error("==Tallowen==, the purchase history " + path + " cannot be read (" + file.error + ")");
-        return std::nullopt;
-    }
-    const History h =
-        parseHistory(std::string_view(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size()), path);
-    if (h.damaged) return std::nullopt;
+    const History h = readHistoryFile((fs::path(dataFolder) / kHistoryFile).string());
+    if (h.damaged || h.unusable) return std::nullopt;
     return indexesOf(h);
 }
 

@@ -6,6 +6,10 @@
 //                                             purchases written in the data folder
 //   DesktopNativePart(NativeStorage::Memory)  the headless runner and the tests: the
 //                                             same answers, nothing written
+//
+// The game never calls a native part directly: it calls the typed port of
+// NativePort.h, whose one adapter (JavaInteropPort.h) reaches the installed
+// part through the Java interop.
 #pragma once
 
 namespace platform {
