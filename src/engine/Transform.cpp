@@ -1,6 +1,7 @@
 #include "engine/Transform.h"
 
 #include <cmath>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/SceneObject.h"
@@ -10,6 +11,18 @@ namespace engine {
 namespace {
 const Transform* parentOf(const SceneObject* owner) {
     return owner && owner->parent() ? &owner->parent()->transform() : nullptr;
+}
+
+template <typename T>
+bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// Numbers the world values are worked out under: never the same twice, so a
+// parent freed and another made where it was cannot pass for it.
+std::uint64_t nextVersion() {
+    static std::uint64_t last = 0;
+    return ++last;
 }
 }  // namespace
 
@@ -43,30 +56,56 @@ glm::mat4 Transform::localMatrix() const {
     return glm::scale(m, localScale);
 }
 
-glm::mat4 Transform::worldMatrix() const {
+const Transform::WorldCache& Transform::world() const {
     const Transform* parent = parentOf(owner_);
-    return parent ? parent->worldMatrix() * localMatrix() : localMatrix();
+    const WorldCache* up = parent ? &parent->world() : nullptr;
+    const std::uint64_t parentVersion = up ? up->version : 0;
+    WorldCache& c = cache_;
+    if (c.version != 0 && c.parent == parent && c.parentVersion == parentVersion &&
+        sameBits(c.localPosition, localPosition) && sameBits(c.localRotation, localRotation) &&
+        sameBits(c.localScale, localScale))
+        return c;
+    c.world = up ? up->world * localMatrix() : localMatrix();
+    c.rotation = up ? up->rotation * localRotation : localRotation;
+    c.localPosition = localPosition;
+    c.localRotation = localRotation;
+    c.localScale = localScale;
+    c.parent = parent;
+    c.parentVersion = parentVersion;
+    c.version = nextVersion();
+    return c;
 }
+
+const glm::mat4& Transform::inverseWorld() const {
+    const WorldCache& c = world();
+    if (c.inverseOf != c.version) {
+        cache_.inverse = glm::inverse(c.world);
+        cache_.inverseOf = c.version;
+    }
+    return c.inverse;
+}
+
+glm::mat4 Transform::worldMatrix() const { return world().world; }
 
 glm::vec3 Transform::position() const {
     const Transform* parent = parentOf(owner_);
     if (!parent) return localPosition;
-    return glm::vec3(parent->worldMatrix() * glm::vec4(localPosition, 1.0f));
+    return glm::vec3(parent->world().world * glm::vec4(localPosition, 1.0f));
 }
 
 void Transform::setPosition(const glm::vec3& world) {
     const Transform* parent = parentOf(owner_);
-    localPosition = parent ? glm::vec3(glm::inverse(parent->worldMatrix()) * glm::vec4(world, 1.0f)) : world;
+    localPosition = parent ? glm::vec3(parent->inverseWorld() * glm::vec4(world, 1.0f)) : world;
 }
 
 glm::quat Transform::rotation() const {
     const Transform* parent = parentOf(owner_);
-    return parent ? parent->rotation() * localRotation : localRotation;
+    return parent ? parent->world().rotation * localRotation : localRotation;
 }
 
 void Transform::setRotation(const glm::quat& world) {
     const Transform* parent = parentOf(owner_);
-    localRotation = parent ? glm::inverse(parent->rotation()) * world : world;
+    localRotation = parent ? glm::inverse(parent->world().rotation) * world : world;
 }
 
 glm::vec3 Transform::lossyScale() const {

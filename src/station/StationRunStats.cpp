@@ -40,38 +40,47 @@ void StationRunStats::Attach() {
 
 bool StationRunStats::IsRuleGivenWait(const std::string& node) const { return ruleGivenWaits_.count(node) > 0; }
 
+template <class Registry>
+void StationRunStats::Watch(const Registry& entities, std::vector<Still>& kept, double gameSeconds) {
+    stillNext_.clear();
+    std::size_t k = 0;
+    for (const auto& entity : entities) {
+        while (k < kept.size() && kept[k].id < entity->id) ++k;  // gone since
+        const bool known = k < kept.size() && kept[k].id == entity->id;
+        if (!entity->agent) {
+            if (known) stillNext_.push_back(kept[k]);
+            continue;
+        }
+        const glm::vec3 at = entity->agent->m_position;
+        if (!known || glm::any(glm::greaterThan(glm::abs(at - kept[k].position), glm::vec3(0.01f)))) {
+            stillNext_.push_back({entity->id, at, gameSeconds});
+            continue;
+        }
+        Still s = kept[k];
+        const double still = gameSeconds - s.since;
+        const auto* node = entity->agent->currentNode;
+        const std::string& name = node ? node->name : kNowhere;
+        if (!s.atNode || s.node != node) {
+            s.node = node;
+            s.atNode = &standstillByNode[name];
+        }
+        *s.atNode = std::max(*s.atNode, still);
+        if (still > maxStandstillSeconds && !IsRuleGivenWait(name)) {
+            maxStandstillSeconds = still;
+            maxStandstillNode = name;
+        }
+        stillNext_.push_back(s);
+    }
+    kept.swap(stillNext_);
+}
+
 void StationRunStats::Observe(double gameSeconds, float step) {
     (void)step;
     AgentManager* manager = AgentManager::instance();
     if (!manager) return;
     maxPassengers = std::max(maxPassengers, static_cast<int>(manager->passagerEntities.size()));
-    const auto watch = [&](const Entities::SceneObjectEntity& entity) {
-        if (!entity.agent) return;
-        Still& s = still_[entity.id];
-        const glm::vec3 at = entity.agent->m_position;
-        if (!s.seen || glm::any(glm::greaterThan(glm::abs(at - s.position), glm::vec3(0.01f)))) {
-            s = {at, gameSeconds, true};
-            return;
-        }
-        const double still = gameSeconds - s.since;
-        const auto* node = entity.agent->currentNode;
-        const std::string& name = node ? node->name : kNowhere;
-        double& atNode = standstillByNode[name];
-        atNode = std::max(atNode, still);
-        if (still > maxStandstillSeconds && !IsRuleGivenWait(name)) {
-            maxStandstillSeconds = still;
-            maxStandstillNode = name;
-        }
-    };
-    for (const auto& e : manager->passagerEntities) watch(*e);
-    for (const auto& e : manager->transportEntities) watch(*e);
-    if (still_.size() > 4 * (manager->passagerEntities.size() + manager->transportEntities.size()) + 64) {
-        for (auto it = still_.begin(); it != still_.end();) {
-            const bool alive =
-                manager->passagerEntities.Contains(it->first) || manager->transportEntities.Contains(it->first);
-            it = alive ? std::next(it) : still_.erase(it);
-        }
-    }
+    Watch(manager->passagerEntities, stillPassengers_, gameSeconds);
+    Watch(manager->transportEntities, stillVehicles_, gameSeconds);
     while (gameSeconds + 1e-6 >= 60.0 * nextMinute_) timeline.push_back(Sample(nextMinute_++));
 }
 

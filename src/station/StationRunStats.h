@@ -8,7 +8,6 @@
 #include <map>
 #include <set>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -20,6 +19,9 @@ namespace PassengerOrvellan {
 
 namespace Objects {
 class Counter;
+}
+namespace VirtualNodes {
+class VirtualNode;
 }
 
 class StationRunStats {
@@ -62,18 +64,26 @@ public:
     static std::string StatusLine(const Minute& m);
 
 private:
+    // Where an agent last moved, and since when it has stood there; with the
+    // node it stood at when last looked at and that node's longest standstill.
     struct Still {
+        int id = 0;
         glm::vec3 position{0.0f};
         double since = 0;
-        bool seen = false;
+        const VirtualNodes::VirtualNode* node = nullptr;
+        double* atNode = nullptr;
     };
     Minute Sample(int minute) const;
+    // One registry's agents, in id order as it keeps them, against what was
+    // seen of them after the last frame (kept, in the same order).
+    template <class Registry>
+    void Watch(const Registry& entities, std::vector<Still>& kept, double gameSeconds);
 
     static inline const std::string kNowhere = "(no node)";
 
     std::vector<engine::ComponentRef<Objects::Counter>> counters_;
     std::set<std::string> ruleGivenWaits_;
-    std::unordered_map<int, Still> still_;  // by entity id
+    std::vector<Still> stillPassengers_, stillVehicles_, stillNext_;  // in id order
     int nextMinute_ = 1;
 };
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
@@ -348,6 +349,65 @@ TEST_F(LifeCycleTest, WorldPlacementGoesThroughRotatedAndScaledParents) {
     EXPECT_PRED2(near, child.transform().localPosition, before);
     EXPECT_NEAR(glm::dot(child.transform().localRotation, turn), 1.0f, 1e-5f);
     EXPECT_PRED2(near, child.transform().localScale, glm::vec3(2, 2, 2));
+}
+
+// The world values are kept between reads; whatever changes up the chain,
+// through a setter, a public field or a new parent, is seen at the next read,
+// with the same bits as a chain never read before.
+TEST_F(LifeCycleTest, WorldValuesFollowEveryChangeUpTheChain) {
+    struct Change {
+        const char* what;
+        std::function<void(SceneObject& root, SceneObject& middle, SceneObject& leaf)> apply;
+    } changes[] = {
+        {"the root's position field", [](auto& r, auto&, auto&) { r.transform().localPosition.x += 3.0f; }},
+        {"the middle's rotation field",
+         [](auto&, auto& m, auto&) { m.transform().localRotation = glm::angleAxis(0.7f, glm::vec3(0, 1, 0)); }},
+        {"the root's scale field", [](auto& r, auto&, auto&) { r.transform().localScale = {1, 3, 1}; }},
+        {"the leaf's world position", [](auto&, auto&, auto& l) { l.transform().setPosition({4, 5, 6}); }},
+        {"the middle's world rotation",
+         [](auto&, auto& m, auto&) { m.transform().setRotation(glm::angleAxis(-1.1f, glm::vec3(1, 0, 0))); }},
+        {"the leaf moved to the root, keeping its local values",
+         [](auto& r, auto&, auto& l) { l.setParent(&r, false); }},
+        {"the middle taken out of the root", [](auto&, auto& m, auto&) { m.setParent(nullptr, false); }},
+    };
+    for (const auto& change : changes) {
+        auto& root = engine::createObject("root");
+        auto& middle = engine::createObject("middle", &root);
+        auto& leaf = engine::createObject("leaf", &middle);
+        root.transform().localPosition = {5, 0, 1};
+        root.transform().localRotation = glm::angleAxis(0.4f, glm::normalize(glm::vec3(0, 1, 1)));
+        middle.transform().localPosition = {0, 2, 0};
+        middle.transform().localScale = {2, 2, 2};
+        leaf.transform().localPosition = {1, 0, 3};
+        (void)leaf.transform().worldMatrix();  // kept
+        (void)leaf.transform().rotation();
+        change.apply(root, middle, leaf);
+        // A twin chain read for the first time: the same values worked out anew.
+        std::vector<SceneObject*> chain;
+        for (SceneObject* o = leaf.parent(); o; o = o->parent()) chain.insert(chain.begin(), o);
+        std::vector<SceneObject*> twins;
+        SceneObject* twinParent = nullptr;
+        for (SceneObject* o : chain) {
+            auto& copy = engine::createObject("twin", twinParent);
+            copy.transform().localPosition = o->transform().localPosition;
+            copy.transform().localRotation = o->transform().localRotation;
+            copy.transform().localScale = o->transform().localScale;
+            twinParent = &copy;
+            twins.push_back(&copy);
+        }
+        auto& twinLeaf = engine::createObject("twin leaf", twinParent);
+        twinLeaf.transform().localPosition = leaf.transform().localPosition;
+        twinLeaf.transform().localRotation = leaf.transform().localRotation;
+        twinLeaf.transform().localScale = leaf.transform().localScale;
+        const glm::mat4 kept = leaf.transform().worldMatrix(), fresh = twinLeaf.transform().worldMatrix();
+        const glm::quat keptTurn = leaf.transform().rotation(), freshTurn = twinLeaf.transform().rotation();
+        EXPECT_EQ(std::memcmp(&kept, &fresh, sizeof kept), 0) << change.what;
+        EXPECT_EQ(std::memcmp(&keptTurn, &freshTurn, sizeof keptTurn), 0) << change.what;
+        EXPECT_EQ(leaf.transform().position(), twinLeaf.transform().position()) << change.what;
+        for (SceneObject* o : {&root, &middle, &leaf, &twinLeaf}) engine::destroy(o);
+        for (SceneObject* o : twins) engine::destroy(o);
+        frames(1);
+    }
 }
 
 TEST(EngineCurrent, NewestEngineIsCurrentAndTheFacadesNeedOne) {
