@@ -12,12 +12,6 @@
 
 namespace engine {
 
-namespace {
-// Depths closer to the camera plane than this count as this close, so a point
-// in the camera's own plane projects far off the view instead of dividing by 0.
-constexpr float kMinDepth = 1e-6f;
-}  // namespace
-
 Camera* Camera::main() {
     if (!Engine::exists()) return nullptr;
     for (Camera* c : Engine::current().scene().cameras())
@@ -51,12 +45,7 @@ glm::vec3 Camera::worldToCameraPoint(const glm::vec3& world) const {
     return glm::conjugate(t.rotation()) * (world - t.position());
 }
 
-glm::vec2 Camera::project(const glm::vec3& p) const {
-    float depth = p.z;
-    if (!orthographic && std::abs(depth) < kMinDepth) depth = depth < 0.0f ? -kMinDepth : kMinDepth;
-    const glm::vec2 half = halfSizeAt(depth);
-    return {0.5f + 0.5f * p.x / half.x, 0.5f + 0.5f * p.y / half.y};
-}
+glm::vec2 Camera::project(const glm::vec3& p) const { return viewFrame().project(p); }
 
 glm::vec3 Camera::worldToViewportPoint(const glm::vec3& world) const {
     const glm::vec3 p = worldToCameraPoint(world);
@@ -108,13 +97,21 @@ std::optional<RaycastHit> Camera::raycastFromScreen(const glm::vec2& screen) con
     return sceneObject().scene().physics().raycast(ray, farClipPlane - nearClipPlane);
 }
 
-bool Camera::isInView(const glm::vec3& world, float margin) const {
+bool Camera::isInView(const glm::vec3& world, float margin) const { return viewFrame().contains(world, margin); }
+
+ViewFrame Camera::viewFrame() const {
     const Transform& t = sceneObject().transform();
     const glm::quat rotation = t.rotation();
-    const glm::vec3 toPoint = world - t.position();
-    if (!(glm::dot(rotation * glm::vec3(0.0f, 0.0f, 1.0f), toPoint) > 0.0f)) return false;
-    const glm::vec2 v = project(glm::conjugate(rotation) * toPoint);
-    return v.x >= -margin && v.x <= 1.0f + margin && v.y >= -margin && v.y <= 1.0f + margin;
+    ViewFrame f;
+    f.everything = false;
+    f.position = t.position();
+    f.forward = rotation * glm::vec3(0.0f, 0.0f, 1.0f);
+    f.toCamera = glm::conjugate(rotation);
+    f.orthographic = orthographic;
+    f.orthographicSize = orthographicSize;
+    f.tanHalfFieldOfView = std::tan(glm::radians(fieldOfView) * 0.5f);
+    f.aspect = aspect();
+    return f;
 }
 
 glm::mat4 Camera::worldToCameraMatrix() const {

@@ -28,6 +28,7 @@
 #include "engine/Component.h"
 #include "engine/Ray.h"
 #include "engine/RaycastHit.h"
+#include "engine/ViewFrame.h"
 
 namespace engine {
 
@@ -69,6 +70,8 @@ public:
 
     // In front of the camera, with viewport x and y both in [-margin, 1 + margin].
     bool isInView(const glm::vec3& world, float margin) const;
+    // The same check for many points: the camera's placement and lens as they are now.
+    ViewFrame viewFrame() const;
 
     // Camera space of a world point, and the matrices of the view (for drawing).
     glm::vec3 worldToCameraPoint(const glm::vec3& world) const;

@@ -9,12 +9,18 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/ViewFrame.h"
+
 namespace engine {
 
 class ViewCheck {
 public:
     virtual ~ViewCheck() = default;
     virtual bool isInView(const glm::vec3& world, float margin) const = 0;
+    // This frame's check in the form that needs no call a point (ViewFrame.h),
+    // when this check has one; false leaves the frame as it is, and each point
+    // is then asked of isInView.
+    virtual bool frame(ViewFrame&) const { return false; }
 };
 
 // Through the current main camera. Without one nothing can be judged off
@@ -22,6 +28,7 @@ public:
 class MainCameraView final : public ViewCheck {
 public:
     bool isInView(const glm::vec3& world, float margin) const override;
+    bool frame(ViewFrame& out) const override;
 
 private:
     mutable bool warned_ = false;
@@ -31,6 +38,10 @@ private:
 class EverythingInView final : public ViewCheck {
 public:
     bool isInView(const glm::vec3&, float) const override { return true; }
+    bool frame(ViewFrame& out) const override {
+        out = ViewFrame{};
+        return true;
+    }
 };
 
 // The running engine's view check.

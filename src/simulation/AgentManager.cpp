@@ -269,6 +269,7 @@ void AgentManager::Step(double time, float deltaTime) {
     tick.time = time;
     tick.deltaTime = deltaTime;
     tick.view = &engine::Engine::current().viewCheck();
+    tick.TakeViewFrame();
     tick.guideRunning = guideRunning;
     for (auto& entity : nodeEntities) entity->node->Tick();
     TickAgents(tick, false);

@@ -3,9 +3,7 @@
 // The agent manager fills it once per frame.
 #pragma once
 
-namespace engine {
-class ViewCheck;
-}
+#include "engine/ViewCheck.h"
 
 namespace PassengerOrvellan::VirtualNodes {
 
@@ -14,6 +12,15 @@ struct AgentTick {
     float deltaTime = 0.0f;                   // the frame's scaled step
     const engine::ViewCheck* view = nullptr;  // null: everything is on screen
     bool guideRunning = false;                // the forced tutorial runs (vehicles stop longer)
+    // The view check taken once for the tick, when it has that form.
+    engine::ViewFrame viewFrame;
+    bool hasViewFrame = false;
+
+    // Takes the view check's frame (call once view is set).
+    void TakeViewFrame() { hasViewFrame = !view || view->frame(viewFrame); }
+    bool InView(const glm::vec3& point, float margin) const {
+        return hasViewFrame ? viewFrame.contains(point, margin) : !view || view->isInView(point, margin);
+    }
 };
 
 }  // namespace PassengerOrvellan::VirtualNodes

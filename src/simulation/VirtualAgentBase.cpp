@@ -124,7 +124,7 @@ void VirtualNode::VirtualAgentBase::Tick(const AgentTick& tick) {
     // 1-2
     m_position = t->position();
     m_bounds.center = m_position;
-    m_isInView = !tick.view || tick.view->isInView(m_position, kInViewMargin);
+    m_isInView = tick.InView(m_position, kInViewMargin);
     // 3-5
     if (m_startTimeMark == 0.0) {
         m_startTimeMark = tick.time;

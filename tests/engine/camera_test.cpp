@@ -191,6 +191,9 @@ TEST_F(CameraTest, InViewNeedsThePointInFrontAndInsideTheMargin) {
         camera->orthographic = c.orthographic;
         EXPECT_EQ(camera->isInView(c.world, c.margin), c.inView);
         EXPECT_EQ(engine::isInView(c.world, c.margin), c.inView) << "the engine's seam asks the main camera";
+        engine::ViewFrame frame;
+        ASSERT_TRUE(engine().viewCheck().frame(frame));
+        EXPECT_EQ(frame.contains(c.world, c.margin), c.inView) << "the seam's frame, taken once for many points";
     }
 }
 
@@ -204,6 +207,9 @@ TEST_F(CameraTest, TheSeamCanBeReplacedAndWorksWithoutACamera) {
     engine::Log::Capture log;
     EXPECT_TRUE(engine::isInView({0, 0, -10}, 0.0f));
     EXPECT_TRUE(engine::isInView({0, 0, -20}, 0.0f));
+    engine::ViewFrame frame;
+    ASSERT_TRUE(engine().viewCheck().frame(frame));
+    EXPECT_TRUE(frame.contains({0, 0, -10}, 0.0f)) << "the frame of no camera holds everything";
     ASSERT_EQ(log.lines().size(), 1u) << "said once";
     EXPECT_TRUE(log.containsError("there is no main camera"));
 }

@@ -362,8 +362,14 @@ TEST_F(LifeCycleTest, WorldValuesFollowEveryChangeUpTheChain) {
         {"the root's position field", [](auto& r, auto&, auto&) { r.transform().localPosition.x += 3.0f; }},
         {"the middle's rotation field",
          [](auto&, auto& m, auto&) { m.transform().localRotation = glm::angleAxis(0.7f, glm::vec3(0, 1, 0)); }},
-        {"the root's scale field", [](auto& r, auto&, auto&) { r.transform().localScale = {1, 3, 1}; }},
-        {"the leaf's world position", [](auto&, auto&, auto& l) { l.transform().setPosition({4, 5, 6}); }},
+        {"the root's scale field",
+         [](auto& r, auto&, auto&) {
+             r.transform().localScale = {1, 3, 1};
+         }},
+        {"the leaf's world position",
+         [](auto&, auto&, auto& l) {
+             l.transform().setPosition({4, 5, 6});
+         }},
         {"the middle's world rotation",
          [](auto&, auto& m, auto&) { m.transform().setRotation(glm::angleAxis(-1.1f, glm::vec3(1, 0, 0))); }},
         {"the leaf moved to the root, keeping its local values",
