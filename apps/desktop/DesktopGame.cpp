@@ -64,10 +64,11 @@ constexpr SDL_Color kFloor{0xE4, 0xDF, 0xD3, 0xFF};
 // A smoothed figure for the overlay: moves a tenth of the way each frame.
 void smooth(float& into, float value) { into = into == 0 ? value : into + (value - into) * 0.1f; }
 
-std::string tableCode() {
+std::string_view currentTableCode() {
     const std::string& resource = PassengerOrvellan::TextManager::instance().resourceName();
-    return resource.substr(resource.find('_') + 1);
+    return std::string_view(resource).substr(resource.find('_') + 1);
 }
+std::string tableCode() { return std::string(currentTableCode()); }
 
 }  // namespace
 
@@ -102,6 +103,7 @@ struct DesktopGame::Impl {
     bool overlay = false;
     bool minimised = false;
     bool imguiReady = false;
+    bool sdlFontTexture = false;  // SDL's texture of the font atlas is made (useSdlFontTexture)
     float drawnMs = 0;
     std::unique_ptr<TapTargets> tapTargets;  // --where
     bool shotAsked = false;                  // F12 with --shots: the next drawn picture is written
@@ -173,14 +175,33 @@ struct DesktopGame::Impl {
     void rebuildFonts() {
         std::string error;
         if (!fonts.build(tableCode(), pictureScale(), error)) engine::Log::error("desktop: " + error);
+        // Our fill reads the atlas's alpha; SDL's texture of it (four bytes a
+        // texel, and ImGui's RGBA copy it is made from) is made only once SDL
+        // draws the interface.
         ImGui_ImplSDLRenderer_DestroyFontsTexture();
-        ImGui_ImplSDLRenderer_CreateFontsTexture();
+        sdlFontTexture = false;
         ImGuiIO& io = ImGui::GetIO();
         unsigned char* atlas = nullptr;
         int atlasWidth = 0, atlasHeight = 0;
-        io.Fonts->GetTexDataAsRGBA32(&atlas, &atlasWidth, &atlasHeight);
+        io.Fonts->GetTexDataAsAlpha8(&atlas, &atlasWidth, &atlasHeight);
         uiRaster.setAtlas(atlas, atlasWidth, atlasHeight, io.Fonts->TexID, io.Fonts->TexUvWhitePixel);
+        io.Fonts->ClearTexData();  // copied; built again from the fonts should SDL's texture be wanted
         figures.glyphs = fonts.glyphs;
+    }
+
+    // SDL's texture of the font atlas, made the first time SDL draws the
+    // interface; commands already recorded for this frame are pointed at it.
+    void useSdlFontTexture(ImDrawData* data) {
+        if (sdlFontTexture) return;
+        const ImTextureID before = ImGui::GetIO().Fonts->TexID;
+        ImGui_ImplSDLRenderer_CreateFontsTexture();
+        sdlFontTexture = true;
+        const ImTextureID now = ImGui::GetIO().Fonts->TexID;
+        uiRaster.setAtlasId(now);
+        if (!data) return;
+        for (int n = 0; n < data->CmdListsCount; ++n)
+            for (ImDrawCmd& cmd : data->CmdLists[n]->CmdBuffer)
+                if (cmd.TextureId == before) cmd.TextureId = now;
     }
 
     // The window's events of this frame; false when the player closed the
@@ -223,7 +244,8 @@ struct DesktopGame::Impl {
         SDL_Renderer* r = window->renderer();
         int w = 0, h = 0;
         window->pixelSize(w, h);
-        if (std::fabs(static_cast<float>(h) / 720.0f - fonts.scale) > 0.05f) rebuildFonts();
+        if (std::fabs(static_cast<float>(h) / 720.0f - fonts.scale) > 0.05f || fonts.code != currentTableCode())
+            rebuildFonts();
         figures.pixelWidth = w;
         figures.pixelHeight = h;
 
@@ -239,7 +261,7 @@ struct DesktopGame::Impl {
         phases.tessellate = lap(t);
         drawStation(w, h, t);
 
-        ImGui_ImplSDLRenderer_NewFrame();
+        if (!ownInterfaceFill) useSdlFontTexture(nullptr);
         ImGui_ImplSDL2_NewFrame();
         ImGuiIO& io = ImGui::GetIO();
         // The picture is drawn in pixels; the mouse arrives in window points.
@@ -276,6 +298,7 @@ struct DesktopGame::Impl {
             showStation(t);
             if (ours) return;
         }
+        useSdlFontTexture(&data);
         ImGui_ImplSDLRenderer_RenderDrawData(&data);
         SDL_RenderFlush(r);  // the renderer batches its work: make it draw now, so drawing is timed honestly
         phases.interface += lap(t);

@@ -1,8 +1,15 @@
 #include "FontSet.h"
 
+#include <fcntl.h>
 #include <imgui.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <vector>
 
 #include "content/TextManager.h"
 
@@ -23,12 +30,63 @@ int faceFor(const std::string& tableCode) {
 
 void addUtf8(ImFontGlyphRangesBuilder& builder, const std::string& text) { builder.AddText(text.c_str()); }
 
+// A font file's bytes, mapped once for the whole run and shared by every size
+// made from it: the atlas reads only the tables and glyphs it needs, so a
+// 20 MB collection costs the pages of one face's glyphs in use. Where the file
+// cannot be mapped it is read whole, still once.
+struct FontFile {
+    void* data = nullptr;
+    int size = 0;
+    std::vector<char> read;  // the bytes, when not mapped
+};
+
+const FontFile* fontFile(const char* path) {
+    static std::map<std::string, FontFile> files;  // for the whole run: the atlas keeps pointers into them
+    auto [it, added] = files.try_emplace(path);
+    FontFile& f = it->second;
+    if (!added) return f.data ? &f : nullptr;
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && st.st_size > 0 && st.st_size < (1LL << 31)) {
+        void* mapped = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (mapped != MAP_FAILED) {
+            f.data = mapped;
+            f.size = static_cast<int>(st.st_size);
+        }
+    }
+    if (fd >= 0) ::close(fd);
+    if (!f.data) {
+        std::ifstream in(path, std::ios::binary);
+        f.read.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (!f.read.empty()) {
+            f.data = f.read.data();
+            f.size = static_cast<int>(f.read.size());
+        }
+    }
+    return f.data ? &f : nullptr;
+}
+
+// A size of a font file: the atlas borrows the shared bytes. Dear ImGui
+// copies the whole file for each size unless it is told it owns the bytes;
+// it is told so while the font is added, and told otherwise at once, so it
+// never frees them.
+ImFont* addFont(ImFontAtlas& atlas, const char* path, float px, ImFontConfig config, const ImWchar* ranges) {
+    const FontFile* file = fontFile(path);
+    if (!file) return nullptr;
+    config.FontDataOwnedByAtlas = true;
+    ImFont* font = atlas.AddFontFromMemoryTTF(file->data, file->size, px, &config, ranges);
+    if (!atlas.ConfigData.empty() && atlas.ConfigData.back().FontData == file->data)
+        atlas.ConfigData.back().FontDataOwnedByAtlas = false;
+    return font;
+}
+
 }  // namespace
 
 bool FontSet::build(const std::string& tableCode, float scaleIn, std::string& error) {
     ImGuiIO& io = ImGui::GetIO();
     io.Fonts->Clear();
     scale = scaleIn;
+    code = tableCode;
     body = small = title = number = nullptr;
 
     for (const char* file : {kTextFontRegular, kTextFontBold, kIconFont}) {
@@ -39,19 +97,17 @@ bool FontSet::build(const std::string& tableCode, float scaleIn, std::string& er
         }
     }
 
-    // Every character of every string table, so a language switch never shows
-    // a missing glyph, plus what the game writes itself (numbers, units, signs).
+    // Every character of the language's string table, plus what the game
+    // writes itself (numbers, units, signs); a language switch builds the
+    // atlas again (DesktopGame), so it never shows a missing glyph.
     ImFontGlyphRangesBuilder builder;
     builder.AddRanges(io.Fonts->GetGlyphRangesDefault());
-    for (std::string_view code : PassengerOrvellan::TextManager::kTableCodes) {
-        try {
-            for (const auto& [key, text] : PassengerOrvellan::TextManager::ReadTable("strings_" + std::string(code))) {
-                addUtf8(builder, text);
-            }
-        } catch (const std::exception&) {
-            // A damaged table stops the game before this; one that cannot be
-            // read here only costs its glyphs.
-        }
+    try {
+        for (const auto& [key, text] : PassengerOrvellan::TextManager::ReadTable("strings_" + tableCode))
+            addUtf8(builder, text);
+    } catch (const std::exception&) {
+        // A damaged table stops the game before this; one that cannot be
+        // read here only costs its glyphs.
     }
     addUtf8(builder, "0123456789.,:+-x/ KMBTabcdefghijklmnopqrstuvwxyz×");
     static ImVector<ImWchar> ranges;  // must outlive the atlas build
@@ -67,13 +123,13 @@ bool FontSet::build(const std::string& tableCode, float scaleIn, std::string& er
         config.OversampleH = 1;
         config.OversampleV = 1;
         config.PixelSnapH = true;
-        ImFont* font = io.Fonts->AddFontFromFileTTF(file, px * scale, &config, ranges.Data);
-        if (icons) {
+        ImFont* font = addFont(*io.Fonts, file, px * scale, config, ranges.Data);
+        if (font && icons) {
             ImFontConfig merge;
             merge.MergeMode = true;
             merge.PixelSnapH = true;
             merge.GlyphMinAdvanceX = px * scale;
-            io.Fonts->AddFontFromFileTTF(kIconFont, px * scale * 0.9f, &merge, iconRanges);
+            addFont(*io.Fonts, kIconFont, px * scale * 0.9f, merge, iconRanges);
         }
         return font;
     };
@@ -82,7 +138,7 @@ bool FontSet::build(const std::string& tableCode, float scaleIn, std::string& er
     title = add(kTextFontBold, 32.0f, true);
     number = add(kTextFontBold, 26.0f, true);
     io.FontDefault = body;
-    if (!io.Fonts->Build()) {
+    if (!body || !small || !title || !number || !io.Fonts->Build()) {
         error = "the font atlas could not be built";
         io.Fonts->Clear();
         body = small = title = number = io.Fonts->AddFontDefault();

@@ -2,7 +2,8 @@
 // Cyrillic, Chinese and Korean in one family; the face picked by the
 // language, so Chinese, Taiwanese and Korean texts get their own glyph shapes)
 // with Font Awesome's icons merged in. The atlas holds only the glyphs the
-// string tables and the game's own texts use, so it stays small and quick to build.
+// language's string table and the game's own texts use, so it stays small and
+// quick to build; each font file is mapped once and shared by its sizes.
 #pragma once
 
 #include <string>
@@ -26,7 +27,8 @@ struct FontSet {
     ImFont* title = nullptr;   // 32 px bold
     ImFont* number = nullptr;  // 26 px bold, for money and counts
     float scale = 1.0f;
-    int glyphs = 0;  // distinct code points in the atlas
+    std::string code;  // the language's table code the atlas was built for
+    int glyphs = 0;    // distinct code points in the atlas
 
     // Builds the atlas into ImGui's current context for the language's table
     // code ("cn", "zh-rTW", ...) at scale (the window's height / 720). Needs

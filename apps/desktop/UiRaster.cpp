@@ -19,10 +19,12 @@ SDL_Vertex corner(const ImDrawVert& v) {
 
 }  // namespace
 
-void UiRaster::setAtlas(const unsigned char* rgba, int width, int height, ImTextureID id, ImVec2 whitePixelUv) {
-    const bool usable = rgba && width > 0 && height > 0;
-    atlas_.resize(usable ? static_cast<std::size_t>(width) * height : 0);
-    for (std::size_t i = 0; i < atlas_.size(); ++i) atlas_[i] = rgba[i * 4 + 3];
+void UiRaster::setAtlas(const unsigned char* alpha, int width, int height, ImTextureID id, ImVec2 whitePixelUv) {
+    const bool usable = alpha && width > 0 && height > 0;
+    if (usable)
+        atlas_.assign(alpha, alpha + static_cast<std::size_t>(width) * height);
+    else
+        atlas_.clear();
     coverage_ = {atlas_.data(), usable ? width : 0, usable ? height : 0};
     atlasId_ = id;
     white_ = whitePixelUv;

@@ -32,9 +32,11 @@ class HelperThread;
 
 class UiRaster {
 public:
-    // Keeps the atlas's coverage (the alpha of Dear ImGui's RGBA32 pixels,
-    // which are white) and the texture id its draw commands carry.
-    void setAtlas(const unsigned char* rgba, int width, int height, ImTextureID id, ImVec2 whitePixelUv);
+    // Keeps the atlas's coverage (Dear ImGui's alpha-only pixels; its glyphs
+    // are white) and the texture id its draw commands carry.
+    void setAtlas(const unsigned char* alpha, int width, int height, ImTextureID id, ImVec2 whitePixelUv);
+    // The id the atlas's draw commands carry from now on (SDL's texture of it, made later).
+    void setAtlasId(ImTextureID id) { atlasId_ = id; }
     // Every command draws untextured or with the atlas, and none calls back.
     bool canDraw(const ImDrawData& data) const;
     // Draws data over the pixels (pitch bytes a row), which hold the station.

@@ -47,7 +47,7 @@ protected:
         io.Fonts->SetTexID(kAtlas);
         alpha_.resize(static_cast<std::size_t>(atlasW_) * atlasH_);
         for (std::size_t i = 0; i < alpha_.size(); ++i) alpha_[i] = rgba[i * 4 + 3];
-        raster_.setAtlas(rgba, atlasW_, atlasH_, kAtlas, io.Fonts->TexUvWhitePixel);
+        raster_.setAtlas(alpha_.data(), atlasW_, atlasH_, kAtlas, io.Fonts->TexUvWhitePixel);
         io.DisplaySize = ImVec2(kW, kH);
         io.DeltaTime = 1.0f / 60;
         pixels_.assign(static_cast<std::size_t>(kW) * kH, kGround);
