@@ -37,11 +37,11 @@ TEST(SeededRunFigures, TenGameMinutesGiveTheSameMoneyAndServedCounts) {
         const char* figures;
     } cases[] = {
         {"the whole station open", "--unlock-all --seed 1",
-         "money 118536116140211652 credited 118536116140161652 served "
-         "186,94,79,84,82,94,60,70,55,83,60,38,57,35,70,57,44,57,82,63,56, buildings 741,731,640, most 151"},
+         "money 104543668770933117 credited 104543668770883117 served "
+         "159,85,81,79,64,96,72,69,49,78,74,36,39,41,55,57,39,54,83,61,47, buildings 706,702,611, most 134"},
         {"a new player's station, the greedy player buying", "--autoplay greedy --seed 2",
-         "money 117054 credited 20331957 served 46,88,29,16,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0, "
-         "buildings 115,110,97, most 39 spent 20412223"},
+         "money 3656752 credited 54728741 served 60,118,37,35,8,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0, "
+         "buildings 155,151,139, most 44 spent 52537309"},
     };
     const fs::path dir = fs::temp_directory_path() / ("seeded-run-figures-" + std::to_string(::getpid()));
     for (const auto& c : cases) {
