@@ -16,6 +16,7 @@
 #include "FontSet.h"
 #include "HelperThread.h"
 #include "Palette.h"
+#include "QuitSignal.h"
 #include "SdlInput.h"
 #include "StationPainter.h"
 #include "TapTargets.h"
@@ -205,9 +206,10 @@ struct DesktopGame::Impl {
     }
 
     // The window's events of this frame; false when the player closed the
-    // window. What the game reads waits in the input source for the frame's
-    // input phase.
+    // window or an interrupt asked the game to quit. What the game reads
+    // waits in the input source for the frame's input phase.
     bool pumpEvents() {
+        if (quitSignalled()) return false;
         int ww = 0, wh = 0, pw = 0, ph = 0;
         SDL_GetWindowSize(window->window(), &ww, &wh);
         window->pixelSize(pw, ph);
@@ -439,10 +441,21 @@ struct DesktopGame::Impl {
             if (minimised) SDL_Delay(50);
             keepToTheDisplaysRate(frameStart);
         }
-        session->quit();  // quitting saves, as the game does
+        return quitSaving();
+    }
+
+    // Quits as the game quits (the record is saved) and says how the save
+    // went: 0 when the progress is on disk with its backup, else 1 after
+    // saying what is missing.
+    int quitSaving() {
+        session->quit();
         const auto& saves = PassengerOrvellan::GameDataManager::instance().Saves();
         if (saves.lastFailed) {
             std::cerr << "station-desktop: the progress could not be saved on quit: " << saves.lastError << "\n";
+            return 1;
+        }
+        if (saves.lastBackupFailed) {
+            std::cerr << "station-desktop: the progress is saved without its backup: " << saves.lastBackupError << "\n";
             return 1;
         }
         return 0;
@@ -450,13 +463,22 @@ struct DesktopGame::Impl {
 
     int playScreenshot() {
         // Every frame is drawn, as in the window (the overlay's window, for
-        // one, takes a frame to find its size); the last one is kept.
-        for (int i = 0; i < options.frames; ++i) {
+        // one, takes a frame to find its size); the last one is kept. An
+        // interrupt quits at once, saving, and writes no picture: the one
+        // asked for was never drawn.
+        int played = 0;
+        for (; played < options.frames; ++played) {
             const auto frameStart = Clock::now();
-            pumpEvents();
+            if (!pumpEvents()) break;
             playFrame(options.fixedStep, true);
-            if (i + 1 < options.frames) presentPicture();
+            if (played + 1 < options.frames) presentPicture();
             smooth(figures.frameMs, msSince(frameStart));
+        }
+        if (played < options.frames) {
+            const int saved = quitSaving();
+            std::cerr << "station-desktop: interrupted after " << played << " of " << options.frames
+                      << " frames; no picture is written" << (saved == 0 ? ", the progress is saved" : "") << "\n";
+            return 1;
         }
         if (tapTargets) {  // --where: what a tap can reach in the picture kept
             float x = 1, y = 1;
@@ -465,13 +487,13 @@ struct DesktopGame::Impl {
         }
         std::string error;
         const bool ok = window->writePng(options.screenshot, error);
-        session->quit();
+        const int saved = quitSaving();
         if (!ok) {
             std::cerr << "station-desktop: " << error << "\n";
             return 1;
         }
         std::cout << "station-desktop: wrote " << options.screenshot << " after " << options.frames << " frames\n";
-        return 0;
+        return saved;
     }
 };
 

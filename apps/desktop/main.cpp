@@ -6,6 +6,7 @@
 
 #include "DesktopGame.h"
 #include "DesktopOptions.h"
+#include "QuitSignal.h"
 #include "content/ContentError.h"
 
 int main(int argc, char** argv) {
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
         std::cerr << "station-desktop: " << error << "\n" << desktop::kDesktopUsage;
         return 2;
     }
+    desktop::catchQuitSignals();
     try {
         desktop::DesktopGame game(*options);
         return game.run();

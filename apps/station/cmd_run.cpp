@@ -243,13 +243,18 @@ int runRun(const Args& argsIn) {
             if (!f.isLock) unlockedAt[f.id] = 0;
         std::size_t purchasesShown = 0, awardsShown = 0;
         const auto moneyAtStart = progress.GetMoney();
-        int failuresShown = 0;
-        // A failed save is said plainly, --verbose or not, once per new failure.
+        int failuresShown = 0, backupFailuresShown = 0;
+        // A failed save, or a save whose backup could not be kept, is said
+        // plainly, --verbose or not, once per new failure.
         auto reportFailedSaves = [&] {
             const auto& saves = progress.Saves();
-            if (saves.failures == failuresShown) return;
+            if (saves.failures != failuresShown)
+                std::cerr << "station: the progress could not be saved: " << saves.lastError << std::endl;
+            if (saves.backupFailures != backupFailuresShown)
+                std::cerr << "station: the progress is saved without its backup: " << saves.lastBackupError
+                          << std::endl;
             failuresShown = saves.failures;
-            std::cerr << "station: the progress could not be saved: " << saves.lastError << std::endl;
+            backupFailuresShown = saves.backupFailures;
         };
         long frames = 0;
         std::size_t minutesShown = 0;
@@ -306,6 +311,7 @@ int runRun(const Args& argsIn) {
         session.quit();
         reportFailedSaves();
         const bool savedOnQuit = !progress.Saves().lastFailed;
+        const bool backupKept = !progress.Saves().lastBackupFailed;
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         std::cout << (g_interrupted ? "interrupted: " : "done: ") << frames << " frames, " << engine::Time::time()
                   << " s of game time in " << wall << " s\n"
@@ -317,7 +323,8 @@ int runRun(const Args& argsIn) {
                   << stats.maxPassengers << ", longest standstill " << shortNumber(stats.maxStandstillSeconds) << " s"
                   << (stats.maxStandstillNode.empty() ? "" : " at " + stats.maxStandstillNode) << "\n"
                   << (savedOnQuit ? "saved on quit to " : "NOT saved on quit to ")
-                  << engine::Device::persistentDataPath() << "\n";
+                  << engine::Device::persistentDataPath() << (savedOnQuit && !backupKept ? ", without a backup" : "")
+                  << "\n";
         if (reporting) {
             std::ofstream out(reportPath, std::ios::binary);
             auto report =
@@ -330,7 +337,7 @@ int runRun(const Args& argsIn) {
                 return 1;
             }
         }
-        return savedOnQuit ? 0 : 1;
+        return savedOnQuit && backupKept ? 0 : 1;
     } catch (const ContentError& e) {
         std::cerr << "station: the game's content is damaged: " << e.what() << "\n";
         return 1;

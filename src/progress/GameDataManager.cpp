@@ -50,8 +50,13 @@ void GameDataManager::SetHost(ProgressHost* host) { host_ = host ? host : &noHos
 
 void GameDataManager::SaveData() {
     ++saves_.attempts;
-    std::string why;
-    saves_.lastFailed = !SaveLoadManager::Save(_domain, _saveFileName, _saveFolderName, &why);
+    std::string why, backupWhy;
+    saves_.lastFailed = !SaveLoadManager::Save(_domain, _saveFileName, _saveFolderName, &why, &backupWhy);
+    saves_.lastBackupFailed = !saves_.lastFailed && !backupWhy.empty();
+    if (saves_.lastBackupFailed) {
+        ++saves_.backupFailures;
+        saves_.lastBackupError = std::move(backupWhy);
+    }
     if (!saves_.lastFailed) return;
     ++saves_.failures;
     saves_.lastError = std::move(why);

@@ -139,6 +139,11 @@ public:
         int failures = 0;
         bool lastFailed = false;
         std::string lastError;  // why the last failed save failed
+        // Saves written while the one before could not be kept as the backup
+        // (a folder in its place): the progress is on disk, its safety net is not.
+        int backupFailures = 0;
+        bool lastBackupFailed = false;
+        std::string lastBackupError;
     };
     const SaveOutcome& Saves() const { return saves_; }
     void Tick();

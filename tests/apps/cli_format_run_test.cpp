@@ -211,6 +211,19 @@ TEST(StationTool, AFailedSaveIsReportedAndTheRunExitsNonZero) {
     const auto ok = runStationTool("run --seconds 1 --data " + (dir.path() / "data").string(), ToolStderr::Merge);
     EXPECT_EQ(ok.exitCode, 0) << ok.out;
     EXPECT_EQ(ok.out.find("could not be saved"), std::string::npos) << ok.out;
+
+    // A folder where the backup goes: the progress is saved, the backup is not, and the run says both.
+    const auto saves = dir.path() / "data" / "MyData" / "InGameDataManager";
+    std::filesystem::remove(saves / "InGameData.settings.binary.bak");
+    std::filesystem::create_directories(saves / "InGameData.settings.binary.bak" / "inside");
+    const auto noBackup = runStationTool("run --seconds 1 --data " + (dir.path() / "data").string(), ToolStderr::Merge);
+    EXPECT_EQ(noBackup.exitCode, 1) << noBackup.out;
+    EXPECT_NE(noBackup.out.find("station: the progress is saved without its backup: cannot keep the backup "),
+              std::string::npos)
+        << noBackup.out;
+    EXPECT_NE(noBackup.out.find("saved on quit to " + (dir.path() / "data").string() + ", without a backup"),
+              std::string::npos)
+        << noBackup.out;
 }
 
 // Every number the tool takes is read whole and checked before the game

@@ -4,13 +4,20 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <memory>
+#include <thread>
 
 #include "support/StationTool.h"
 
@@ -148,6 +155,81 @@ TEST_F(DesktopScreenshot, AnUnwritablePictureIsAFailure) {
         desktop("--screenshot '" + path("no-such-folder/x.png") + "' --frames 1 --data '" + path("data") + "'");
     EXPECT_EQ(r.exitCode, 1) << r.out;
     EXPECT_NE(r.out.find("cannot write"), std::string::npos) << r.out;
+}
+
+// A screenshot run saves on quit like the window: a save that fails, or one
+// whose backup cannot be kept, is said and makes the run fail, picture or not.
+TEST_F(DesktopScreenshot, ASaveOrBackupThatFailsIsSaidAndFailsTheRun) {
+    const fs::path saves = dir_ / "data" / "MyData" / "InGameDataManager";
+    const std::string run = "env -u DISPLAY -u WAYLAND_DISPLAY '" + std::string(STATION_DESKTOP) + "' --screenshot '" +
+                            path("x.png") + "' --frames 2 --size 320x240 --data '" + path("data") + "'";
+    ASSERT_EQ(desktop("--screenshot '" + path("x.png") + "' --frames 2 --size 320x240 --data '" + path("data") + "'")
+                  .exitCode,
+              0);
+    struct Case {
+        const char* name;
+        std::string command;
+        const char* says;
+    } cases[] = {
+        // Files may not grow at all: the save on quit fails with "File too large".
+        {"the save fails", "trap '' XFSZ; ulimit -f 0; " + run, "the progress could not be saved on quit: "},
+        // A folder where the backup goes: the save is made, its backup is not.
+        {"the backup cannot be kept",
+         "mkdir -p '" + (saves / "InGameData.settings.binary.bak" / "x").string() + "' && " + run,
+         "the progress is saved without its backup: cannot keep the backup "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ToolRun r = runCommand(c.command, ToolStderr::Merge);
+        EXPECT_EQ(r.exitCode, 1) << r.out;
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+    }
+    EXPECT_TRUE(fs::exists(saves / "InGameData.settings.binary")) << "the last good save is kept";
+}
+
+// An interrupt or a termination request quits a screenshot run at once, as
+// closing the window does: the progress is saved, no picture is written (the
+// one asked for was never drawn), and the run says so and fails.
+TEST_F(DesktopScreenshot, AnInterruptQuitsTheRunAndSaves) {
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal == SIGINT ? "SIGINT" : "SIGTERM");
+        const fs::path data = dir_ / ("data-" + std::to_string(signal));
+        const fs::path output = dir_ / "out.txt";
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            if (!std::freopen(output.c_str(), "w", stdout) || ::dup2(STDOUT_FILENO, STDERR_FILENO) < 0) ::_exit(127);
+            const std::string shot = path("never.png");
+            ::execl("/usr/bin/env", "env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", STATION_DESKTOP, "--screenshot",
+                    shot.c_str(), "--frames", "1000000", "--size", "320x240", "--data", data.c_str(),
+                    static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ASSERT_GT(pid, 0);
+        // The game holds its data folder once it has started (its handlers are in place by then).
+        for (int i = 0; i < 400 && !fs::exists(data / "station.lock"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ::kill(pid, signal);
+        // A million frames take hours; quitting takes a moment. Should it not
+        // quit, the run is ended so the suite goes on.
+        int status = 0;
+        pid_t done = 0;
+        for (int i = 0; i < 600 && (done = ::waitpid(pid, &status, WNOHANG)) == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (done == 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            FAIL() << "the run went on drawing after the signal";
+        }
+        ASSERT_TRUE(WIFEXITED(status)) << "killed by the signal instead of quitting";
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        const std::string said = bytes(output.string());
+        EXPECT_NE(said.find("interrupted after "), std::string::npos) << said;
+        EXPECT_NE(said.find("the progress is saved"), std::string::npos) << said;
+        EXPECT_TRUE(fs::exists(data / "MyData" / "InGameDataManager" / "InGameData.settings.binary"))
+            << "the quit saved the record";
+        EXPECT_FALSE(fs::exists(path("never.png")));
+    }
 }
 
 }  // namespace

@@ -93,6 +93,25 @@ TEST_F(SaveFiles, TheFileIsTheRecordsStreamAndThePreviousGoodSaveIsTheBackup) {
     EXPECT_EQ(load(), withMoney("2"));
 }
 
+// A backup that cannot be kept (a folder in its place) does not stop the
+// save, but is said to the caller, who reports it; a good backup says nothing.
+TEST_F(SaveFiles, ABackupThatCannotBeKeptIsSaidWhileTheSaveIsMade) {
+    std::string error, backupError = "stale";
+    ASSERT_TRUE(
+        SaveLoadManager::Save(withMoney("1"), "InGameData.settings", "InGameDataManager/", &error, &backupError));
+    EXPECT_EQ(backupError, "") << "the first save has no backup to keep";
+    ASSERT_TRUE(
+        SaveLoadManager::Save(withMoney("2"), "InGameData.settings", "InGameDataManager/", &error, &backupError));
+    EXPECT_EQ(backupError, "");
+    fs::remove(bak());
+    fs::create_directories(bak() / "inside");
+    EXPECT_TRUE(
+        SaveLoadManager::Save(withMoney("3"), "InGameData.settings", "InGameDataManager/", &error, &backupError));
+    EXPECT_NE(backupError.find("cannot keep the backup " + bak().string()), std::string::npos) << backupError;
+    EXPECT_EQ(load(), withMoney("3"));
+    EXPECT_TRUE(fs::exists(bak() / "inside")) << "the folder is left as it is";
+}
+
 TEST_F(SaveFiles, ADamagedSaveIsKeptAsideAndTheBackupLoads) {
     ASSERT_TRUE(save(withMoney("1")));
     ASSERT_TRUE(save(withMoney("2")));

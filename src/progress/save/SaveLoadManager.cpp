@@ -175,20 +175,23 @@ bool sameFile(const std::string& a, const std::string& b) {
 // Makes "<path>.bak" the current file: a hard link, or else a flushed copy.
 // When a save was cut short after this step, the backup already is the current
 // file: it stays, so the backup is never the same generation as the next save.
-bool keepBackup(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+// False, with why set, when the backup could not be made (a folder in its place).
+bool keepBackup(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& why) {
     const std::string bak = path + ".bak";
     if (sameFile(path, bak)) return true;
     const std::string link = platform::AtomicFile::temporaryPrefix(bak) + std::to_string(::getpid()) + "-link";
     ::unlink(link.c_str());
     if (::link(path.c_str(), link.c_str()) == 0) {
         const bool moved = ::rename(link.c_str(), bak.c_str()) == 0;
-        if (!moved) logError("cannot keep the backup " + bak + ": " + lastError());
+        if (!moved) why = "cannot keep the backup " + bak + ": " + lastError();
         ::unlink(link.c_str());  // a rename between two names of one file leaves both
+        if (!moved) logError(why);
         return moved;
     }
     platform::AtomicFile copy(bak);
     if (copy.ok() && copy.write(bytes) && copy.commit()) return true;
-    logError("cannot keep the backup " + bak + ": " + copy.error());
+    why = "cannot keep the backup " + bak + ": " + copy.error();
+    logError(why);
     return false;
 }
 
@@ -260,13 +263,13 @@ std::string SaveLoadManager::DetermineSaveFileName(std::string_view fileName) {
 }
 
 bool SaveLoadManager::Save(const SavedGameData& saveObject, std::string_view fileName, std::string_view foldername,
-                           std::string* error) {
-    return SaveToPath(saveObject, DetermineSavePath(foldername) + DetermineSaveFileName(fileName), error);
+                           std::string* error, std::string* backupError) {
+    return SaveToPath(saveObject, DetermineSavePath(foldername) + DetermineSaveFileName(fileName), error, backupError);
 }
 
 bool SaveLoadManager::Save(const GameDataDomain& saveObject, std::string_view fileName, std::string_view foldername,
-                           std::string* error) {
-    return Save(SavedGameData::from(saveObject), fileName, foldername, error);
+                           std::string* error, std::string* backupError) {
+    return Save(SavedGameData::from(saveObject), fileName, foldername, error, backupError);
 }
 
 std::optional<SavedGameData> SaveLoadManager::Load(std::string_view fileName, std::string_view foldername,
@@ -274,7 +277,9 @@ std::optional<SavedGameData> SaveLoadManager::Load(std::string_view fileName, st
     return LoadFromPath(DetermineSavePath(foldername) + DetermineSaveFileName(fileName), std::move(defaultObject));
 }
 
-bool SaveLoadManager::SaveToPath(const SavedGameData& saveObject, const std::string& pathIn, std::string* error) {
+bool SaveLoadManager::SaveToPath(const SavedGameData& saveObject, const std::string& pathIn, std::string* error,
+                                 std::string* backupError) {
+    if (backupError) backupError->clear();
     // The doubled separator of the game's path is one to the file system; the
     // names derived from it stay clean all the same. "..": left to the kernel.
     const std::string path = platform::collapseSeparators(pathIn);
@@ -293,8 +298,9 @@ bool SaveLoadManager::SaveToPath(const SavedGameData& saveObject, const std::str
     platform::AtomicFile file(path);
     if (!file.ok() || !file.write(bytes))
         return failed(error, file.error() + "; the save is not written, " + path + " is left as it was");
+    std::string backupWhy;
     if (current.found == Found::Good) {
-        keepBackup(path, current.bytes);
+        if (!keepBackup(path, current.bytes, backupWhy) && backupError) *backupError = backupWhy;
     } else if (current.found == Found::Bad) {
         logError(path + " cannot be decoded (" + current.why + ")");
         keepAside(path);

@@ -40,18 +40,22 @@ public:
     static std::string DetermineSaveFileName(std::string_view fileName);
 
     // True when the record is safely on disk; on failure the previous file is
-    // intact and error (when given) says why.
+    // intact and error (when given) says why. A save that is in place while
+    // the previous one could not be kept as the backup is still true; then
+    // backupError (when given) says why the backup is missing, else it is
+    // left empty.
     static bool Save(const SavedGameData& saveObject, std::string_view fileName, std::string_view foldername,
-                     std::string* error = nullptr);
+                     std::string* error = nullptr, std::string* backupError = nullptr);
     static bool Save(const GameDataDomain& saveObject, std::string_view fileName, std::string_view foldername,
-                     std::string* error = nullptr);
+                     std::string* error = nullptr, std::string* backupError = nullptr);
 
     // Throws SaveAccessError for a save that exists but cannot be used.
     static std::optional<SavedGameData> Load(std::string_view fileName, std::string_view foldername,
                                              std::optional<SavedGameData> defaultObject = std::nullopt);
 
     // The same on a full file path (the folder is created as needed).
-    static bool SaveToPath(const SavedGameData& saveObject, const std::string& path, std::string* error = nullptr);
+    static bool SaveToPath(const SavedGameData& saveObject, const std::string& path, std::string* error = nullptr,
+                           std::string* backupError = nullptr);
     static std::optional<SavedGameData> LoadFromPath(const std::string& path,
                                                      std::optional<SavedGameData> defaultObject = std::nullopt);
 
