@@ -20,6 +20,10 @@
 //     missing                            a field that must be given
 //     not valid JSON: <where and why>    the text does not parse
 //     nested deeper than 128 levels      refused before it is built (engine/JsonText.h)
+//     no object at "<path>"              a reference that leads nowhere (engine/ReferencePath.h; also
+//                                        no object has the id "<id>", "<path>" is ambiguous: ...,
+//                                        "<path>" leads out of the file)
+//     "<path>" has no <Kind>             a reference to an object without the component wanted
 #pragma once
 
 #include <stdexcept>

@@ -197,8 +197,7 @@ SceneObject& Build::object(const Json& entry, FileContext& context, SceneObject&
     if (nameIt != entry.end() && !nameIt->is_string())
         throw SceneError(file, member(place, "name"), expected("a string", *nameIt), parentPath);
     if (nameIt == entry.end() && prefabIt == entry.end())
-        throw SceneError(file, member(place, "name"), std::string(jsonwords::kMissing) + " (every object has a name)",
-                         parentPath);
+        throw SceneError(file, member(place, "name"), std::string(jsonwords::kMissing), parentPath);
     if (prefabIt != entry.end() && !prefabIt->is_string())
         throw SceneError(file, member(place, "prefab"), expected("the name of a prefab (a string)", *prefabIt),
                          parentPath);
@@ -263,7 +262,7 @@ void Build::component(JsonFieldReader in, SceneObject& object) {
     const Json& entry = in.value();
     if (!entry.is_object()) in.fail("", expected("an object", entry));
     const Json* kindIt = in.find("kind");
-    if (!kindIt) in.fail("kind", std::string(jsonwords::kMissing) + " (every component names its kind)");
+    if (!kindIt) in.fail("kind", jsonwords::kMissing);
     if (!kindIt->is_string()) in.fail("kind", expected("the name of a component kind (a string)", *kindIt));
     const std::string kindName = kindIt->get<std::string>();
     const ComponentRegistry::Kind* kind = loader_.kinds.find(kindName);

@@ -245,7 +245,7 @@ UiLoadResult UiLoader::load(const std::vector<Source>& sources) {
         if (!b.canvasName.empty() && ui.findCanvas(b.canvasName))
             b.context->error("/canvas/name", "canvas \"" + b.canvasName + "\" is already on screen");
         if (!b.parentCanvas.empty() && !madeCanvas(b.parentCanvas))
-            b.context->error("/parent", "broken reference: no canvas \"" + b.parentCanvas + "\"");
+            b.context->error("/parent", "no canvas \"" + b.parentCanvas + "\"");
     }
     for (std::size_t i = 0; i < built.size(); ++i)
         for (std::size_t j = 0; j < i; ++j)
@@ -269,13 +269,11 @@ UiLoadResult UiLoader::load(const std::vector<Source>& sources) {
             return std::any_of(g.nodes.begin(), g.nodes.end(), [&](const NavigationNode& x) { return x.name == n; });
         };
         for (const auto& [at, t] : g.transitions) {
-            if (!t.from.empty() && !hasNode(t.from)) err(at + "/from", "broken reference: no node \"" + t.from + "\"");
-            if (!t.back && !t.to.empty() && !hasNode(t.to))
-                err(at + "/to", "broken reference: no node \"" + t.to + "\"");
+            if (!t.from.empty() && !hasNode(t.from)) err(at + "/from", "no node \"" + t.from + "\"");
+            if (!t.back && !t.to.empty() && !hasNode(t.to)) err(at + "/to", "no node \"" + t.to + "\"");
         }
         for (const auto& [at, id] : g.viewRefs)
-            if (!viewExists(id))
-                err(at, "broken reference: no view \"" + id.name + "\" in category \"" + id.category + "\"");
+            if (!viewExists(id)) err(at, "no view \"" + id.name + "\" in category \"" + id.category + "\"");
     }
 
     if (!result.ok()) {

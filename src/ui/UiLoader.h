@@ -2,10 +2,11 @@
 // canvases with hierarchies of widgets, the views' exclusive categories and
 // the navigation graphs. docs/ui.md describes the format.
 //
-// All or nothing: every file is read and built (hidden) first; an unknown
-// component kind, a missing or unknown field, a value of the wrong type, a
-// broken reference or a graph naming a view or node that does not exist
-// refuses the whole set with messages naming the file and the path, builds
+// All or nothing: every file is read and built (hidden) first; a text that is
+// no JSON or nests too deep, an unknown component kind, a missing or unknown
+// field, a value of the wrong type, a broken reference or a graph naming a
+// view or node that does not exist refuses the whole set with messages
+// naming the file and the JSON Pointer (in the words of engine/JsonFault.h), builds
 // nothing, and the game does not start half-built. Only when every file is
 // sound do the canvases appear and the graphs join the interface.
 #pragma once
@@ -21,7 +22,7 @@ class ComponentRegistry;
 namespace ui {
 
 struct UiLoadResult {
-    std::vector<std::string> errors;  // each "file: /path: what is wrong"
+    std::vector<std::string> errors;  // each "file: /json/pointer: what is wrong"
     int canvases = 0;
     int widgets = 0;
     int graphs = 0;

@@ -156,13 +156,13 @@ TEST_F(LoaderTest, BrokenFilesAreRefusedWholeNamingTheFileAndThePlace) {
          "broken.json: /widgets/1/components/0/group: \"/Keep\" has no ToggleGroup"},
         {"widgets for a canvas that does not exist",
          R"({"parent": "Nowhere", "widgets": [{"name": "A", "rect": {"anchor": [0, 0], "size": [1, 1]}}]})",
-         "broken.json: /parent: broken reference: no canvas \"Nowhere\""},
+         "broken.json: /parent: no canvas \"Nowhere\""},
         {"a graph going to a node it does not have",
          R"({"graphs": [{"name": "G", "nodes": [{"name": "A"}], "transitions": [{"event": "e", "to": "B"}]}]})",
-         "broken.json: /graphs/0/transitions/0/to: broken reference: no node \"B\""},
+         "broken.json: /graphs/0/transitions/0/to: no node \"B\""},
         {"a graph showing a view no file makes",
          R"({"graphs": [{"name": "G", "nodes": [{"name": "A", "show": ["Transport/Nowhere"]}]}]})",
-         "broken.json: /graphs/0/nodes/0/show/0: broken reference: no view \"Nowhere\" in category \"Transport\""},
+         "broken.json: /graphs/0/nodes/0/show/0: no view \"Nowhere\" in category \"Transport\""},
         {"an unknown field at the top", R"({"graphz": []})", "broken.json: /graphz: unknown field"},
     };
     for (const auto& c : cases) {
