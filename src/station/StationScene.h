@@ -22,7 +22,7 @@ void registerGameComponents(engine::ComponentRegistry& kinds);
 
 // Registers the game's kinds (once per engine), builds the scene and adds the
 // agent manager, which turns its nodes into the logic graph; throws
-// engine::SceneError naming the file, object and field when it is damaged.
+// engine::SceneError naming the file, the place (a JSON Pointer) and the object when it is damaged.
 std::vector<engine::SceneObject*> loadStationScene(engine::Engine& engine, std::string_view scene = kStationScene);
 
 // Sets the player's record to a station with everything built: every facility
