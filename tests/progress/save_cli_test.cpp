@@ -78,6 +78,17 @@ TEST(SaveCommand, BadInputIsRefusedWithAReason) {
         EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
         EXPECT_FALSE(std::filesystem::exists(out));
     }
+    // A record the game could not read back is not written.
+    std::string played = station("save dump " + (savetest::savesDir() / "played.binary").string()).out;
+    const std::size_t money = played.find("\"money\": \"");
+    ASSERT_NE(money, std::string::npos) << played;
+    played.insert(money + 10, std::string(5000, '9'));
+    writeText(in, played);
+    const CliRun tooLong = station("save from-json " + in + " " + out);
+    EXPECT_EQ(tooLong.code, 1);
+    EXPECT_NE(tooLong.out.find("cannot be saved: its money is a text of"), std::string::npos) << tooLong.out;
+    EXPECT_FALSE(std::filesystem::exists(out));
+
     EXPECT_EQ(station("save dump " + (savetest::savesDir() / "bad" / "cycle.binary").string()).code, 1);
     EXPECT_EQ(station("save dump").code, 2);
     // What is no save file is refused by its kind before anything is read, and
