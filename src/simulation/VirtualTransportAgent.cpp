@@ -80,7 +80,10 @@ void VirtualTransportAgent::Tick(const VirtualNodes::AgentTick& tick) {
     const float t = v / a;
     const float brakingDistance = v * t - 0.5f * a * t * t;
     if (brakingDistance >= distanceToCurrentNode()) {
-        if (speed != 0.0f) speed = std::max(speed - accelerationSub * m_deltaTime, kBrakingFloor);
+        // The floor keeps it moving until it arrives, but never above its own
+        // top speed: a slow vessel keeps its pace instead of speeding up.
+        const float floor = std::max(0.0f, std::min(kBrakingFloor, maxSpeed));
+        if (speed != 0.0f) speed = std::max(speed - accelerationSub * m_deltaTime, floor);
     } else {
         HoldOrAccelerate();
     }

@@ -1,7 +1,7 @@
 // VirtualTransportAgent: a vehicle that stops (a bus, a train, a car that parks
 // or refuels). Around the plain agent's tick it controls its speed: it
-// accelerates while driving, brakes toward a stop (never below kBrakingFloor
-// before it arrives), stands at the boarding stop for stopTime (less when it
+// accelerates while driving, brakes toward a stop (never below kBrakingFloor,
+// or its own top speed when that is lower, before it arrives), stands at the boarding stop for stopTime (less when it
 // is full or another vehicle waits behind it), and after leaving holds while
 // passengers are still walking to board.
 //
@@ -21,7 +21,8 @@ namespace PassengerOrvellan::VirtualAgents {
 
 class VirtualTransportAgent : public VirtualAgent {
 public:
-    // A vehicle approaches its stop at this speed or more until it arrives.
+    // A vehicle approaches its stop at this speed or more until it arrives
+    // (at its top speed when that is lower).
     static constexpr float kBrakingFloor = 10.0f;
     // Animated vehicles: take-off time before the stop's selector opens, landing time.
     static constexpr float kTakeOffSeconds = 4.0f;

@@ -71,24 +71,39 @@ protected:
 
 }  // namespace
 
-TEST_F(Vehicles, BrakingTowardTheStopNeverDropsBelowItsFloorAndEndsAtZero) {
-    author();
-    VirtualTransportAgent& bus = vehicle({0, 0, -100}, 20.0f);
-    StopLog log;
-    logic(*stop).agentReached.Add<&StopLog::OnReached>(&log);
-    float slowest = 1e9f;
-    bool braked = false;
-    for (int i = 0; i < 1000 && log.reachedAt < 0; ++i) {
-        frames(1);
-        if (log.reachedAt >= 0) break;
-        braked = braked || bus.speed < 20.0f;
-        slowest = std::min(slowest, bus.speed);
+// The floor keeps a braking vehicle moving until it arrives; a vehicle slower
+// than the floor (ferries, cruise ships) keeps its own top speed instead of
+// speeding up for the pier.
+TEST_F(Vehicles, BrakingTowardTheStopStaysAtItsFloorNeverAboveItsTopSpeedAndEndsAtZero) {
+    struct Case {
+        const char* why;
+        float topSpeed;
+        float floor;
+    };
+    const Case cases[] = {
+        {"faster than the floor: brakes down to it", 20.0f, VirtualTransportAgent::kBrakingFloor},
+        {"slower than the floor: its own top speed", 8.0f, 8.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        reset();
+        author();
+        VirtualTransportAgent& bus = vehicle({0, 0, -100}, c.topSpeed);
+        StopLog log;
+        logic(*stop).agentReached.Add<&StopLog::OnReached>(&log);
+        float slowest = 1e9f, fastest = 0.0f;
+        for (int i = 0; i < 2000 && log.reachedAt < 0; ++i) {
+            frames(1);
+            if (log.reachedAt >= 0) break;
+            slowest = std::min(slowest, bus.speed);
+            fastest = std::max(fastest, bus.speed);
+        }
+        ASSERT_GE(log.reachedAt, 0.0);
+        EXPECT_FLOAT_EQ(slowest, c.floor);
+        EXPECT_LE(fastest, c.topSpeed) << "never faster than its top speed";
+        EXPECT_EQ(bus.speed, 0.0f);
+        EXPECT_TRUE(bus.IsStop());
     }
-    ASSERT_GE(log.reachedAt, 0.0);
-    EXPECT_TRUE(braked);
-    EXPECT_GE(slowest, VirtualTransportAgent::kBrakingFloor);
-    EXPECT_EQ(bus.speed, 0.0f);
-    EXPECT_TRUE(bus.IsStop());
 }
 
 TEST_F(Vehicles, AtTheBoardingStopAVehicleStandsItsStopTimeUnlessFullOrQueuedBehind) {
