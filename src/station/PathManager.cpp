@@ -1,5 +1,6 @@
 #include "station/PathManager.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "economy/Global.h"
@@ -8,11 +9,13 @@
 #include "progress/GameDataManager.h"
 #include "simulation/AgentManager.h"
 #include "simulation/Node.h"
+#include "simulation/VirtualNodeSelectorBase.h"
 #include "ui/UserInterface.h"
 
 namespace PassengerOrvellan {
 
 using VirtualNodes::VirtualNode;
+using VirtualNodes::VirtualNodeData;
 
 void PathManager::start() {
     m_judgeConditions.clear();
@@ -90,8 +93,11 @@ void PathManager::Add(int x, int y) {
     if (y < 0 || static_cast<std::size_t>(y) >= conditions.size()) return;
     _vOneCondition& condition = conditions[static_cast<std::size_t>(y)];
     ++condition.agentCount;
+    // Seats of the open facilities only: a locked one serves nobody.
+    const GameDataManager& progress = GameDataManager::instance();
     float sum = 0.0f;
     for (int id : condition.facilityIds) {
+        if (progress.IsLockFacilityById(id)) continue;
         sum += Global::FacilitySeatPerS(id);
         // The halls of facilities 1 and 6 grow every third stage.
         if (id == 1 || id == 6) {
@@ -104,13 +110,34 @@ void PathManager::Add(int x, int y) {
         sum > 0.0f ? static_cast<float>(condition.agentCount) / sum : std::numeric_limits<float>::infinity();
 }
 
+bool PathManager::TakesArrivals(const _vOneCondition& condition, const std::vector<VirtualNodeData>* offered) {
+    if (!condition.AddNode || !offered) return false;
+    const bool isOffered = std::any_of(offered->begin(), offered->end(),
+                                       [&](const VirtualNodeData& data) { return data.node == condition.AddNode; });
+    if (!isOffered) return false;
+    const GameDataManager& progress = GameDataManager::instance();
+    return std::any_of(condition.facilityIds.begin(), condition.facilityIds.end(),
+                       [&](int id) { return !progress.IsLockFacilityById(id); });
+}
+
 int PathManager::Judge(int x) {
     if (x < 0 || static_cast<std::size_t>(x) >= m_judgeConditions.size()) return -1;
     _vJudgeCondition& judge = m_judgeConditions[static_cast<std::size_t>(x)];
     if (judge.Conditions.empty()) return -1;
-    std::size_t best = 0;
-    for (std::size_t y = 1; y < judge.Conditions.size(); ++y)
-        if (judge.Conditions[y].saturation < judge.Conditions[best].saturation) best = y;
+    // Only branches that can take arrivals now compete: those the judge node
+    // offers (shown, not full, reachable) with a facility open behind them. A
+    // locked branch never counts an arrival, so its saturation of 0 would
+    // otherwise win every judgement while the open branches went unbalanced.
+    VirtualNode::VirtualNodeSelectorBase* selector =
+        judge.JudgeNode ? judge.JudgeNode->virtualNodeSelectorBase.get() : nullptr;
+    const std::vector<VirtualNodeData>* offered = selector ? selector->GetLinkedNodeData() : nullptr;
+    int best = -1;
+    for (std::size_t y = 0; y < judge.Conditions.size(); ++y) {
+        const _vOneCondition& condition = judge.Conditions[y];
+        if (!TakesArrivals(condition, offered)) continue;
+        if (best < 0 || condition.saturation < judge.Conditions[static_cast<std::size_t>(best)].saturation)
+            best = static_cast<int>(y);
+    }
     if (VirtualNode* node = judge.JudgeNode) {
         auto& overrides = node->linkedNodeWeightOverrides;
         if (overrides.size() < node->linkedNodes.size()) {
@@ -119,9 +146,11 @@ int PathManager::Judge(int x) {
                                " links; the missing ones are added");
             overrides.resize(node->linkedNodes.size(), 1.0f);
         }
-        for (std::size_t i = 0; i < overrides.size(); ++i) overrides[i] = i == best ? kChosenWeight : 1.0f;
+        // With no branch competing every link weighs 1: no preference.
+        for (std::size_t i = 0; i < overrides.size(); ++i)
+            overrides[i] = static_cast<int>(i) == best ? kChosenWeight : 1.0f;
     }
-    return static_cast<int>(best);
+    return best;
 }
 
 void PathManager::resetAgentCout(int facilityId) {

@@ -1,8 +1,10 @@
 // PathManager: the route balancer. At each judge node (a node whose selector
 // is random) it sends the next passengers toward the least busy branch, judged
 // by the agents that entered each branch in the last minute over the seats
-// per second of the facilities behind it: the chosen link is weighted 10000,
-// every other 1. Counts restart every 60 seconds.
+// per second of the open facilities behind it: the chosen link is weighted
+// 10000, every other 1. Only branches that can take arrivals compete: the
+// judge node offers the link (shown, not full) and a facility behind it is
+// open. Counts restart every 60 seconds.
 //
 // It hears the nodes through their reached events and talks to itself through
 // the interface's typed message channel (CustomMessage), as screens may.
@@ -68,7 +70,8 @@ public:
 
     // A facility was built: the branches behind it start counting afresh.
     void resetAgentCout(int facilityId);
-    // The branch a judge sends agents to now (its index), -1 without conditions.
+    // The branch a judge sends agents to now (its index); -1 without
+    // conditions or when no branch can take arrivals (every link then weighs 1).
     int Judge(int x);
 
     void start() override;
@@ -92,6 +95,10 @@ private:
     void Post(const CustomMessage& message);
     void OnMessage(const CustomMessage& message);
     void Add(int x, int y);
+    // The branch can take arrivals: the judge offers its node and one of its
+    // facilities is open.
+    static bool TakesArrivals(const _vOneCondition& condition,
+                              const std::vector<VirtualNodes::VirtualNodeData>* offered);
     void RemoveHooks();
 
     std::vector<std::unique_ptr<Hook>> hooks_;
