@@ -256,6 +256,7 @@ void GameDataManager::LvUpLegendaryById(int id) {
     ++l->lv;
     UpdateNewTaskValue(3, id, 7, 1);
     UpdateTimeLimitedTaskValue(3, 1);
+    legendaryChanged.emit(id);
 }
 
 // --- Totals ---------------------------------------------------------------------------------

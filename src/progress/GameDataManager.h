@@ -64,6 +64,10 @@ public:
     // building's machine was built or raised: the station shows it at once.
     ui::Signal<int> facilityChanged;
     ui::Signal<int> buildingChanged;
+    // Called with the id after a legendary upgrade was raised: it may change
+    // the price or service time of every facility and building, and the
+    // station's counters take the new values at once.
+    ui::Signal<int> legendaryChanged;
     // Null when the id is absent.
     Core::Utilities::FacilityDomain* GetFacilityById(int id);
     const Core::Utilities::FacilityDomain* GetFacilityById(int id) const;

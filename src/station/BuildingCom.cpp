@@ -1,5 +1,7 @@
 #include "station/BuildingCom.h"
 
+#include <algorithm>
+
 #include "content/UiNames.h"
 
 #include "economy/Global.h"
@@ -39,30 +41,39 @@ void BuildingCom::UpdateSelf() {
         engine::SceneObject* object = CounterList[i].get();
         engine::SceneObject* placeholder = i < HideList.size() ? HideList[i].get() : nullptr;
         if (i < built) {
-            const int lv = record->childrenlevels[i];
-            if (object) {
-                object->setActive(true);
-                if (auto* counter = object->getComponentInChildren<Objects::Counter>(true)) {
-                    counter->billTime = 60.0f / Global::BuildingServiceSpeed(lv);
-                    counter->earnMoney = Global::BuildingPrice(ConfigID);
-                    counter->maxNumber = Global::BuildingQueueNum(lv);
-                    counter->isFacility = false;
-                    counter->facilityOrBuildingId = ConfigID;
-                    counter->facilityOrBuildingChildIdx = static_cast<int>(i);
-                    counter->baseCom = this;
-                    if (counter->m_pNode) counter->m_pNode->agentCount = counter->maxNumber;
-                } else {
-                    engine::Log::error("BuildingCom " + sceneObject().name() + ": counter object " + object->name() +
-                                       " has no Counter");
-                }
-            }
+            if (object) object->setActive(true);
             if (placeholder) Global::SafeDestroyGo(placeholder);
         } else {
             if (object) object->setActive(false);
             if (placeholder) placeholder->setActive(true);
         }
     }
+    ConfigureCounters();
     if (AgentManager* manager = AgentManager::instance()) manager->isUpdateNode = true;
+}
+
+void BuildingCom::ConfigureCounters() {
+    const auto* record = GameDataManager::instance().GetBuildingDomainById(ConfigID);
+    const std::size_t built = record ? std::min(record->childrenlevels.size(), CounterList.size()) : 0;
+    for (std::size_t i = 0; i < built; ++i) {
+        engine::SceneObject* object = CounterList[i].get();
+        if (!object) continue;
+        auto* counter = object->getComponentInChildren<Objects::Counter>(true);
+        if (!counter) {
+            engine::Log::error("BuildingCom " + sceneObject().name() + ": counter object " + object->name() +
+                               " has no Counter");
+            continue;
+        }
+        const int lv = record->childrenlevels[i];
+        counter->billTime = 60.0f / Global::BuildingServiceSpeed(lv);
+        counter->earnMoney = Global::BuildingPrice(ConfigID);
+        counter->maxNumber = Global::BuildingQueueNum(lv);
+        counter->isFacility = false;
+        counter->facilityOrBuildingId = ConfigID;
+        counter->facilityOrBuildingChildIdx = static_cast<int>(i);
+        counter->baseCom = this;
+        if (counter->m_pNode) counter->m_pNode->agentCount = counter->maxNumber;
+    }
 }
 
 void BuildingCom::start() {
@@ -83,6 +94,8 @@ void BuildingCom::Listen() {
         facilityToken_ = GameDataManager::instance().facilityChanged.add([this](int id) {
             if (id == kOpensTicketCheck) ShowLock();
         });
+    if (legendaryToken_ == 0)
+        legendaryToken_ = GameDataManager::instance().legendaryChanged.add([this](int) { ConfigureCounters(); });
 }
 
 void BuildingCom::onEnable() { Listen(); }
@@ -93,7 +106,9 @@ void BuildingCom::onDisable() {
         GameDataManager::instance().buildingChanged.remove(progressToken_);
     if (GameDataManager::created() && facilityToken_ != 0)
         GameDataManager::instance().facilityChanged.remove(facilityToken_);
-    progressToken_ = facilityToken_ = 0;
+    if (GameDataManager::created() && legendaryToken_ != 0)
+        GameDataManager::instance().legendaryChanged.remove(legendaryToken_);
+    progressToken_ = facilityToken_ = legendaryToken_ = 0;
 }
 
 void BuildingCom::onDestroy() { UnsubscribeTaps(); }

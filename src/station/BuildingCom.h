@@ -3,7 +3,8 @@
 // while machine i is built, at that machine's level's speed and queue length;
 // otherwise it is hidden and placeholder i of HideList stands in its place. A
 // refresh comes with "LvUpBuilding_<id>" and at once when the progress manager
-// builds or raises a machine of this building.
+// builds or raises a machine of this building; a legendary upgrade sets the
+// counters again at once.
 //
 // The ticket-check hall (2) opens to the player only with the short-distance
 // train station (facility 4): until then a tap on it opens nothing, and the
@@ -46,10 +47,13 @@ public:
 
 private:
     void Listen();
+    // Service time, price and queue length of the built machines' counters.
+    void ConfigureCounters();
     ui::GameEvents::Subscription refresh_;
     void ShowLock();
     ui::Connection progressToken_ = 0;
     ui::Connection facilityToken_ = 0;
+    ui::Connection legendaryToken_ = 0;
 };
 
 }  // namespace PassengerOrvellan

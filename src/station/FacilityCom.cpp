@@ -186,15 +186,19 @@ void FacilityCom::Listen() {
         progressToken_ = GameDataManager::instance().facilityChanged.add([this](int id) {
             if (id == ConfigID) UpdateSelf();
         });
+    if (legendaryToken_ == 0)
+        legendaryToken_ = GameDataManager::instance().legendaryChanged.add([this](int) { ConfigureCounters(); });
 }
 
 void FacilityCom::onEnable() { Listen(); }
 
 void FacilityCom::onDisable() {
     refresh_.reset();
-    if (GameDataManager::created() && progressToken_ != 0)
-        GameDataManager::instance().facilityChanged.remove(progressToken_);
-    progressToken_ = 0;
+    if (GameDataManager::created()) {
+        if (progressToken_ != 0) GameDataManager::instance().facilityChanged.remove(progressToken_);
+        if (legendaryToken_ != 0) GameDataManager::instance().legendaryChanged.remove(legendaryToken_);
+    }
+    progressToken_ = legendaryToken_ = 0;
 }
 
 void FacilityCom::onDestroy() { UnsubscribeTaps(); }

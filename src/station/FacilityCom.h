@@ -9,7 +9,8 @@
 // Built states: locked -> pending (unlocked, waiting half a second and for the
 // camera to stand still) -> built (unLock: placeholders removed). A refresh
 // comes with the "LvUpFacility_<id>" game event the upgrade screens send,
-// and at once when the progress manager changes the facility.
+// and at once when the progress manager changes the facility; a legendary
+// upgrade sets the counters again at once.
 #pragma once
 
 #include <string_view>
@@ -64,6 +65,7 @@ private:
 
     ui::GameEvents::Subscription refresh_;
     ui::Connection progressToken_ = 0;
+    ui::Connection legendaryToken_ = 0;
 };
 
 }  // namespace PassengerOrvellan

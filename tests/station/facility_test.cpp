@@ -1,7 +1,8 @@
 // Facility and building components: a locked facility behind its placeholder
-// serving no one, unlocking through the progress manager, a raised track
-// reaching its counters at once, decorations, placeholders and stage models by
-// stage, counters by seats and queue rules, and the buildings' machines.
+// serving no one, unlocking through the progress manager, a raised track or a
+// legendary upgrade reaching the counters at once, decorations, placeholders
+// and stage models by stage, counters by seats and queue rules, and the
+// buildings' machines.
 #include <functional>
 
 #include "StationFixture.h"
@@ -105,6 +106,51 @@ TEST_F(Facilities, ARaisedTrackChangesTheCountersServiceTimeAndPriceAtOnce) {
     gdm().LvUpFacilityById(2, 2);
     EXPECT_FLOAT_EQ(tills[1]->billTime, Global::FacilityInterval(2));
     EXPECT_LT(tills[1]->billTime, interval) << "the speed track shortened the service";
+}
+
+// Legendary upgrades enter the prices and service times of facilities and
+// buildings alike; a counter serving on after one at its old values would
+// credit less than the income the screens show.
+TEST_F(Facilities, ALegendaryUpgradeReachesTheCountersPriceAndServiceTimeAtOnce) {
+    setLevels(2, 1, 1, 1);
+    setMachines(1, {3});
+    Counter& till = *counters(facility(2), 1)[0];
+    auto& hallObject = engine::createObject("SecurityHall", hall);
+    auto& securityHall = hallObject.addComponent<BuildingCom>();
+    securityHall.ConfigID = 1;
+    auto& machineObject = engine::createObject("Machine0", &hallObject);
+    Node& check = node("Check0", {}, &machineObject);
+    auto& machine = machineObject.addComponent<Counter>();
+    machine.passengerNode = &check;
+    securityHall.CounterList.emplace_back(&machineObject);
+    build();
+    frames(1);
+    struct Case {
+        const char* why;
+        int legendary;                                        // in the shipped table
+        bool tillPrice, tillTime, machinePrice, machineTime;  // what it changes
+    };
+    const Case cases[] = {
+        {"marked for the burger shop: its price", 10, true, false, false, false},
+        {"the shops' speed: their service time", 6, false, true, false, false},
+        {"the machines' speed: their service time", 4, false, false, false, true},
+        {"marked for the halls: their price", 29, false, false, true, false},
+        {"every price", 1, true, false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const BigInteger tillPrice = till.earnMoney, machinePrice = machine.earnMoney;
+        const float tillTime = till.billTime, machineTime = machine.billTime;
+        gdm().LvUpLegendaryById(c.legendary);
+        EXPECT_EQ(till.earnMoney, Global::FacilityPrice(2));
+        EXPECT_FLOAT_EQ(till.billTime, Global::FacilityInterval(2));
+        EXPECT_EQ(machine.earnMoney, Global::BuildingPrice(1));
+        EXPECT_FLOAT_EQ(machine.billTime, 60.0f / Global::BuildingServiceSpeed(3));
+        EXPECT_EQ(till.earnMoney != tillPrice, c.tillPrice);
+        EXPECT_EQ(till.billTime != tillTime, c.tillTime);
+        EXPECT_EQ(machine.earnMoney != machinePrice, c.machinePrice);
+        EXPECT_EQ(machine.billTime != machineTime, c.machineTime);
+    }
 }
 
 TEST_F(Facilities, CountersTakeTheirRulesFromTheFacility) {
