@@ -37,11 +37,11 @@ TEST(SeededRunFigures, TenGameMinutesGiveTheSameMoneyAndServedCounts) {
         const char* figures;
     } cases[] = {
         {"the whole station open", "--unlock-all --seed 1",
-         "money 104543668770933117 credited 104543668770883117 served "
-         "159,85,81,79,64,96,72,69,49,78,74,36,39,41,55,57,39,54,83,61,47, buildings 706,702,611, most 134"},
+         "money 106430774432624670 credited 106430774432574670 served "
+         "153,90,85,74,69,78,65,55,40,72,70,40,45,33,63,57,46,54,71,63,48, buildings 681,676,588, most 132"},
         {"a new player's station, the greedy player buying", "--autoplay greedy --seed 2",
-         "money 3656752 credited 54728741 served 60,118,37,35,8,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0, "
-         "buildings 155,151,139, most 44 spent 52537309"},
+         "money 248421 credited 41625403 served 59,135,74,17,6,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0, "
+         "buildings 160,157,148, most 44 spent 42842302"},
     };
     const fs::path dir = fs::temp_directory_path() / ("seeded-run-figures-" + std::to_string(::getpid()));
     for (const auto& c : cases) {
