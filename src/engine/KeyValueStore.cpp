@@ -90,7 +90,8 @@ struct KeyValueStore::Impl {
     Opened open(const std::string& file, int busyWaitMs) {
         close();
         path = file;
-        const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+        // Never through a symbolic link: the store would be written wherever it points.
+        const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_NOFOLLOW;
         int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
         if (rc != SQLITE_OK) return fail(rc);
         if (sqlite3_db_readonly(db, "main") == 1) {

@@ -9,8 +9,8 @@
 //   "<file>.damaged-<UTC time>.<n>" (the newest kKeepDamaged of those are kept),
 //   and a fresh store is made; setAsidePath() names the copy, so the
 //   game can put back what it knows from elsewhere;
-// - one that cannot be opened for writing at all (a folder in its place, no
-//   permission, a full disk): an error line, and the run keeps its settings in
+// - one that cannot be opened for writing at all (a folder or a symbolic link
+//   in its place, no permission, a full disk): an error line, and the run keeps its settings in
 //   memory, starting from what the file holds when it can be read; the file is
 //   left alone.
 // An empty path keeps the store in memory.

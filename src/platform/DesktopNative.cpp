@@ -3,9 +3,15 @@
 // DesktopNative.h says where each answer comes from.
 #include "platform/DesktopNative.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -102,10 +108,27 @@ void appendAnalytics(std::string_view kind, std::string_view name, ordered param
         fs::rename(path, path + ".1", ec);
         if (ec) engine::Log::error("==Tallowen==, cannot move the full analytics file aside: " + ec.message());
     }
-    std::ofstream out(path, std::ios::app | std::ios::binary);
-    out << dump(line) << '\n';
-    out.flush();
-    if (!out) engine::Log::error("==Tallowen==, cannot write the analytics file " + path);
+    // Appended only to a plain file of the data folder's own: a link in its
+    // place (symbolic or hard) would have the game write wherever it points.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+    if (fd < 0) {
+        engine::Log::error("==Tallowen==, cannot write the analytics file " + path + ": " +
+                           (errno == ELOOP ? std::string("it is a symbolic link, which is not followed")
+                                           : std::string(std::strerror(errno))));
+        return;
+    }
+    struct stat held {};
+    if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode) || held.st_nlink > 1) {
+        ::close(fd);
+        engine::Log::error("==Tallowen==, cannot write the analytics file " + path +
+                           ": it is not a plain file of its own (a link or another kind); the line is left out");
+        return;
+    }
+    const std::string text = dump(line) + "\n";
+    const ssize_t written = ::write(fd, text.data(), text.size());
+    ::close(fd);
+    if (written != static_cast<ssize_t>(text.size()))
+        engine::Log::error("==Tallowen==, cannot write the analytics file " + path);
 }
 
 // ---- purchase history ----

@@ -142,9 +142,19 @@ TEST_F(StoreTest, AStoreThatCannotOpenFallsBackToMemoryAndLeavesTheFileAlone) {
         const char* name;
         std::string path;
     };
+    // A store elsewhere, reached through a link: read, never written.
+    const fs::path outside = dir / "outside.sqlite";
+    {
+        engine::KeyValueStore elsewhere(outside.string());
+        elsewhere.setInt("PURCHASE_SUPER_GATE", 1);
+    }
+    const auto outsideBytes = fs::file_size(outside);
+    const auto outsideTime = fs::last_write_time(outside);
+    fs::create_symlink(outside, dir / "linked.sqlite");
     const Case cases[] = {
         {"folder missing", (dir / "no" / "such" / "prefs.sqlite").string()},
         {"a folder, not a file", dir.string()},
+        {"a symbolic link to a store elsewhere", (dir / "linked.sqlite").string()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -154,7 +164,13 @@ TEST_F(StoreTest, AStoreThatCannotOpenFallsBackToMemoryAndLeavesTheFileAlone) {
         EXPECT_TRUE(store.setAsidePath().empty());
         store.setInt("k", 3);
         EXPECT_EQ(store.getInt("k"), 3);
+        if (c.path == (dir / "linked.sqlite").string()) {
+            EXPECT_EQ(store.getInt("PURCHASE_SUPER_GATE"), 1) << "the run starts from what the file holds";
+        }
     }
+    EXPECT_EQ(fs::file_size(outside), outsideBytes);
+    EXPECT_EQ(fs::last_write_time(outside), outsideTime);
+    EXPECT_EQ(engine::KeyValueStore(outside.string()).getInt("k", -1), -1) << "nothing was written through the link";
     EXPECT_FALSE(fs::exists(dir / "no"));
     EXPECT_TRUE(fs::is_directory(dir));
 }

@@ -456,6 +456,37 @@ TEST_F(DesktopNativeTest, FullAnalyticsFileIsMovedAsideAndTheNameStaysInTheDataF
     EXPECT_EQ(newer.back()["name"], "p5");
 }
 
+// A link at the analytics file's name would have every event appended to
+// whatever it points at, outside the data folder.
+TEST_F(DesktopNativeTest, AnalyticsAreNeverWrittenThroughALink) {
+    const fs::path outside = dataDir().parent_path() / (dataDir().filename().string() + "-outside.txt");
+    const std::string precious = "the player's own notes\n";
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> link;
+        const char* says;
+    } cases[] = {
+        {"a symbolic link", [&](const fs::path& at) { fs::create_symlink(outside, at); }, "symbolic link"},
+        {"a hard link", [&](const fs::path& at) { fs::create_hard_link(outside, at); }, "not a plain file of its own"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(outside, std::ios::binary | std::ios::trunc) << precious;
+        const fs::path file = DesktopNative::analyticsFile();
+        fs::remove(file);
+        c.link(file);
+        engine::Log::Capture log;
+        JavaClass(std::string(platform::kFirebaseUtilsClass)).callStatic("setUserProperties", "NewUser_Fps", "60");
+        EXPECT_TRUE(log.containsError("cannot write the analytics file " + file.string())) << c.name;
+        EXPECT_TRUE(log.containsError(c.says)) << c.name;
+        EXPECT_EQ(readFile(outside), precious);
+        fs::remove(file);
+    }
+    fs::remove(outside);
+    JavaClass(std::string(platform::kFirebaseUtilsClass)).callStatic("setUserProperties", "NewUser_Fps", "61");
+    EXPECT_EQ(readLines(DesktopNative::analyticsFile()).size(), 1u) << "a plain file is written again";
+}
+
 TEST_F(DesktopNativeTest, AppStoreAndAdMessages) {
     {
         engine::Log::Capture log;
