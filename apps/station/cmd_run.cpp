@@ -8,7 +8,8 @@
 //   --unlock-all    start with every facility open, all tracks and six machines a
 //                   hall at about the middle of their range
 //   --autoplay greedy   an eager player buys the cheapest thing it can afford
-//                   and claims every finished task
+//                   and claims every finished task, new task and offline offer on the
+//                   screens, as a player does
 //   --report FILE   the run as JSON, for tools (keys in docs/economy.md)
 #include <unistd.h>
 
@@ -31,6 +32,7 @@
 #include "SaveFile.h"
 #include "content/ContentError.h"
 #include "content/GameConfigManager.h"
+#include "content/UiNames.h"
 #include "economy/Global.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -43,11 +45,14 @@
 #include "progress/GameDataDomain.h"
 #include "progress/GameDataManager.h"
 #include "progress/save/SaveLoadManager.h"
+#include "screens/Popup_Offlinenew.h"
+#include "screens/ScreenClaims.h"
 #include "screens/ScreenWidgetKinds.h"
 #include "services/NetworkUtil.h"
 #include "station/GreedyAutoplayer.h"
 #include "station/StationRunStats.h"
 #include "station/StationScene.h"
+#include "ui/PopupQueue.h"
 
 namespace station {
 namespace {
@@ -237,7 +242,10 @@ int runRun(const Args& argsIn) {
         StationRunStats stats;
         stats.Attach();
         std::optional<GreedyAutoplayer> player;
-        if (autoplaying) player.emplace();
+        if (autoplaying) {
+            player.emplace();
+            player->setClaimer(ClaimOnScreens);  // the player claims on the screens, as one does
+        }
         std::map<int, double> unlockedAt;
         for (const auto& f : progress.Domain().facilities)
             if (!f.isLock) unlockedAt[f.id] = 0;
@@ -260,6 +268,7 @@ int runRun(const Args& argsIn) {
         std::size_t minutesShown = 0;
         double nextStatus = 0;
         bool absenceShown = false;
+        std::optional<BigInteger> offlineOffer;  // the offline earnings popup's offer, when it opened
         const auto wallStart = std::chrono::steady_clock::now();
         while (!g_interrupted && (!bounded || engine::Time::time() < seconds)) {
             session.frame(static_cast<float>(step));
@@ -268,6 +277,11 @@ int runRun(const Args& argsIn) {
             if (!absenceShown && session.gameManager().isApplicationPause) {
                 absenceShown = true;
                 std::cout << "absence since the last pause or quit: " << progress.OfflineInterval << " s" << std::endl;
+                if (ui::PopupQueue::canvas(UiNames::Popup::Canvas).isVisible(UiNames::Popup::Offlinenew)) {
+                    offlineOffer = Popup_Offlinenew::BaseAward(progress.OfflineInterval);
+                    std::cout << "offline earnings offered: " << Global::serializeNumber(*offlineOffer) << " for "
+                              << progress.OfflineInterval << " s" << std::endl;
+                }
             }
             const double now = engine::Time::time();
             stats.Observe(now, static_cast<float>(step));
@@ -329,6 +343,10 @@ int runRun(const Args& argsIn) {
             std::ofstream out(reportPath, std::ios::binary);
             auto report =
                 reportOf(stats, player ? &*player : nullptr, moneyAtStart, moneyAtEnd, unlockedAt, gameSeconds, wall);
+            if (offlineOffer)
+                report["offline"] = {{"seconds", progress.OfflineInterval}, {"offered", offlineOffer->ToString()}};
+            report["tasks"] = {{"claimed", player ? player->TasksClaimed() : 0},
+                               {"newTasksClaimed", player ? player->NewTasksClaimed() : 0}};
             report["seed"] = options.seed;
             report["step"] = step;
             out << report.dump(1) << "\n";

@@ -50,7 +50,8 @@ void TaskItem::updateUI() {
     const int shown = std::clamp(value, 0, std::max(c.taskValue, 0));
     screens::setProgress(valuePro, sceneObject(), static_cast<float>(c.taskValue), static_cast<float>(shown));
     screens::setText(valueText, sceneObject(), std::to_string(shown) + "/" + std::to_string(c.taskValue));
-    screens::setInteractable(button, sceneObject(), value >= c.taskValue);
+    // Only a task of the table that is on offer can be claimed.
+    screens::setInteractable(button, sceneObject(), t && c.id == _id && value >= c.taskValue);
 }
 
 void TaskItem::OnClick() {
@@ -58,6 +59,10 @@ void TaskItem::OnClick() {
     // A row is claimed once: a second click before it leaves finds its task gone.
     if (!progress.GetTaskId(_id)) return;
     const TaskData& c = configured(_id);
+    if (c.id != _id) {
+        engine::Log::error("TaskItem: task " + std::to_string(_id) + " is not in the table; nothing to claim");
+        return;
+    }
     screens::PayTaskAward(c.awardType, c.awardNum, 1, "task " + std::to_string(_id));
     progress.CompletedTaskById(_id);
     engine::Log::info("触发view事件，完成");

@@ -153,7 +153,24 @@ void GreedyAutoplayer::Pay(const std::string& what, int awardType, const std::st
     awards_.push_back(std::move(award));
 }
 
+int GreedyAutoplayer::TasksClaimed() const {
+    return static_cast<int>(
+        std::count_if(awards_.begin(), awards_.end(), [](const Award& a) { return a.what.rfind("task ", 0) == 0; }));
+}
+
+int GreedyAutoplayer::NewTasksClaimed() const {
+    return static_cast<int>(std::count_if(awards_.begin(), awards_.end(),
+                                          [](const Award& a) { return a.what.rfind("new task ", 0) == 0; }));
+}
+
 void GreedyAutoplayer::ClaimAwards(double gameSecond) {
+    if (claimer_) {
+        for (auto& c : claimer_()) {
+            awarded_ = awarded_ + c.money;
+            awards_.push_back({gameSecond, std::move(c.what), std::move(c.money), c.diamonds});
+        }
+        return;
+    }
     auto& progress = GameDataManager::instance();
     const auto& config = GameConfigManager::instance();
     // The task screen refreshes the values while it is shown, then a finished row is claimed.

@@ -11,6 +11,7 @@
 // time.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,9 +33,25 @@ public:
         int diamonds = 0;
     };
 
+    // What a claimer paid for one claim: "task 4", "new task 2", ...
+    struct Claim {
+        std::string what;
+        BigInteger money;
+        int diamonds = 0;
+    };
+    // Claims every finished task, new task and offer there is now.
+    using Claimer = std::function<std::vector<Claim>()>;
+    // With the screens running, a claimer that taps them (screens/ScreenClaims.h)
+    // claims for this player; without one it pays the awards itself, under the
+    // same rules.
+    void setClaimer(Claimer claimer) { claimer_ = std::move(claimer); }
+
     // Claims what is finished, then buys while something is affordable (at
     // most a few dozen purchases a call).
     void Play(double gameSecond);
+    // Awards claimed by kind: ordinary tasks ("task N") and new tasks ("new task N").
+    int TasksClaimed() const;
+    int NewTasksClaimed() const;
 
     const std::vector<Purchase>& Purchases() const { return purchases_; }
     const std::vector<Award>& Awards() const { return awards_; }
@@ -65,6 +82,7 @@ private:
     void ClaimAwards(double gameSecond);
     void Pay(const std::string& what, int awardType, const std::string& amount, double gameSecond);
 
+    Claimer claimer_;
     std::vector<Purchase> purchases_;
     std::vector<Award> awards_;
     std::vector<std::pair<int, double>> unlocked_;

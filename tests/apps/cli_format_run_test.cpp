@@ -20,6 +20,8 @@
 #include <string>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/KeyValueStore.h"
 #include "platform/DataFolder.h"
 #include "support/SaveFixtures.h"
@@ -415,3 +417,62 @@ TEST(StationTool, DamagedContentStopsTheStartNamingTheFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// A save of a first run whose quit time is moved by the given seconds (back: an absence; forward: the clock moved
+// back).
+std::filesystem::path saveLeftAt(const std::filesystem::path& data, long long shiftSeconds) {
+    const auto dump =
+        runTool("save dump " + (data / "MyData" / "InGameDataManager" / "InGameData.settings.binary").string());
+    EXPECT_EQ(dump.exitCode, 0) << dump.out;
+    auto record = nlohmann::ordered_json::parse(dump.out);
+    const long long now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    record["offLineSecond"] = now + shiftSeconds;
+    const auto json = data / ("left" + std::to_string(shiftSeconds) + ".json");
+    const auto save = data / ("left" + std::to_string(shiftSeconds) + ".binary");
+    std::ofstream(json) << record.dump();
+    const auto written = runTool("save from-json " + json.string() + " " + save.string());
+    EXPECT_EQ(written.exitCode, 0) << written.out;
+    return save;
+}
+
+}  // namespace
+
+// A player back after three hours is offered the capped two hours of half the
+// income, and the eager player collects it on the popup and claims its tasks on
+// the screens; a save from the future (the clock moved back) offers nothing.
+TEST(StationTool, RunReportsTheOfflineOfferAndTheTasksClaimed) {
+    const auto data = std::filesystem::temp_directory_path() / ("station-cli-offline-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(data);
+    ASSERT_EQ(runTool("run --seconds 1 --data " + (data / "first").string()).exitCode, 0);
+
+    const struct {
+        const char* name;  // also the run's data folder
+        long long shift;
+        bool offered;
+    } cases[] = {{"three-hours-away", -3 * 3600, true}, {"clock-moved-back", 3600, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto save = saveLeftAt(data / "first", c.shift);
+        const auto report = data / "report.json";
+        const auto run = runTool("run --seconds 30 --autoplay greedy --save " + save.string() + " --report " +
+                                 report.string() + " --data " + (data / c.name).string());
+        ASSERT_EQ(run.exitCode, 0) << run.out;
+        std::ifstream in(report);
+        const auto j = nlohmann::json::parse(in);
+        ASSERT_TRUE(j.contains("tasks"));
+        EXPECT_GT(j["tasks"]["claimed"].get<int>(), 0) << "a new player's first tasks are claimed in 30 s";
+        EXPECT_GT(j["tasks"]["newTasksClaimed"].get<int>(), 0);
+        bool collected = false;
+        for (const auto& a : j["awards"]) collected = collected || a["what"] == "offline earnings";
+        EXPECT_EQ(j.contains("offline"), c.offered) << j.dump(1).substr(0, 400);
+        EXPECT_EQ(collected, c.offered);
+        if (c.offered) {
+            EXPECT_EQ(j["offline"]["seconds"].get<int>(), 7200);
+            EXPECT_NE(j["offline"]["offered"].get<std::string>(), "0");
+        }
+    }
+    std::filesystem::remove_all(data);
+}
