@@ -14,6 +14,7 @@
 #include "screens/EffectsManager.h"
 #include "screens/Popup_Info.h"
 #include "ui/PopupQueue.h"
+#include "ui/RectTransform.h"
 #include "ui/View.h"
 
 namespace PassengerOrvellan {
@@ -100,13 +101,52 @@ void LvUpFacilityChildView::Init(int id) {
         title(interval, "text_701");
         show(seats, false);
     }
+    reflowValues();
     writeValues();
     if (ui::View* v = view()) {
+        if (!restKept_) {
+            restShow_ = v->showAnimation;
+            restHide_ = v->hideAnimation;
+            restKept_ = true;
+        }
         v->setName("facility_child_view_" + std::to_string(id));
         v->hideInstantly();
     }
     for (int i = 0; i < static_cast<int>(lvUpItems.size()); ++i)
         if (FacilityLvUpItem* it = item(i)) it->Init(id, i);
+}
+
+void LvUpFacilityChildView::SetTurn(int direction) {
+    ui::View* v = view();
+    if (!v || !restKept_) return;
+    if (direction == 0) {
+        v->showAnimation = restShow_;
+        v->hideAnimation = restHide_;
+        return;
+    }
+    constexpr float kSlide = 90.0f;  // canvas units
+    const float side = direction > 0 ? 1.0f : -1.0f;
+    v->hideAnimation = {kTurnSeconds, ui::Ease::InQuad, true, 1.0f, {-side * kSlide, 0.0f}};
+    v->showAnimation = {0.22f, ui::Ease::OutQuad, true, 1.0f, {side * kSlide, 0.0f}};
+}
+
+void LvUpFacilityChildView::reflowValues() {
+    // The cells as the file places them, in reading order; shown rows take them in turn.
+    std::array<ui::RectTransform*, 4> rects{};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const Row r = row(static_cast<int>(i));
+        rects[i] = r.object ? r.object->getComponent<ui::RectTransform>() : nullptr;
+        if (!rects[i]) return;
+        if (!cellsKept_) cells_[i] = {rects[i]->anchoredPosition, rects[i]->portraitPlace.anchoredPosition};
+    }
+    cellsKept_ = true;
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (!rects[i]->sceneObject().activeSelf()) continue;
+        rects[i]->anchoredPosition = cells_[next].first;
+        rects[i]->portraitPlace.anchoredPosition = cells_[next].second;
+        ++next;
+    }
 }
 
 void LvUpFacilityChildView::OnShow(float delayTime) {

@@ -22,6 +22,7 @@
 #include "ui/GameEvents.h"
 #include "ui/Image.h"
 #include "ui/ProgressIndicator.h"
+#include "ui/View.h"
 
 namespace PassengerOrvellan {
 
@@ -42,6 +43,13 @@ public:
     std::vector<ui::ChildRef<FacilityLvUpItem>> lvUpItems;
     // The page's info button: the facility's stages in the popup "Popup_Info".
     ui::ChildRef<ui::Button> infoButton;
+
+    // A page turn: the page leaving slides away towards the side it is left
+    // for (`direction` 1 forward, -1 back) over the turn's delay, and the page
+    // coming in slides in from the other side once that delay is over; 0 puts
+    // back the page's own animations (as the screen opens and closes).
+    static constexpr float kTurnSeconds = 0.4f;
+    void SetTurn(int direction);
 
     void Init(int id);
     void OnShow(float delayTime);
@@ -74,6 +82,8 @@ private:
         engine::SceneObject* object = nullptr;
     };
     Row row(int i) const;
+    // The value rows shown, in order, into the grid's cells: no hole where a row is hidden.
+    void reflowValues();
     void writeValues();
     void refresh();
     ui::View* view() const;
@@ -92,6 +102,10 @@ private:
     screens::Listening kingListener_;
     ui::Button* infoBound_ = nullptr;
     ui::Connection infoClickId_ = 0;
+    bool restKept_ = false;
+    bool cellsKept_ = false;
+    std::array<std::pair<ui::Vec2, ui::Vec2>, 4> cells_{};  // the value grid's cells (wide, tall window), from the file
+    ui::ViewAnimation restShow_, restHide_;                 // the page's own, from its file
 };
 
 }  // namespace PassengerOrvellan

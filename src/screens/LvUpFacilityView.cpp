@@ -88,26 +88,36 @@ void LvUpFacilityView::OnMessage(const ui::GameEvent& e) {
 void LvUpFacilityView::ShowPageById(int index) {
     if (index < 0 || index >= static_cast<int>(_facilityIds.size())) return;
     if (index != _Idx) {
-        if (auto* p = pageAt(_Idx)) p->OnHide();
+        if (auto* p = pageAt(_Idx)) {
+            p->SetTurn(0);
+            p->OnHide();
+        }
         _Idx = index;
     }
-    if (auto* p = pageAt(index)) p->OnShow(0.4f);
+    if (auto* p = pageAt(index)) {
+        p->SetTurn(0);
+        p->OnShow(LvUpFacilityChildView::kTurnSeconds);
+    }
 }
 
-void LvUpFacilityView::nextPage() {
-    const int count = static_cast<int>(_facilityIds.size());
-    if (count < 2) return;
-    if (auto* p = pageAt(_Idx)) p->OnHide();
-    _Idx = _Idx + 1 >= count ? 0 : _Idx + 1;
-    if (auto* p = pageAt(_Idx)) p->OnShow(0.4f);
-}
+void LvUpFacilityView::nextPage() { turnPage(1); }
 
-void LvUpFacilityView::prePage() {
+void LvUpFacilityView::prePage() { turnPage(-1); }
+
+// The page shown goes while the next waits out the turn's delay, so the card
+// is never empty: the one slides away, the other slides in after it.
+void LvUpFacilityView::turnPage(int direction) {
     const int count = static_cast<int>(_facilityIds.size());
     if (count < 2) return;
-    if (auto* p = pageAt(_Idx)) p->OnHide();
-    _Idx = _Idx - 1 < 0 ? count - 1 : _Idx - 1;
-    if (auto* p = pageAt(_Idx)) p->OnShow(0.4f);
+    if (auto* p = pageAt(_Idx)) {
+        p->SetTurn(direction);
+        p->OnHide();
+    }
+    _Idx = (_Idx + direction + count) % count;
+    if (auto* p = pageAt(_Idx)) {
+        p->SetTurn(direction);
+        p->OnShow(LvUpFacilityChildView::kTurnSeconds);
+    }
 }
 
 }  // namespace PassengerOrvellan

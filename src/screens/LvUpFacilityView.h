@@ -40,6 +40,7 @@ public:
     std::string_view typeName() const override { return "LvUpFacilityView"; }
 
 private:
+    void turnPage(int direction);
     LvUpFacilityChildView* pageAt(int index) const;
     void ensureStarted();
 

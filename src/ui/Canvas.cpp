@@ -5,6 +5,7 @@
 #include "ui/Graphic.h"
 #include "ui/LayoutGroup.h"
 #include "ui/RectTransform.h"
+#include "ui/ScreenFit.h"
 #include "ui/ScrollArea.h"
 #include "ui/Text.h"
 #include "ui/UserInterface.h"
@@ -28,12 +29,14 @@ void Canvas::layout(Vec2 screenSize) {
     screen_ = screenSize;
     const float w = referenceSize.x > 0.0f ? screenSize.x / referenceSize.x : 1.0f;
     const float h = referenceSize.y > 0.0f ? screenSize.y / referenceSize.y : 1.0f;
-    scale_ = std::exp(std::log(w) * (1.0f - match) + std::log(h) * match);
+    scale_ = fitBothWays ? fitScale(screenSize, referenceSize)
+                         : std::exp(std::log(w) * (1.0f - match) + std::log(h) * match);
     if (!(scale_ > 0.0f) || !std::isfinite(scale_)) scale_ = 1.0f;
     nodes_.clear();
     const Rect root{0.0f, 0.0f, screenSize.x / scale_, screenSize.y / scale_};
     Placement placement;
     placement.scale = Vec2{scale_};
+    placement.portrait = screenSize.y > screenSize.x;
     const Rect screen{0.0f, 0.0f, screenSize.x, screenSize.y};
     for (auto* child : sceneObject().children()) walk(*child, root, placement, screen, 1.0f, true, 1);
 }
@@ -78,7 +81,7 @@ void Canvas::walk(engine::SceneObject& object, const Rect& parentRect, const Pla
         alpha *= view->alpha();
         hits = hits && view->takesPointers();
     }
-    if (group && group->enabled()) group->arrange(object);
+    if (group && group->enabled()) group->arrange(object, parentPlacement.portrait);
 
     Rect rect = parentRect;
     Placement placement = parentPlacement;
@@ -91,7 +94,7 @@ void Canvas::walk(engine::SceneObject& object, const Rect& parentRect, const Pla
 
     for (int i = 0; i < graphics; ++i) {
         Node& n = nodes_[firstGraphic + i];
-        n.graphic->fitTo(rect.size());
+        n.graphic->fitTo(rect.size(), minTextPixels > 0.0f ? minTextPixels / placement.scale.y : 0.0f);
         n.rect = pixels;
         n.alpha = alpha;
         n.scale = placement.scale.y;

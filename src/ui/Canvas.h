@@ -4,11 +4,13 @@
 // designed for `referenceSize` and scales by the screen's width against it,
 // its height, or between the two in proportion (`match` 0 width, 1 height,
 // with the geometric blend in between), so a phone layout keeps its look on
-// any window. layout() resolves every rectangle and fits every text; then
-// collect() lists what to draw and hitTest() answers what a pointer is over.
-// Objects without a RectTransform fill their parent. Inactive objects and
-// their children are skipped; scroll areas clip what lies under them; views
-// fade what lies under them.
+// any window; or, with `fitBothWays`, by the smaller of the two factors
+// (ScreenFit.h), so the design fits a narrow window and a wide one alike.
+// Texts never get smaller than `minTextPixels` (0: no floor). In a window
+// taller than wide, widgets with a portrait rectangle take it. layout() resolves every rectangle and fits every text;
+// then collect() lists what to draw and hitTest() answers what a pointer is over. Objects without a RectTransform fill
+// their parent. Inactive objects and their children are skipped; scroll areas clip what lies under them; views fade
+// what lies under them.
 #pragma once
 
 #include <string_view>
@@ -28,6 +30,8 @@ class Canvas : public engine::Cloneable<Canvas> {
 public:
     Vec2 referenceSize{720.0f, 1280.0f};
     float match = 0.5f;
+    bool fitBothWays = false;
+    float minTextPixels = 0.0f;
     // Canvases are drawn (and hit) in this order, lowest first.
     int sortOrder = 0;
 
@@ -41,6 +45,8 @@ public:
     Graphic* hitTest(Vec2 point) const;
 
     float scale() const { return scale_; }
+    // The window is taller than wide (as of the last layout).
+    bool portrait() const { return screen_.y > screen_.x; }
     Vec2 screenSize() const { return screen_; }
     // The canvas's size in its own units.
     Vec2 size() const { return screen_ / scale_; }

@@ -29,8 +29,12 @@ public:
     // Fills the kind-specific parts of a draw item; the canvas has set its
     // rectangle, clip and colour already.
     virtual void describe(DrawItem& item) const = 0;
-    // Fits its content to the box it was laid out in (canvas units); texts shrink to fit.
-    virtual void fitTo(Vec2 box) { (void)box; }
+    // Fits its content to the box it was laid out in (canvas units); texts
+    // shrink to fit, never below sizeFloor (canvas units).
+    virtual void fitTo(Vec2 box, float sizeFloor) {
+        (void)box;
+        (void)sizeFloor;
+    }
 
     void onCreate() override;
 

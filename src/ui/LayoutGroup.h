@@ -24,7 +24,8 @@ public:
     bool fitContent = false;
 
     // Places the children (the canvas calls it before laying them out).
-    void arrange(engine::SceneObject& object);
+    // `portrait`: laid out for a window taller than wide (children with a portrait place are stacked by it).
+    void arrange(engine::SceneObject& object, bool portrait = false);
     std::string_view typeName() const override { return "LayoutGroup"; }
 };
 

@@ -22,8 +22,20 @@ namespace ui {
 struct Placement {
     Vec2 offset{0.0f};
     Vec2 scale{1.0f};
+    bool portrait = false;  // laid out for a window taller than wide
     Vec2 apply(Vec2 p) const { return offset + scale * p; }
     Rect apply(const Rect& r) const;
+};
+
+// Where a rectangle sits in its parent's (the fields above).
+struct RectPlace {
+    Vec2 anchorMin{0.5f};
+    Vec2 anchorMax{0.5f};
+    Vec2 pivot{0.5f};
+    Vec2 anchoredPosition{0.0f};
+    Vec2 sizeDelta{100.0f};
+    // Fills the parent, less the given margins on each side.
+    static RectPlace stretched(float left, float top, float right, float bottom);
 };
 
 class RectTransform : public engine::Cloneable<RectTransform, Part> {
@@ -34,11 +46,17 @@ public:
     Vec2 pivot{0.5f};
     Vec2 anchoredPosition{0.0f};
     Vec2 sizeDelta{100.0f};
+    // Where it sits instead in a window taller than wide; none: the same.
+    bool hasPortrait = false;
+    RectPlace portraitPlace;
 
     // Both anchors at one point.
     void setAnchor(Vec2 at) { anchorMin = anchorMax = at; }
     // Fills the parent, less the given margins on each side.
-    void stretch(float left = 0, float top = 0, float right = 0, float bottom = 0);
+    void stretch(float left = 0, float top = 0, float right = 0, float bottom = 0) {
+        setPlace(RectPlace::stretched(left, top, right, bottom));
+    }
+    void setPlace(const RectPlace& p);
 
     // Resolves this rectangle in the parent's; `parentPlacement` maps the
     // parent's units to pixels. Canvas::layout calls it top-down.

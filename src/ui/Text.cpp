@@ -40,6 +40,12 @@ void Text::setResizeTextForBestFit(bool fit) {
     changed();
 }
 
+void Text::setSizeFloor(float units) {
+    if (!(units >= 0.0f) || units == floor_) return;
+    floor_ = units;
+    changed();
+}
+
 void Text::fit(Vec2 box) {
     if (box == fitFor_ && fitMeasurer_ == textMeasurerGeneration()) return;
     fitFor_ = box;
@@ -50,8 +56,9 @@ void Text::fit(Vec2 box) {
         const Vec2 s = m.measure(text_, size, wrapWidth);
         return s.x <= box.x + 0.01f && s.y <= box.y + 0.01f;
     };
-    fitted_ = fontSize_;
-    if (fits(fontSize_)) {
+    const float size = std::max(fontSize_, floor_);
+    fitted_ = size;
+    if (fits(size)) {
         overflows_ = false;
         return;
     }
@@ -60,8 +67,8 @@ void Text::fit(Vec2 box) {
         return;
     }
     // The largest whole size that fits, searched between the two limits.
-    int lo = static_cast<int>(std::ceil(std::min(minFontSize_, fontSize_)));
-    int hi = static_cast<int>(std::floor(fontSize_));
+    int lo = static_cast<int>(std::ceil(std::max(std::min(minFontSize_, fontSize_), floor_)));
+    int hi = std::max(lo, static_cast<int>(std::floor(size)));
     if (!fits(static_cast<float>(lo))) {
         fitted_ = static_cast<float>(lo);
         overflows_ = true;

@@ -47,12 +47,19 @@ public:
 
     // Works out the size the text is drawn at in a box of that size (canvas units).
     void fit(Vec2 box);
+    // The smallest size it is ever drawn at, in canvas units (its canvas's
+    // readable floor): above the font size and the shrink-to-fit limit alike.
+    void setSizeFloor(float units);
+    float sizeFloor() const { return floor_; }
     // The size as of the last fit (the font size itself before any).
     float fittedFontSize() const { return fitted_; }
     // The text does not fit its box even at the smallest size allowed.
     bool overflows() const { return overflows_; }
 
-    void fitTo(Vec2 box) override { fit(box); }
+    void fitTo(Vec2 box, float sizeFloor) override {
+        setSizeFloor(sizeFloor);
+        fit(box);
+    }
     void describe(DrawItem& item) const override;
     std::string_view typeName() const override { return "Text"; }
 
@@ -65,6 +72,7 @@ private:
     float minFontSize_ = 10.0f;
     bool resizeTextForBestFit_ = false;
     float fitted_ = 22.0f;
+    float floor_ = 0.0f;
     bool overflows_ = false;
     Vec2 fitFor_{-1.0f};        // the box of the last fit; negative: fit again
     unsigned fitMeasurer_ = 0;  // the measurer of the last fit (textMeasurerGeneration)

@@ -82,22 +82,33 @@ engine::SceneObject* buildWidget(LoadContext& ctx, const engine::ComponentRegist
     ++count;
     w.setOwner(&o);
     auto& rt = o.addComponent<RectTransform>();
+    // A rectangle's place: a stretch, or anchors, pivot, position and size.
+    const auto readPlace = [](WidgetReader& r, RectPlace& into) {
+        if (r.has("stretch")) {
+            // Fills the parent less these margins: left, top, right, bottom.
+            const std::vector<float> m = r.numbers("stretch", 4);
+            if (m.size() == 4) into = RectPlace::stretched(m[0], m[1], m[2], m[3]);
+            return;
+        }
+        if (r.has("anchor")) {
+            into.anchorMin = into.anchorMax = r.vec2("anchor", Vec2{0.5f});
+        } else {
+            into.anchorMin = r.vec2("anchorMin", into.anchorMin);
+            into.anchorMax = r.vec2("anchorMax", into.anchorMax);
+        }
+        into.pivot = r.vec2("pivot", into.pivot);
+        into.anchoredPosition = r.vec2("position", into.anchoredPosition);
+        into.sizeDelta = r.requireVec2("size");
+    };
     if (!w.child("rect", [&](WidgetReader& r) {
-            if (r.has("stretch")) {
-                // Fills the parent less these margins: left, top, right, bottom.
-                const std::vector<float> m = r.numbers("stretch", 4);
-                if (m.size() == 4) rt.stretch(m[0], m[1], m[2], m[3]);
-                return;
-            }
-            if (r.has("anchor")) {
-                rt.setAnchor(r.vec2("anchor", Vec2{0.5f}));
-            } else {
-                rt.anchorMin = r.vec2("anchorMin", rt.anchorMin);
-                rt.anchorMax = r.vec2("anchorMax", rt.anchorMax);
-            }
-            rt.pivot = r.vec2("pivot", rt.pivot);
-            rt.anchoredPosition = r.vec2("position", rt.anchoredPosition);
-            rt.sizeDelta = r.requireVec2("size");
+            RectPlace place;
+            readPlace(r, place);
+            rt.setPlace(place);
+            // In a window taller than wide: another place, given whole.
+            r.child("portrait", [&](WidgetReader& p) {
+                readPlace(p, rt.portraitPlace);
+                rt.hasPortrait = true;
+            });
         }))
         w.fieldError("rect", "missing");
     const Vec2 scale = w.vec2("scale", Vec2{1.0f});
@@ -203,6 +214,9 @@ UiLoadResult UiLoader::load(const std::vector<Source>& sources) {
                 auto& canvas = b.root->addComponent<Canvas>();
                 canvas.referenceSize = c.vec2("referenceSize", canvas.referenceSize);
                 canvas.match = c.number("match", canvas.match);
+                canvas.fitBothWays = c.flag("fitBothWays", canvas.fitBothWays);
+                canvas.minTextPixels = c.number("minTextPixels", canvas.minTextPixels);
+                if (!(canvas.minTextPixels >= 0.0f)) c.fieldError("minTextPixels", "a size in pixels, 0 or more");
                 canvas.sortOrder = c.integer("sortOrder", 0);
             });
         } else if (top.has("parent")) {

@@ -99,6 +99,59 @@ TEST_F(FacilityScreen, ThePagerWrapsAroundAndTheParkNeverGetsAPage) {
               (std::map<std::string, std::string>{{"设施等级", "1"}, {"level_2", "0"}, {"level_3", "0"}}));
 }
 
+// A page turn keeps the rules' delay before the next page shows, but the card
+// is never empty meanwhile: the page left slides away towards the side it is
+// left for while the next waits, then the next slides in from the other side.
+TEST_F(FacilityScreen, APageTurnShowsOnePageGoingAndTheNextComing) {
+    setLevels(1, 1, 0, 0);
+    setLevels(2, 1, 0, 0);
+    open("GoTo LvUpFacility", 1);
+    const auto viewOf = [&](int id) { return find(page(id)).getComponent<ui::View>(); };
+    const auto x = [&](int id) { return centre(find(page(id))).x; };
+    const float rest = x(1);
+    for (int direction : {1, -1}) {
+        SCOPED_TRACE(direction > 0 ? "forward" : "back");
+        const int from = direction > 0 ? 1 : 2, to = direction > 0 ? 2 : 1;
+        tap(std::string("LvUp Facility/panel/") + (direction > 0 ? "Next" : "Prev"));
+        // Until the delay is over: the page left still drawn and moving off, the next one not yet.
+        for (float t = kStep; t < LvUpFacilityChildView::kTurnSeconds - kStep; t += kStep) {
+            SCOPED_TRACE(t);
+            EXPECT_TRUE(shown(page(from)) && viewOf(from)->alpha() > 0.0f) << "an empty card";
+            EXPECT_FALSE(viewOf(to)->alpha() > 0.0f && shown(page(to))) << "the next page came before the delay";
+            frames(1);
+        }
+        EXPECT_LT((x(from) - rest) * static_cast<float>(direction), 0.0f) << "slides towards the side it is left for";
+        frames(40);
+        EXPECT_FALSE(shown(page(from)));
+        EXPECT_FLOAT_EQ(viewOf(to)->alpha(), 1.0f);
+        EXPECT_NEAR(x(to), rest, 0.5f) << "the new page at rest in the card";
+    }
+    // Closed and opened again, a page comes as the screen's own, not as a turn.
+    EXPECT_FLOAT_EQ(viewOf(1)->hideAnimation.duration, LvUpFacilityChildView::kTurnSeconds);
+    open("GoTo LvUpFacility", 1);
+    EXPECT_LT(viewOf(1)->hideAnimation.duration, LvUpFacilityChildView::kTurnSeconds);
+}
+
+// A shop has no seats row: the rows it has close up in the values grid.
+TEST_F(FacilityScreen, TheValuesGridLeavesNoHoleWhereARowIsHidden) {
+    setLevels(1, 1, 0, 0);
+    setLevels(2, 1, 0, 0);
+    setLevels(15, 1, 0, 0);
+    for (int id : {1, 2, 15}) open("GoTo LvUpFacility", id);
+    ui->layout();
+    const auto cell = [&](int id, const char* row) { return centre(find(page(id) + "Values/" + row)); };
+    // The transport facility's four rows stand in the file's four cells.
+    const ui::Vec2 price = cell(1, "Price"), seats = cell(1, "Seats"), queue = cell(1, "Queue");
+    EXPECT_FLOAT_EQ(cell(2, "Price").x, price.x);
+    EXPECT_FLOAT_EQ(cell(2, "Queue").x, seats.x) << "the shop's queue row moves up beside the price";
+    EXPECT_FLOAT_EQ(cell(2, "Queue").y, seats.y);
+    EXPECT_FLOAT_EQ(cell(2, "Interval").x, queue.x);
+    EXPECT_FLOAT_EQ(cell(2, "Interval").y, queue.y);
+    EXPECT_FLOAT_EQ(cell(15, "Seats").x, seats.x) << "the filling station hides its queue row instead";
+    EXPECT_FLOAT_EQ(cell(15, "Interval").x, queue.x);
+    EXPECT_FLOAT_EQ(cell(15, "Interval").y, queue.y);
+}
+
 TEST_F(FacilityScreen, AnUpgradeNeedsMoreMoneyThanItsCost) {
     setLevels(1, 1, 0, 0);
     open("GoTo LvUpFacility", 1);

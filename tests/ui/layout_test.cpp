@@ -5,6 +5,7 @@
 #include "engine/Screen.h"
 #include "ui/Image.h"
 #include "ui/LayoutGroup.h"
+#include "ui/ScreenFit.h"
 #include "ui/Text.h"
 #include "ui/TextMeasurer.h"
 #include "ui/UiFixture.h"
@@ -105,6 +106,103 @@ TEST_F(LayoutTest, CanvasScaleBlendsWidthAndHeightByMatch) {
         EXPECT_NEAR(canvas->scale(), c.scale, 1e-4f) << "match " << c.match;
         EXPECT_NEAR(canvas->size().x * canvas->scale(), 1280.0f, 0.01f);
     }
+}
+
+// Fitting both ways: a design for 720 x 720 takes the smaller factor, so a
+// card of 640 x 660 is never wider nor taller than the window, in a phone
+// held either way, a tall one or a wide one; the blend would cut it off.
+TEST_F(LayoutTest, FittedBothWaysADesignNeverOutgrowsTheWindow) {
+    canvas->referenceSize = {720, 720};
+    canvas->fitBothWays = true;
+    auto& card = widget("card", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {640, 660});
+    struct Case {
+        Vec2 window;
+        float scale;
+    };
+    for (const Case c : {Case{{1280, 720}, 1.0f}, Case{{450, 800}, 0.625f}, Case{{720, 1280}, 1.0f},
+                         Case{{2400, 1080}, 1.5f}, Case{{1080, 2400}, 1.5f}}) {
+        SCOPED_TRACE(std::to_string(c.window.x) + " x " + std::to_string(c.window.y));
+        ui->setScreenSize(c.window);
+        ui->layout();
+        EXPECT_NEAR(canvas->scale(), c.scale, 1e-4f);
+        EXPECT_NEAR(canvas->scale(), ui::fitScale(c.window, {720, 720}), 1e-6f) << "the one rule";
+        const Rect r = screenRect(card);
+        EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.right() <= c.window.x && r.bottom() <= c.window.y);
+    }
+    EXPECT_EQ(ui::fitScale({0, 720}, {720, 720}), 1.0f) << "no window yet";
+    EXPECT_NEAR(ui::readableSize(15, 0.625f), 19.2f, 1e-4f);
+    EXPECT_EQ(ui::readableSize(22, 1.0f), 22.0f);
+}
+
+// The readable floor: at a small scale a small text grows to the floor (and
+// shrink-to-fit stops there), in pixels whatever the widget's own scale; a
+// big text or a canvas without a floor is left alone.
+TEST_F(LayoutTest, TextsNeverGetSmallerThanTheCanvassFloor) {
+    ui->setScreenSize({360, 640});  // scale 0.5
+    auto& box = widget("box", nullptr, {0, 0}, {0, 0}, {0, 0}, {600, 40});
+    auto& small = box.addComponent<ui::Text>("short");
+    small.setFontSize(15);
+    auto& tight =
+        widget("tight", nullptr, {0, 0}, {0, 0}, {0, 100}, {60, 40}).addComponent<ui::Text>("ABCDEFGHIJKLMNOPQRST");
+    tight.setFontSize(30);
+    tight.setResizeTextForBestFit(true);
+    auto& big = widget("big", nullptr, {0, 0}, {0, 0}, {0, 200}, {600, 80}).addComponent<ui::Text>("big");
+    big.setFontSize(40);
+    auto& half = widget("half", nullptr, {0, 0}, {0, 0}, {0, 300}, {600, 80});
+    half.transform().localScale = {0.5f, 0.5f, 1.0f};
+    auto& halved = half.addComponent<ui::Text>("halved");
+    halved.setFontSize(15);
+
+    ui->layout();
+    EXPECT_EQ(small.fittedFontSize(), 15) << "no floor on this canvas";
+    canvas->minTextPixels = 12;
+    ui->layout();
+    EXPECT_EQ(small.fittedFontSize(), 24) << "12 px at half scale";
+    EXPECT_EQ(tight.fittedFontSize(), 24) << "shrinks to fit, but no further than the floor";
+    EXPECT_TRUE(tight.overflows());
+    EXPECT_EQ(big.fittedFontSize(), 40);
+    EXPECT_EQ(halved.fittedFontSize(), 48) << "a widget scaled down too: still 12 px";
+}
+
+// In a window taller than wide a widget with a portrait place takes it; its
+// children follow; in a wide window it keeps its own.
+TEST_F(LayoutTest, APortraitPlaceIsTakenInATallWindowOnly) {
+    auto& panel = widget("panel", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {640, 660});
+    auto* rt = panel.getComponent<ui::RectTransform>();
+    rt->hasPortrait = true;
+    rt->portraitPlace = ui::RectPlace::stretched(20, 100, 20, 100);
+    auto& child = widget("child", &panel, {0, 0}, {0, 0}, {0, 0}, {10, 10});
+    ui->setScreenSize({720, 1280});
+    ui->layout();
+    expectRect(screenRect(panel), {20, 100, 680, 1080}, "portrait");
+    expectRect(screenRect(child), {20, 100, 10, 10}, "its child with it");
+    ui->setScreenSize({1280, 720});
+    canvas->match = 0.5f;
+    ui->layout();
+    expectRect(screenRect(panel), {320, 30, 640, 660}, "landscape");
+}
+
+// A column of rows that are taller in a tall window stacks them by their tall size there.
+TEST_F(LayoutTest, AColumnStacksRowsByTheirPortraitPlaceInATallWindow) {
+    auto& content = widget("content", nullptr, {0, 0}, {0, 0}, {0, 0}, {720, 0});
+    auto& column = content.addComponent<ui::LayoutGroup>();
+    column.fitContent = true;
+    engine::SceneObject* rows[2];
+    for (auto*& row : rows) {
+        row = &widget("row", &content, {0, 0}, {0, 0}, {0, 0}, {700, 100});
+        auto* rt = row->getComponent<ui::RectTransform>();
+        rt->hasPortrait = true;
+        rt->portraitPlace = {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {700, 150}};
+    }
+    ui->setScreenSize({720, 1280});
+    ui->layout();
+    EXPECT_NEAR(screenRect(*rows[1]).y, 150.0f, 0.01f);
+    EXPECT_NEAR(screenRect(*rows[1]).height, 150.0f, 0.01f);
+    EXPECT_NEAR(screenRect(content).height, 300.0f, 0.01f);
+    ui->setScreenSize({1280, 720});
+    canvas->match = 1.0f;  // 720 high: scale 0.5625
+    ui->layout();
+    EXPECT_NEAR(screenRect(*rows[1]).y, 100.0f * 0.5625f, 0.01f) << "the wide rows in a wide window";
 }
 
 TEST_F(LayoutTest, ScalingHappensAboutThePivotAndCarriesToChildren) {
