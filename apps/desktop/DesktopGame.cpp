@@ -30,12 +30,14 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
+#include "engine/Scene.h"
 #include "engine/Screen.h"
 #include "flow/GameSession.h"
 #include "platform/DesktopNative.h"
 #include "progress/GameDataManager.h"
 #include "screens/ScreenEvents.h"
 #include "screens/ScreenWidgetKinds.h"
+#include "station/BuildingCom.h"
 #include "station/StationScene.h"
 #include "ui/PopupQueue.h"
 #include "ui/UserInterface.h"
@@ -368,12 +370,27 @@ struct DesktopGame::Impl {
         if (show) smooth(figures.drawMs, drawnMs);
     }
 
+    // --screen NAME:ID: the station's facility (or, for the building screen,
+    // hall) of that id, as a tap on it would send; none without an id.
+    engine::SceneObject* screenSource() const {
+        if (options.screenId < 0) return nullptr;
+        const bool hall = options.screen == "LvUpBuildingView";
+        for (engine::SceneObject* root : session->engine().scene().roots())
+            for (auto* com : root->getComponentsInChildren<PassengerOrvellan::BaseCom>(true))
+                if (com->ConfigID == options.screenId &&
+                    (hall == (dynamic_cast<PassengerOrvellan::BuildingCom*>(com) != nullptr)))
+                    return &com->sceneObject();
+        engine::Log::error("desktop: --screen " + options.screen + ":" + std::to_string(options.screenId) +
+                           ": the station has no such " + (hall ? "hall" : "facility"));
+        return nullptr;
+    }
+
     // --screen: the screen's event, or the popup shown by its name; the
     // time-limited popup needs a running task, so one is started for it.
     void openScreen() {
         const std::string_view popup = PassengerOrvellan::OpeningPopup(options.screen);
         if (popup.empty()) {
-            ui::UserInterface::get().events().send(PassengerOrvellan::OpeningEvent(options.screen));
+            ui::UserInterface::get().events().send(PassengerOrvellan::OpeningEvent(options.screen), screenSource());
             return;
         }
         auto& progress = GameDataManager::instance();

@@ -1,5 +1,7 @@
 #include "DesktopOptions.h"
 
+#include <cstdlib>
+
 #include <charconv>
 #include <cstdint>
 
@@ -14,7 +16,8 @@ const char* const kDesktopUsage =
     "                       [--screenshot FILE [--frames N]] [--screen NAME] [--where FILE] [--shots DIR]\n"
     "                       [--sdl-interface]\n"
     "  --lang CODE   a string table: en, es, ru, ko, pt-rBR, cn, zh-rTW (default: the device's language)\n"
-    "  --screen NAME open a screen: LvUpFacilityView, LvUpBuildingView, FacilityView, LvUpParkChildView,\n"
+    "  --screen NAME[:ID] open a screen (on facility or hall ID's page): LvUpFacilityView, LvUpBuildingView, "
+    "FacilityView, LvUpParkChildView,\n"
     "                MainMenu, Task, Management, Popup_Offlinenew, Popup_TimeLimited (a time-limited task is\n"
     "                started for it when none runs)\n"
     "  --where FILE  write where a player would tap (buttons, facilities, halls) twice a second\n"
@@ -71,6 +74,18 @@ std::optional<DesktopOptions> parseDesktopOptions(const std::vector<std::string>
             if (!value(o.screenshot)) return std::nullopt;
         } else if (a == "--screen") {
             if (!value(o.screen)) return std::nullopt;
+            // NAME:ID opens the upgrade screen on that facility's (or hall's) page.
+            if (const auto colon = o.screen.find(':'); colon != std::string::npos) {
+                const std::string id = o.screen.substr(colon + 1);
+                o.screen.resize(colon);
+                char* end = nullptr;
+                const long n = std::strtol(id.c_str(), &end, 10);
+                if (id.empty() || *end != '\0' || n < 0 || n > 99) {
+                    error = "--screen " + o.screen + ":" + id + ": the id is a facility's or a hall's number";
+                    return std::nullopt;
+                }
+                o.screenId = static_cast<int>(n);
+            }
             if (PassengerOrvellan::OpeningEvent(o.screen).empty() &&
                 PassengerOrvellan::OpeningPopup(o.screen).empty()) {
                 error = "unknown screen \"" + o.screen + "\" (" + std::string(PassengerOrvellan::ScreenNames()) + ")";

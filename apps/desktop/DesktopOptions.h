@@ -28,6 +28,7 @@ struct DesktopOptions {
     std::string screenshot;  // empty: play in a window
     int frames = 120;
     std::string screen;         // empty: the main screen
+    int screenId = -1;          // the facility or hall whose page --screen opens; -1: the screen's first
     bool overlay = false;       // start with the developer overlay (F1) shown
     bool sdlInterface = false;  // --sdl-interface: SDL's software renderer draws Dear ImGui's triangles, not ours
     bool unlockAll = false;     // a station with everything built (a look at the whole game)

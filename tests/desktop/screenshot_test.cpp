@@ -143,7 +143,9 @@ TEST_F(DesktopScreenshot, RefusesBadArgumentsSayingWhy) {
          {Case{"--lang xx", "unknown language code \"xx\""}, Case{"--frames 3", "--frames goes with --screenshot"},
           Case{"--screenshot x.png --frames 0", "bad --frames"}, Case{"--size 10x10", "bad --size"},
           Case{"--seed", "--seed needs a value"}, Case{"--fullscreen", "unexpected argument \"--fullscreen\""},
-          Case{"--screen Shop", "unknown screen \"Shop\""}}) {
+          Case{"--screen Shop", "unknown screen \"Shop\""},
+          Case{"--screen LvUpFacilityView:two", "the id is a facility's or a hall's number"},
+          Case{"--screen Shop:2", "unknown screen \"Shop\""}}) {
         const ToolRun r = desktop(c.args);
         EXPECT_EQ(r.exitCode, 2) << c.args;
         EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << " said: " << r.out;
