@@ -17,7 +17,7 @@
 // budget of five bytes per input byte plus 64 KiB, so a record that claims
 // more entries than its bytes could hold (a run of nulls is five bytes for any
 // count) is refused before anything is allocated for it. On the worst crafted
-// 16 MiB file the whole tool peaks at about 11 times the file, the input
+// 16 MiB file the whole tool peaks at about 5 times the file, the input
 // included (docs/reliability.md). Every refusal is a DecodeResult with a message.
 //
 // Writer and reader keep to one set of limits: a stream of at most

@@ -132,6 +132,15 @@ private:
         if (n > budget_) fail("the stream describes more data than its size can hold");
         budget_ -= n;
     }
+    // Room for n more entries in a table, made after they are charged: grown
+    // by doubling, but never past what the budget still lets the reader keep,
+    // so a table near the budget is not doubled beyond it.
+    template <class V>
+    void roomFor(V& v, std::size_t n) {
+        if (v.capacity() - v.size() >= n) return;
+        const std::size_t most = v.size() + n + budget_ / sizeof(v[0]);
+        v.reserve(std::min(std::max(v.size() + n, 2 * v.capacity()), most));
+    }
 
     // Ids are looked up in a flat table when small (as every formatter writes
     // them: one per record), in a map otherwise.
@@ -165,6 +174,7 @@ private:
         }
         if (!fresh) failId(offset, "object id ", id, " is used twice");
         spend(sizeof(Obj) + (static_cast<std::size_t>(id) < denseLimit_ ? 0 : Budget::kMapEntryBytes));
+        roomFor(objs_, 1);
         Obj& o = objs_.emplace_back();
         o.kind = kind;
         o.cls = cls;
@@ -228,6 +238,7 @@ private:
                                        " integers runs past the end of the stream");
                     spend(n * sizeof(std::int32_t));
                     const auto first = static_cast<std::uint32_t>(ints_.size());
+                    roomFor(ints_, n);
                     ints_.resize(ints_.size() + n);
                     // n x 4 bytes are there (checked above): read them in one go.
                     if constexpr (std::endian::native == std::endian::little) {
@@ -396,6 +407,7 @@ private:
         }
         const auto first = static_cast<std::uint32_t>(values_.size());
         spend(cd.members.size() * sizeof(Value));
+        roomFor(values_, cd.members.size());
         // Zeroed slots one by one: resize() writes its first value by parts and
         // copies it whole into the others, a stall for every class object.
         for (std::size_t k = 0; k < cd.members.size(); ++k) values_.push_back(Value{0, 0.0f, VT::Int});
@@ -423,7 +435,8 @@ private:
                            "\", which is not part of the record");
         library(at, i32());
         const auto n = static_cast<std::size_t>(length);
-        spend(n * sizeof(Value));
+        spend(Charge::arrayEntries(elem, n));  // the values read and the record's entries made from them
+        roomFor(values_, n);
         const auto first = static_cast<std::uint32_t>(values_.size());
         std::size_t filled = 0;
         while (filled < n) {
@@ -520,8 +533,8 @@ private:
         Obj& a = lookup(v.i, from);
         if (a.state == 1) failId(a.offset, "object ", v.i, " refers back to itself (a cycle)");
         if (a.kind != Kind::Array || a.cls != c) failId(a.offset, "object ", v.i, " is not an array of ", def(c).name);
+        if (a.state == 2) spend(Charge::rebuiltEntries<T>(a.count));  // charged with the array the first time
         a.state = 1;
-        spend(a.count * sizeof(std::optional<T>));
         auto& out = f.emplace();
         out.reserve(a.count);
         for (std::uint32_t k = 0; k < a.count; ++k) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -68,15 +69,33 @@ struct Charge {
         return kPackedBytes[c] > 0 ? 0 : kClasses[c].members.size() * sizeof(Value);
     }
     static constexpr std::size_t object(Cls c) { return kObject + membersOf(c); }
-    // An array of n entries of class T: a value each as read, then the record's entry.
+    // An array of n entries of class c: a value each as read, then the
+    // record's entry (charged together, before either is made).
+    static constexpr std::size_t arrayEntries(Cls c, std::size_t n) { return n * (sizeof(Value) + kEntryBytes[c]); }
     template <class T>
     static constexpr std::size_t arrayEntries(std::size_t n) {
-        return n * (sizeof(Value) + sizeof(std::optional<T>));
+        return arrayEntries(clsOf<T>, n);
     }
+    // The record's entries of an array built a second time (a shared one).
+    template <class T>
+    static constexpr std::size_t rebuiltEntries(std::size_t n) {
+        return n * sizeof(std::optional<T>);
+    }
+
     static constexpr std::size_t text(std::size_t bytes) { return kObject + bytes; }
     // A list object and the items it uses (size entries taken into the record).
     static constexpr std::size_t list(std::size_t size) { return object(kIntList) + size * sizeof(int); }
     static constexpr std::size_t items(std::size_t capacity) { return kObject + capacity * sizeof(std::int32_t); }
+
+private:
+    static constexpr std::array<std::size_t, kClassCount> kEntryBytes = [] {
+        std::array<std::size_t, kClassCount> all{};
+        Classes::forEach([&](auto t) {
+            using T = typename decltype(t)::type;
+            all[clsOf<T>] = sizeof(std::optional<T>);
+        });
+        return all;
+    }();
 };
 
 }  // namespace Core::Utilities::Nrbf::detail
