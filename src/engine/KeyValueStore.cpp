@@ -199,7 +199,7 @@ std::string setAside(const std::string& file) {
             copies.emplace_back(n, entry.path());
     std::sort(copies.begin(), copies.end());
     const long next = copies.empty() ? 1 : copies.back().first + 1;
-    const std::string aside = (folder / (prefix + utcStamp() + "." + std::to_string(next))).string();
+    std::string aside = (folder / (prefix + utcStamp() + "." + std::to_string(next))).string();
     fs::rename(file, aside, ec);
     if (ec)
         throw StoreError("the stored settings " + file + " are damaged and cannot be set aside (" + ec.message() +

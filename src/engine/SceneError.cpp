@@ -11,7 +11,8 @@ std::string describeAt(const std::string& file, const std::string& place, const 
 }
 }  // namespace
 
-SceneError::SceneError(std::string file, std::string place, std::string problem, std::string objectPath)
+SceneError::SceneError(const std::string& file, const std::string& place, const std::string& problem,
+                       std::string objectPath)
     : JsonFault(file, place, problem, describeAt(file, place, problem, objectPath)),
       objectPath_(std::move(objectPath)) {}
 

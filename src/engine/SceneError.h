@@ -17,7 +17,8 @@ namespace engine {
 
 class SceneError : public JsonFault {
 public:
-    SceneError(std::string file, std::string place, std::string problem, std::string objectPath = {});
+    SceneError(const std::string& file, const std::string& place, const std::string& problem,
+               std::string objectPath = {});
     // The fault of a field, said of the object it belongs to.
     SceneError(const JsonFault& fault, std::string objectPath);
 

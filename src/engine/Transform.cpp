@@ -13,8 +13,11 @@ const Transform* parentOf(const SceneObject* owner) {
     return owner && owner->parent() ? &owner->parent()->transform() : nullptr;
 }
 
+// The bits, not the values: a change from 0 to -0, or to a NaN, is a change
+// the cached world values must follow, and a compare of members would miss it.
 template <typename T>
 bool sameBits(const T& a, const T& b) {
+    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): the bits on purpose, as said above
     return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 

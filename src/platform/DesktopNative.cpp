@@ -36,7 +36,7 @@ namespace {
 namespace fs = std::filesystem;
 using ordered = nlohmann::ordered_json;
 
-constexpr std::int64_t kDefaultAnalyticsMaxBytes = 8 * 1024 * 1024;
+constexpr std::int64_t kDefaultAnalyticsMaxBytes = std::int64_t{8} * 1024 * 1024;
 constexpr std::int64_t kDefaultProductCount = 16;
 constexpr const char* kHistoryFile = "purchases.json";
 

@@ -147,7 +147,7 @@ std::string describe(const JavaValue& value) {
                 for (const auto& [k, v] : hashMapEntries(o)) {
                     if (!first) s += ", ";
                     first = false;
-                    s += k + "=" + v;
+                    s.append(k).append("=").append(v);
                 }
                 s += '}';
             }
@@ -178,7 +178,8 @@ NativeClass& NativeClass::define(std::string name, CallKind kind, std::vector<Ja
 
 NativeClass& NativeClass::answer(std::string name, CallKind kind, std::vector<JavaType> params, JavaValue value) {
     JavaType result = typeOf(value);
-    return define(std::move(name), kind, std::move(params), result, [value](NativeCall&) { return value; });
+    return define(std::move(name), kind, std::move(params), result,
+                  [value = std::move(value)](NativeCall&) { return value; });
 }
 
 const NativeClass::Method* NativeClass::find(std::string_view name, CallKind kind,

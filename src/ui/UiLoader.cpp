@@ -274,7 +274,9 @@ UiLoadResult UiLoader::load(const std::vector<Source>& sources) {
     for (std::size_t i = 0; i < graphs.size(); ++i) {
         GraphData& g = graphs[i];
         auto err = [&](const std::string& at, const std::string& msg) {
-            result.errors.push_back(g.file + ": " + at + ": " + msg);
+            std::string line = g.file;
+            line.append(": ").append(at).append(": ").append(msg);
+            result.errors.push_back(std::move(line));
         };
         if (ui.findGraph(g.name)) err(g.path + "/name", "graph \"" + g.name + "\" is already loaded");
         for (std::size_t j = 0; j < i; ++j)
