@@ -22,6 +22,8 @@ void InputController::onCreate() {
     Singleton::onCreate();
     if (!isInstance()) return;
     const engine::InputState& input = engine::InputState::current();
+    // The rules' threshold is whole pixels: a fiftieth of the height, rounded down.
+    // NOLINTNEXTLINE(bugprone-integer-division)
     dragThresholdTouch = static_cast<float>(input.screenHeight() / 50);
     hasMouse_ = input.mousePresent();
     m_Touches.reserve(kTypicalFingers);

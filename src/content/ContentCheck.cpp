@@ -62,6 +62,7 @@ void uniqueIds(const std::vector<T>& table, std::string_view name, std::vector<s
     for (const T& r : table)
         if (!seen.insert(r.id).second) repeated.insert(r.id);
     std::vector<std::string> ids;
+    ids.reserve(repeated.size());
     for (int id : repeated) ids.push_back(std::to_string(id));
     if (!ids.empty())
         out.push_back(std::string(name) + " repeats the id" + (ids.size() > 1 ? "s " : " ") + listSome(ids));

@@ -10,7 +10,7 @@ std::string AnalyUtil::describe(const Parameters& parameters) {
     for (const auto& [key, value] : parameters) {  // a std::map walks in key order
         if (key.empty() || value.empty()) continue;
         if (!out.empty()) out += '&';
-        out += key + "=" + value;
+        out.append(key).append("=").append(value);
     }
     return out;
 }

@@ -23,7 +23,7 @@ void NetworkUtil::PostStart() {
     }
     isStarting = true;
     std::weak_ptr<bool> alive = alive_;
-    channel_->sendStart([this, alive](ReportChannel::StartAnswer answer) {
+    channel_->sendStart([this, alive](const ReportChannel::StartAnswer& answer) {
         if (alive.expired()) return;
         if (answer.failed) {
             engine::Log::error("NetworkUtil: the start report failed: " + answer.error);

@@ -212,6 +212,8 @@ Entities::PassagerEntity* InitialSpawnPoint::CreatePassagerEntity() {
     }
     const int valueBase = GameConfigManager::instance().GetLegendaryDataById(2).valueBase;
     const int lv = GameDataManager::instance().LegendaryLv(2);
+    // The rules' bonus is whole speed units: the percentage rounds down before it is added.
+    // NOLINTNEXTLINE(bugprone-integer-division)
     entry.agent->speed = 10.0f + static_cast<float>(valueBase * lv * 10 / 100);
     entry.agent->currentNode = startVirtualNode;
     entry.agent->Initialize();

@@ -102,6 +102,7 @@ void PathManager::Add(int x, int y) {
         // The halls of facilities 1 and 6 grow every third stage.
         if (id == 1 || id == 6) {
             const FacilityChild* stage = GameDataManager::instance().FindFacilityCurrentChild(id);
+            // NOLINTNEXTLINE(bugprone-integer-division): a whole step every third stage
             sum *= static_cast<float>((stage ? stage->id : 0) / 3 + 1);
         }
     }
