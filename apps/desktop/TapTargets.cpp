@@ -29,7 +29,7 @@ using PassengerOrvellan::BaseCom;
 
 std::string pathOf(const engine::SceneObject& o) {
     std::string path = o.name();
-    for (const engine::SceneObject* p = o.parent(); p; p = p->parent()) path = p->name() + "/" + path;
+    for (const engine::SceneObject* p = o.parent(); p; p = p->parent()) path.insert(0, p->name() + "/");
     return path;
 }
 

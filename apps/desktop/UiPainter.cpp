@@ -18,11 +18,13 @@ namespace desktop {
 namespace {
 
 ImU32 toImGui(const ui::Color& c, float alphaScale = 1.0f) {
-    auto byte = [](float v) { return static_cast<unsigned>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    auto byte = [](float v) { return static_cast<unsigned>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
     return IM_COL32(byte(c.r), byte(c.g), byte(c.b), byte(c.a * alphaScale));
 }
 
-ImU32 withAlpha(unsigned rgb, float alpha) { return palette::rgba(rgb, static_cast<unsigned>(alpha * 255.0f + 0.5f)); }
+ImU32 withAlpha(unsigned rgb, float alpha) {
+    return palette::rgba(rgb, static_cast<unsigned>(std::lround(alpha * 255.0f)));
+}
 
 bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
