@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
-# Checks the names in our own stand-in layers (src/engine, src/ui,
-# src/platform) with clang-tidy and the repository's .clang-tidy. Needs a
-# configured build (for compile_commands.json): scripts/build.sh makes one.
-# The game's layers keep the names the rules give and are not checked.
+# Runs clang-tidy over every source file of the game's layers (src/*) and the
+# front ends (apps/) with the repository's .clang-tidy: the bug-prone
+# patterns and needless copies everywhere, and the house names in our own
+# layers (src/engine, src/ui and src/platform add them in their own
+# .clang-tidy). Any finding fails. Needs a configured build (for
+# compile_commands.json): scripts/build.sh makes one.
+#
+#   bash scripts/tidy.sh                      # every file
+#   bash scripts/tidy.sh src/engine/Log.cpp   # some files
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir="${STATION_BUILD_DIR:-build}"
@@ -11,13 +16,17 @@ if [ ! -f "$dir/compile_commands.json" ]; then
   echo "tidy: no $dir/compile_commands.json; run scripts/build.sh first" >&2
   exit 1
 fi
-mapfile -t files < <(git ls-files 'src/engine/*.cpp' 'src/ui/*.cpp' 'src/platform/*.cpp')
+if [ $# -gt 0 ]; then
+  files=("$@")
+else
+  mapfile -t files < <(git ls-files 'src/*.cpp' 'apps/*.cpp')
+fi
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 if ! printf '%s\n' "${files[@]}" |
-    xargs -P "$jobs" -n 4 clang-tidy -p "$dir" --quiet >"$log" 2>&1; then
+    xargs -P "$jobs" -n 2 clang-tidy -p "$dir" --quiet >"$log" 2>&1; then
   grep -E "(warning|error):" "$log" | sort -u >&2 || cat "$log" >&2
-  echo "tidy: names that break the house rules (see .clang-tidy)" >&2
+  echo "tidy: findings (see .clang-tidy for the checks and how to answer them)" >&2
   exit 1
 fi
-echo "tidy: ${#files[@]} files of our own layers, names as the house rules say"
+echo "tidy: ${#files[@]} files, no findings"
