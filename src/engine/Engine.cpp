@@ -155,6 +155,11 @@ Engine& Engine::current() {
 
 bool Engine::exists() { return !engines().empty(); }
 
+Scene* Engine::currentScene() {
+    const auto& list = engines();
+    return list.empty() ? nullptr : &list.back()->impl_->scene;
+}
+
 Scene& Engine::scene() { return impl_->scene; }
 KeyValueStore& Engine::store() { return *impl_->store; }
 Routines& Engine::routines() { return impl_->routines; }

@@ -49,6 +49,9 @@ public:
 
     static Engine& current();
     static bool exists();
+    // The running engine's scene, or null when no engine runs: one look, for
+    // the lookups made many times a frame (a reference to an object).
+    static Scene* currentScene();
 
     Scene& scene();
     KeyValueStore& store();

@@ -18,8 +18,9 @@ ObjectRef::ObjectRef(const SceneObject* object) {
 }
 
 SceneObject* ObjectRef::get() const {
-    if (generation_ == 0 || !Engine::exists()) return nullptr;
-    return Engine::current().scene().resolve(slot_, generation_);
+    if (generation_ == 0) return nullptr;
+    const Scene* scene = Engine::currentScene();
+    return scene ? scene->resolve(slot_, generation_) : nullptr;
 }
 
 // ---- Component ----

@@ -288,7 +288,7 @@ void AgentManager::TickAgents(const VirtualNodes::AgentTick& tick, bool vehicles
     const int madeBefore = _EntityID;
     ++m_tickNumber;
     const auto tickOnce = [&](VirtualNodes::VirtualNode::VirtualAgentBase& agent) {
-        if (agent.m_isVehicle != vehicles || agent.m_lastTick == m_tickNumber || agent.entity->id >= madeBefore) return;
+        if (agent.m_lastTick == m_tickNumber || agent.m_isVehicle != vehicles || agent.m_entityId >= madeBefore) return;
         agent.m_lastTick = m_tickNumber;
         agent.Tick(tick);
     };

@@ -41,7 +41,8 @@ int indexOf(const std::vector<VirtualNode::VirtualAgentBase*>& list, const Virtu
 }
 }  // namespace
 
-VirtualNode::VirtualAgentBase::VirtualAgentBase(Entities::SceneObjectEntity& entity) : entity(&entity) {}
+VirtualNode::VirtualAgentBase::VirtualAgentBase(Entities::SceneObjectEntity& entity)
+    : entity(&entity), m_entityId(entity.id) {}
 
 engine::Transform* VirtualNode::VirtualAgentBase::transform() const {
     return entity->sceneObject ? m_transform : nullptr;

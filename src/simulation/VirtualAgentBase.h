@@ -62,6 +62,7 @@ public:
     // the passengers), and the last logic tick it was ticked in.
     bool m_isVehicle = false;
     std::uint64_t m_lastTick = 0;
+    const int m_entityId;  // its entry's id, kept here for the tick's walk
 
     // The node's tick writes down where the agent stands in its queue.
     void SetQueueIndexHint(int index) { m_queueIndex = index; }
