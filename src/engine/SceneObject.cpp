@@ -55,8 +55,6 @@ SceneObject::SceneObject(Scene& scene, std::string name, std::uint32_t slot, std
 
 SceneObject::~SceneObject() = default;
 
-bool SceneObject::activeInHierarchy() const { return activeInHierarchy_; }
-
 void SceneObject::setActive(bool active) {
     if (active_ == active) return;
     active_ = active;
@@ -74,8 +72,6 @@ void SceneObject::attach(std::unique_ptr<Component> component) {
     components_.push_back(std::move(component));
     scene_->attached(c);
 }
-
-SceneObject* SceneObject::parent() const { return parent_; }
 
 void SceneObject::setAsLastSibling() {
     auto& siblings = parent_ ? parent_->children_ : scene_->roots_;

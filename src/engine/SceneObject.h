@@ -67,7 +67,7 @@ public:
     const Transform& transform() const { return transform_; }
 
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void setActive(bool active);
 
     // Adds a component; it gets onCreate at once and onEnable when the object is active.
@@ -104,7 +104,7 @@ public:
     std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-    SceneObject* parent() const;
+    SceneObject* parent() const { return parent_; }
     // keepWorld: the world position, rotation and scale stay as they are.
     void setParent(SceneObject* parent, bool keepWorld = true);
     const std::vector<SceneObject*>& children() const { return children_; }
