@@ -164,6 +164,11 @@ TEST_F(LoaderTest, BrokenFilesAreRefusedWholeNamingTheFileAndThePlace) {
          R"({"graphs": [{"name": "G", "nodes": [{"name": "A", "show": ["Transport/Nowhere"]}]}]})",
          "broken.json: /graphs/0/nodes/0/show/0: no view \"Nowhere\" in category \"Transport\""},
         {"an unknown field at the top", R"({"graphz": []})", "broken.json: /graphz: unknown field"},
+        {"a portrait place without its size",
+         file(R"({"name": "A", "rect": {"anchor": [0, 0], "size": [1, 1], "portrait": {"anchor": [0, 0]}}})"),
+         "broken.json: /widgets/1/rect/portrait/size: missing"},
+        {"a negative text floor", R"({"canvas": {"name": "Screens", "minTextPixels": -1}})",
+         "broken.json: /canvas/minTextPixels: a size in pixels, 0 or more"},
     };
     for (const auto& c : cases) {
         engine::Log::Capture log;
@@ -208,6 +213,25 @@ TEST_F(LoaderTest, OneBrokenFileRefusesTheOthersToo) {
               "bad.json: /widgets/0/rect/size: expected an array of 2 numbers [x, y], found a string");
     engine().frame(0.02f);
     EXPECT_EQ(ui->findCanvas("Screens"), nullptr);
+}
+
+// A canvas that fits both ways with a text floor, and a widget with a portrait place, read from a file.
+TEST_F(LoaderTest, ACanvasFitsBothWaysAndAWidgetTakesItsPortraitPlace) {
+    ui::UiLoader loader(kinds);
+    const auto result = loader.load({{"fit.json", R"({"canvas": {"name": "Fit", "referenceSize": [720, 720],
+        "fitBothWays": true, "minTextPixels": 12}, "widgets": [{"name": "Card",
+        "rect": {"anchor": [0.5, 0.5], "size": [640, 660], "portrait": {"stretch": [20, 40, 20, 40]}}}]})"}});
+    ASSERT_TRUE(result.ok()) << result.errors.front();
+    engine().frame(0.02f);
+    ui::Canvas* canvas = ui->findCanvas("Fit");
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_TRUE(canvas->fitBothWays);
+    EXPECT_EQ(canvas->minTextPixels, 12);
+    const auto* card = canvas->sceneObject().findChild("Card")->getComponent<ui::RectTransform>();
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(card->hasPortrait);
+    EXPECT_EQ(card->portraitPlace.sizeDelta, ui::Vec2(-40, -80));
+    EXPECT_EQ(card->sizeDelta, ui::Vec2(640, 660));
 }
 
 TEST_F(LoaderTest, WidgetsAddedToACanvasOfAnotherFileJoinIt) {
