@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "AwardBurst.h"
 #include "BandedFill.h"
 #include "DesktopWindow.h"
 #include "DevOverlay.h"
@@ -35,6 +36,7 @@
 #include "flow/GameSession.h"
 #include "platform/DesktopNative.h"
 #include "progress/GameDataManager.h"
+#include "screens/EffectsManager.h"
 #include "screens/ScreenEvents.h"
 #include "screens/ScreenWidgetKinds.h"
 #include "station/BuildingCom.h"
@@ -100,6 +102,8 @@ struct DesktopGame::Impl {
     std::uint32_t* picture = nullptr;  // the station's filled picture, still locked, this frame
     int picturePitch = 0;
     std::unique_ptr<UiPainter> uiPainter;
+    AwardBurst awardBurst;  // a claimed reward flying to the top bar
+    Clock::time_point lastDrawn = Clock::now();
     bool screenOpened = false;
     std::shared_ptr<SdlInput> sdlInput = std::make_shared<SdlInput>();
     bool shown = true;  // this frame is drawn (not while minimised)
@@ -115,6 +119,7 @@ struct DesktopGame::Impl {
     explicit Impl(const DesktopOptions& o) : options(o), overlay(o.overlay) {}
 
     ~Impl() {
+        PassengerOrvellan::EffectsManager::instance().setPlayer(nullptr);
         if (imguiReady) {
             ImGui_ImplSDLRenderer_Shutdown();
             ImGui_ImplSDL2_Shutdown();
@@ -164,6 +169,7 @@ struct DesktopGame::Impl {
         rebuildFonts();
         uiPainter = std::make_unique<UiPainter>(fonts);
         uiPainter->attach();
+        PassengerOrvellan::EffectsManager::instance().setPlayer(&awardBurst);
         auto& interface = ui::UserInterface::get();
         interface.setReadsEngineInput(true);
         if (!options.whereFile.empty()) tapTargets = std::make_unique<TapTargets>(options.whereFile);
@@ -282,6 +288,11 @@ struct DesktopGame::Impl {
             drawLogicGraph(*ImGui::GetBackgroundDrawList(), *camera, static_cast<float>(w), static_cast<float>(h));
         const auto screensStart = Clock::now();
         uiPainter->draw(*ImGui::GetBackgroundDrawList(), static_cast<float>(w), static_cast<float>(h));
+        const float sinceLast = std::chrono::duration<float>(screensStart - lastDrawn).count();
+        lastDrawn = screensStart;
+        awardBurst.draw(*ImGui::GetBackgroundDrawList(),
+                        options.screenshot.empty() ? std::min(sinceLast, 0.1f) : options.fixedStep,
+                        static_cast<float>(w), static_cast<float>(h));
         phases.screens = msSince(screensStart);
         phases.screenItems = uiPainter->itemsDrawn();
         if (overlay) {
