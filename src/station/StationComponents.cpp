@@ -100,14 +100,15 @@ void registerStationComponents(engine::ComponentRegistry& kinds) {
     kinds.add<StationView>("StationView", [](StationView& view, FieldReader& in) {
         in.read("margin", view.margin);
         in.read("coveredTop", view.coveredTop);
+        in.read("coveredBottom", view.coveredBottom);
         in.read("furthestLimit", view.furthestLimit);
         in.read("wheelNotchesAcrossZoom", view.wheelNotchesAcrossZoom);
         if (!(view.furthestLimit >= 0.0f)) in.fail("furthestLimit", "a distance, or 0 for the rig's own");
         if (!(view.wheelNotchesAcrossZoom >= 0.0f))
             in.fail("wheelNotchesAcrossZoom", "a number of notches, or 0 to leave the wheel alone");
         if (!(view.margin >= 0.0f)) in.fail("margin", "a border of 0 metres or more");
-        if (!(view.coveredTop >= 0.0f && view.coveredTop < 1.0f))
-            in.fail("coveredTop", "a share of the window's height, from 0 up to (not including) 1");
+        if (!(view.coveredTop >= 0.0f && view.coveredBottom >= 0.0f && view.coveredTop + view.coveredBottom < 1.0f))
+            in.fail("coveredTop", "shares of the window's height, top and bottom together less than 1");
     });
     kinds.add<BuildingCom>("BuildingCom", [](BuildingCom& b, FieldReader& in) {
         readBase<BuildingCom>(in);

@@ -51,7 +51,8 @@ void StationView::UpdateMap() {
     screenWidth_ = engine::Screen::width();
     screenHeight_ = engine::Screen::height();
     constexpr float kClear = 0.02f;  // of the window, at the other edges
-    const FloorRect safe{kClear, kClear, 1.0f - 2.0f * kClear, 1.0f - coveredTop - 2.0f * kClear};
+    const float bottom = std::max(kClear, coveredBottom), top = std::max(kClear, coveredTop);
+    const FloorRect safe{kClear, bottom, 1.0f - 2.0f * kClear, std::max(1.0f - top - bottom, 0.1f)};
     rig->mapSize =
         FloorRect{built.x - margin, built.y - margin, built.width + 2.0f * margin, built.height + 2.0f * margin};
     framing_ = rig->FrameArea(built, safe, std::max(furthestLimit, sceneFurthest_));

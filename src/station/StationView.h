@@ -6,8 +6,9 @@
 // zoom reaches out as far as it takes to frame all of it (in a narrow window
 // too), but never past `furthestLimit`, and the wheel crosses the whole range
 // in `wheelNotchesAcrossZoom` notches. Framed means on screen, `coveredTop`
-// of the window's height clear of its top (where the top bar stands) and a
-// little clear of the other edges. All of it follows the station: the moment
+// of the window's height clear of its top (where the top bar stands),
+// `coveredBottom` clear of its bottom (the bottom bar and the task hint) and
+// a little clear of the sides. All of it follows the station: the moment
 // a facility is unlocked, and when the window changes its shape.
 //
 // On its first frame it frames what the player owns.
@@ -26,6 +27,7 @@ class StationView : public engine::Component {
 public:
     float margin = 6.0f;
     float coveredTop = 0.0f;     // of the window's height
+    float coveredBottom = 0.0f;  // of the window's height
     float furthestLimit = 0.0f;  // 0: the rig's own furthest zoom stays
     float wheelNotchesAcrossZoom = 6.0f;
 

@@ -267,15 +267,16 @@ TEST_F(StationScene, ARingFillsOverAServingMachineAndEmptiesWhenItIsDone) {
 
 // A new player's first view, in a landscape and a portrait window: the
 // footprint of everything the player owns (the park, the bus hall, the three
-// halls, the office) lies on screen and below the top bar.
+// halls, the office) lies on screen, below the top bar and above the bottom one.
 class FirstView : public StationScene, public ::testing::WithParamInterface<glm::ivec2> {};
 
-TEST_P(FirstView, TakesInAllThePlayerOwnsBelowTheTopBar) {
+TEST_P(FirstView, TakesInAllThePlayerOwnsBetweenTheBars) {
     engine::Screen::setSize(GetParam().x, GetParam().y);
     for (int i = 0; i < 50; ++i) engine().frame(0.1f);  // the rig eases to its first look
     const engine::Camera* camera = engine::Camera::main();
     ASSERT_NE(camera, nullptr);
-    const float topBar = 64.0f / 720.0f;  // of the window's height
+    const float topBar = 64.0f / 720.0f;      // of the window's height
+    const float bottomBar = 140.0f / 720.0f;  // the bottom buttons with their labels
     std::vector<const PassengerOrvellan::BaseCom*> owned;
     for (engine::SceneObject* root : engine::Engine::current().scene().roots())
         for (const auto* com : root->getComponentsInChildren<PassengerOrvellan::BaseCom>())
@@ -290,7 +291,7 @@ TEST_P(FirstView, TakesInAllThePlayerOwnsBelowTheTopBar) {
         for (glm::vec3 corner : {glm::vec3(b.min().x, 0, b.min().z), glm::vec3(b.max().x, 0, b.min().z),
                                  glm::vec3(b.min().x, 0, b.max().z), glm::vec3(b.max().x, 0, b.max().z)}) {
             const glm::vec3 v = camera->worldToViewportPoint(corner);
-            EXPECT_TRUE(v.z > 0 && v.x >= 0 && v.x <= 1 && v.y >= 0 && v.y <= 1 - topBar)
+            EXPECT_TRUE(v.z > 0 && v.x >= 0 && v.x <= 1 && v.y >= bottomBar && v.y <= 1 - topBar)
                 << com->sceneObject().name() << " reaches off the first view, at viewport " << v.x << ", " << v.y;
         }
     }

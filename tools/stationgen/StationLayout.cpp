@@ -864,6 +864,7 @@ private:
         component(cam, {{"kind", "StationView"},
                         {"margin", 3.0},
                         {"coveredTop", 0.12},
+                        {"coveredBottom", 0.2},
                         {"furthestLimit", 4 * kFurthestZoom},
                         {"wheelNotchesAcrossZoom", 6.0}});
         // The player's hands on the camera: gestures from the input, and the
