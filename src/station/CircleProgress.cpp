@@ -39,10 +39,11 @@ void CircleProgress::SetImagesEnabled(bool enabled) {
 
 void CircleProgress::lateUpdate() {
     const engine::SceneObject* target = objectToFollow.get();
-    const bool shown =
-        target && engine::isInView(target->transform().position() + glm::vec3(0.0f, kRaise, 0.0f), kViewMargin);
+    // The place above the target, worked out once for the check and the move.
+    const glm::vec3 above = target ? target->transform().position() + glm::vec3(0.0f, kRaise, 0.0f) : glm::vec3(0.0f);
+    const bool shown = target && engine::isInView(above, kViewMargin);
     SetImagesEnabled(shown);
-    if (shown) RepositionProgress();
+    if (shown) sceneObject().transform().setPosition(above);
 }
 
 }  // namespace PassengerOrvellan
