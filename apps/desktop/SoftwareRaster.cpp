@@ -247,7 +247,7 @@ bool SoftwareRaster::fillConvex(const SDL_FPoint* corners, int count, SDL_Color 
     };
     const int forward = area > 0 ? 1 : -1;
     Chain left{-forward, top, (top - forward + count) % count};
-    Chain right{forward, top, (top + forward) % count};
+    Chain right{forward, top, (top + forward + count) % count};
     auto follow = [&](Chain& c, float centre) {
         // Down to the side whose rows hold this centre, [upper corner's y,
         // lower corner's y): flat sides are passed over.

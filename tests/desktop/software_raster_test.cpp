@@ -219,6 +219,9 @@ TEST(SoftwareRaster, FillsAConvexPolygonAsItsTrianglesWould) {
         {"the other winding", ring(14, 20.3f, 14.7f, 17.1f, 9.6f, false)},
         {"a quad with a flat top and bottom", {{4.5f, 3.5f}, {30.5f, 3.5f}, {36.2f, 20.5f}, {1.1f, 20.5f}}},
         {"a quad on its corner", {{20, 1.25f}, {35.5f, 14}, {20, 28.75f}, {4.5f, 14}}},
+        // The top corner first and the corners the other way round: the right
+        // chain starts by stepping back past the first corner.
+        {"the other winding, the top corner first", {{20, 1.25f}, {4.5f, 14}, {20, 28.75f}, {35.5f, 14}}},
         {"past every side", ring(9, 20, 15, 60, 45, true)},
         {"a triangle", {{2.2f, 3.3f}, {30.1f, 8.9f}, {12.5f, 27.4f}}},
     };
