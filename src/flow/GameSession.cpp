@@ -16,15 +16,18 @@
 #include "engine/SceneObject.h"
 #include "flow/DeviceSettings.h"
 #include "flow/GameManager.h"
+#include "flow/ServerReports.h"
 #include "flow/TimeManager.h"
 #include "platform/DataFolder.h"
 #include "platform/DesktopNative.h"
+#include "platform/HttpClient.h"
 #include "platform/NativeCallbacks.h"
 #include "platform/NativePart.h"
 #include "platform/Settings.h"
 #include "progress/GameDataManager.h"
 #include "progress/LastingPurchases.h"
 #include "services/AdManager.h"
+#include "services/NetworkUtil.h"
 #include "ui/UiLoader.h"
 #include "ui/UserInterface.h"
 #include "ui/WidgetComponents.h"
@@ -135,6 +138,20 @@ void GameSession::startGame(const SessionOptions& options, const std::string& as
     auto& pump = engine::createObject(std::string(platform::NativeMessagePump::kObjectName));
     pump.setDontDestroyOnLoad(true);
     pump.addComponent<platform::NativeMessagePump>();
+
+    // The statistics server, when the settings name one: its client is
+    // advanced once a frame by its pump, and the report component sends
+    // through it. The loading screen's first request, the ad configuration,
+    // goes out now (the game manager sends the start report on its first frame).
+    auto& network = NetworkUtil::Instance();
+    if (auto server = ServerSettings::from(settings_)) {
+        auto client = std::make_shared<platform::HttpClient>(server->httpOptions());
+        auto& pump = engine::createObject(std::string(platform::HttpPump::kObjectName));
+        pump.setDontDestroyOnLoad(true);
+        pump.addComponent<platform::HttpPump>().use(client);
+        network.setChannel(std::make_shared<ServerReports>(*server, client));
+    }
+    network.PostAdConfig();
 
     // The loading screens mark loading as done once the station scene stands;
     // until they exist, the session stands in for them.

@@ -27,11 +27,14 @@ namespace {
 // The statistics server's client, scripted: notes the reports and answers
 // each start report at once.
 struct ScriptedReports : ReportChannel {
-    std::function<StartAnswer(int attempt)> startAnswer = [](int) { return StartAnswer{true, 0, "not scripted"}; };
+    std::function<StartAnswer(int attempt)> startAnswer = [](int) { return StartAnswer{true, 0, "not scripted", ""}; };
     int startAttempts = 0;
     std::vector<bool> gameReports;  // isFirstSend of each
     void sendStart(StartAnswered answered) override { answered(startAnswer(++startAttempts)); }
     void sendGame(bool isFirstSend) override { gameReports.push_back(isFirstSend); }
+    void sendAd(const AdOutcome&) override {}
+    void sendCost(int, int, Answered) override {}
+    void fetchAdConfig(Answered) override {}
 };
 
 class GameManagerTest : public PlatformTestEnv {
@@ -122,9 +125,9 @@ TEST_F(GameManagerTest, StartReportIsTriedAtMostFiveTimesARun) {
         makeManager();
         auto channel = std::make_shared<ScriptedReports>();
         channel->startAnswer = [&](int attempt) {
-            if (attempt == c.succeedsOnAttempt) return ReportChannel::StartAnswer{false, 200, ""};
-            if (c.otherStatus) return ReportChannel::StartAnswer{false, c.otherStatus, ""};
-            return ReportChannel::StartAnswer{true, 0, "no route to the server"};
+            if (attempt == c.succeedsOnAttempt) return ReportChannel::StartAnswer{false, 200, "", ""};
+            if (c.otherStatus) return ReportChannel::StartAnswer{false, c.otherStatus, "", ""};
+            return ReportChannel::StartAnswer{true, 0, "no route to the server", ""};
         };
         NetworkUtil::Instance().setChannel(channel);
         runSeconds(3.0f);
