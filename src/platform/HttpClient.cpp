@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/Log.h"
 
@@ -112,6 +113,22 @@ void HttpClient::start(std::unique_ptr<Transfer> t) {
 }
 
 std::size_t HttpClient::inFlight() const { return transfers_.size(); }
+
+void HttpClient::finish(long maxMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxMs);
+    while (!transfers_.empty()) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0) break;
+        int ready = 0;
+        curl_multi_poll(static_cast<CURLM*>(multi_), nullptr, 0, static_cast<int>(std::min<long long>(left, 100)),
+                        &ready);
+        poll();
+    }
+    if (!transfers_.empty())
+        engine::Log::error("HTTP: " + std::to_string(transfers_.size()) +
+                           " request(s) still under way at quit were dropped");
+}
 
 void HttpClient::poll() {
     auto* multi = static_cast<CURLM*>(multi_);

@@ -47,6 +47,9 @@ public:
     // Moves every transfer on as far as it can without waiting and reports those that ended.
     void poll();
     std::size_t inFlight() const;
+    // At quit: lets the transfers under way end, waiting at most `maxMs`
+    // (their callbacks run as in poll()); what has not ended then is dropped.
+    void finish(long maxMs);
     const HttpOptions& options() const { return options_; }
 
     // A query value, percent-encoded.
@@ -70,6 +73,11 @@ public:
     void update() override {
         if (client_) client_->poll();
     }
+    // The last reports of a run (a game-data report sent just before quitting) get a moment to arrive.
+    void onQuit() override {
+        if (client_) client_->finish(kQuitGraceMs);
+    }
+    static constexpr long kQuitGraceMs = 3000;
 
 private:
     std::shared_ptr<HttpClient> client_;

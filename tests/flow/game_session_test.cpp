@@ -252,6 +252,8 @@ TEST_F(SessionTest, ADamagedStoreGetsItsLastingPurchasesBackAndAHeldOneStopsTheS
         EXPECT_NE(session.storeNotice().find(c.says), std::string::npos) << session.storeNotice();
         auto& fresh = engine::KeyValueStore::current();
         for (const IntSetting* flag : SettingKeys::intSettings()) {
+            // Every start counts its day in the fresh store, as in any other.
+            if (flag == &SettingKeys::activeDate || flag == &SettingKeys::activeDate_Time) continue;
             const bool on = std::find(c.flagsOn.begin(), c.flagsOn.end(), flag->key) != c.flagsOn.end();
             EXPECT_EQ(fresh.getInt(flag->key, 0), on ? 1 : 0) << flag->key;
         }

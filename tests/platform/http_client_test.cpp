@@ -168,3 +168,23 @@ TEST_F(HttpClientTest, SpeaksHttpsOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HttpClientTest, AtQuitASlowAnswerStillArrivesAndASilentServerIsLeftAfterTheGrace) {
+    TlsTestServer server(trusted);
+    server.script("/slow", {ScriptedReply::Kind::Answer, 200, "late", 300});
+    server.script("/silent", {ScriptedReply::Kind::Silent});
+    HttpClient client(options);
+    std::optional<HttpResponse> slow;
+    bool silentAnswered = false;
+    client.get(server.baseUrl() + "/slow", [&](HttpResponse r) { slow = std::move(r); });
+    client.get(server.baseUrl() + "/silent", [&](const HttpResponse&) { silentAnswered = true; });
+    client.finish(800);
+    ASSERT_TRUE(slow);
+    EXPECT_EQ(slow->body, "late");
+    EXPECT_FALSE(silentAnswered);
+    EXPECT_EQ(client.inFlight(), 1u) << "dropped only when the client goes";
+}
+
+}  // namespace
