@@ -35,13 +35,15 @@ if [ "$sanitize" = 1 ]; then
     -DSTATION_BUILD_BENCH=OFF >/dev/null
   cmake --build "$sdir" -j "$jobs"
   # A leak, an overflow, a use after free or undefined behaviour fails the test
-  # that met it, with the stack. The live-window test plays under a real X
+  # that met it, with the stack (tests/sanitize.supp: what is not the game's
+  # and why). The live-window test plays under a real X
   # server, whose client and GL driver libraries keep allocations to the end
   # and are unloaded before the leak check could name them: it runs with every
   # check but that one (those leaks are not the game's).
   asan="strict_string_checks=1:check_initialization_order=1"
   ubsan="print_stacktrace=1:halt_on_error=1"
   ASAN_OPTIONS="detect_leaks=1:$asan" UBSAN_OPTIONS="$ubsan" \
+    LSAN_OPTIONS="suppressions=$PWD/tests/sanitize.supp:print_suppressions=0" \
     ctest --test-dir "$sdir" --output-on-failure -j "$jobs" -E '^LiveWindow[.]'
   ASAN_OPTIONS="detect_leaks=0:$asan" UBSAN_OPTIONS="$ubsan" \
     ctest --test-dir "$sdir" --output-on-failure -j "$jobs" -R '^LiveWindow[.]'
