@@ -11,6 +11,7 @@
 #include "progress/GameDataManager.h"
 #include "screens/TaskAward.h"
 #include "services/AnalyUtil.h"
+#include "services/NetworkUtil.h"
 #include "station/BuildingCom.h"
 #include "station/FacilityCom.h"
 #include "ui/NavigationGraph.h"
@@ -137,8 +138,10 @@ void MainMenuView::GetNewTaskAward() {
     const TaskData* c = configuredNewTask(t.id);
     if (!c) return;
     if (t.value >= c->taskValue) {
-        screens::PayTaskAward(c->awardType, c->awardNum, 1, "new task " + std::to_string(c->id));
+        const screens::Paid paid =
+            screens::PayTaskAward(c->awardType, c->awardNum, 1, "new task " + std::to_string(c->id));
         progress.CompletedNewTask();
+        if (paid.ok && c->awardType == 1) NetworkUtil::Instance().PostData(NetworkUtil::TYPE_GET, NetworkUtil::OPT_1);
     } else {
         helpTowardNewTask(c->targetType, c->targetId);
     }

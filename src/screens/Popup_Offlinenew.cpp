@@ -11,6 +11,7 @@
 #include "screens/EffectsManager.h"
 #include "services/AdManager.h"
 #include "services/AnalyUtil.h"
+#include "services/NetworkUtil.h"
 #include "ui/PopupQueue.h"
 
 namespace PassengerOrvellan {
@@ -98,6 +99,7 @@ void Popup_Offlinenew::costDiamond() {
     auto& progress = GameDataManager::instance();
     if (!open_ || progress.GetDiamond() <= _diamondCost) return;
     progress.AddDiamond(-_diamondCost);
+    NetworkUtil::Instance().PostData(NetworkUtil::TYPE_CONSUMPTION, NetworkUtil::OPT_1);
     getEarnMoney(2);
 }
 

@@ -9,6 +9,7 @@
 #include "screens/TaskAward.h"
 #include "screens/TaskEvent.h"
 #include "services/AnalyUtil.h"
+#include "services/NetworkUtil.h"
 
 namespace PassengerOrvellan {
 
@@ -63,8 +64,10 @@ void TaskItem::OnClick() {
         engine::Log::error("TaskItem: task " + std::to_string(_id) + " is not in the table; nothing to claim");
         return;
     }
-    screens::PayTaskAward(c.awardType, c.awardNum, 1, "task " + std::to_string(_id));
+    const screens::Paid paid = screens::PayTaskAward(c.awardType, c.awardNum, 1, "task " + std::to_string(_id));
     progress.CompletedTaskById(_id);
+    // Diamonds gained from a task are reported to the statistics server.
+    if (paid.ok && c.awardType == 1) NetworkUtil::Instance().PostData(NetworkUtil::TYPE_GET, NetworkUtil::OPT_1);
     engine::Log::info("触发view事件，完成");
     AnalyUtil::sendNativeEvent("完成任务事件",
                                {{"完成任务个数", std::to_string(progress.Domain().completedTaskIds.size())}});

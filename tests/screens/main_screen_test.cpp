@@ -2,6 +2,7 @@
 // player would: the top bar counts toward the money, the task hint and the
 // new-task badge say what to do, and tasks are claimed from the task screen
 // and the badge with their reward paid once.
+#include "ReportSpy.h"
 #include "ScreensFixture.h"
 #include "content/GameConfigManager.h"
 #include "economy/Global.h"
@@ -134,6 +135,7 @@ TEST_F(MainScreen, ATaskFinishedByPlayingIsHintedAndClaimedFromTheTaskScreen) {
     const std::string other = "Task/panel/List/task_" + std::to_string(domain().tasks[1].id);
     EXPECT_FALSE(button(other + "/Button").interactable()) << "an unfinished task cannot be claimed";
 
+    const auto reports = ReportSpy::install();
     const BigInteger before = money();
     const int diamondsBefore = domain().currency.diamond;
     const std::size_t burstsBefore = EffectsManager::instance().burstCount();
@@ -145,6 +147,9 @@ TEST_F(MainScreen, ATaskFinishedByPlayingIsHintedAndClaimedFromTheTaskScreen) {
         EXPECT_EQ(money() - before, BigInteger::Parse(target->awardNum));
     else
         EXPECT_EQ(domain().currency.diamond - diamondsBefore, std::stoi(target->awardNum));
+    // Diamonds gained from a task are reported once; money is not.
+    EXPECT_EQ(reports->costs,
+              (target->awardType == 1 ? std::vector<std::pair<int, int>>{{1, 1}} : std::vector<std::pair<int, int>>{}));
     EXPECT_EQ(EffectsManager::instance().burstCount(), burstsBefore + 1);
     EXPECT_EQ(list->rows().count(first), 0u) << "the claimed row leaves";
     EXPECT_EQ(list->rows().size(), 3u) << "the next open task fills in";
@@ -181,9 +186,11 @@ TEST_F(MainScreen, ANewPlayerIsShownTheFirstNewTaskAndClaimsItFromTheBadge) {
     EXPECT_TRUE(hud("MainMenu/NewTaskSlot/NewTask/bg/done").activeSelf());
     EXPECT_EQ(hudText("MainMenu/NewTaskSlot/NewTask/bg/done/Award/Text"),
               Global::serializeNumber(BigInteger::Parse(c->awardNum)));
+    const auto reports = ReportSpy::install();
     const BigInteger beforeClaim = money();
     tapHud("MainMenu/NewTaskSlot/NewTask/Hit");
     EXPECT_EQ(money() - beforeClaim, BigInteger::Parse(c->awardNum));
+    EXPECT_TRUE(reports->costs.empty()) << "a money award is no currency report";
     EXPECT_NE(domain().newTask.id, firstId);
     EXPECT_EQ(mainMenu().shownNewTaskId(), domain().newTask.id) << "the badge shows the next goal";
     EXPECT_TRUE(hud("MainMenu/NewTaskSlot/NewTask/bg/undone").activeSelf());

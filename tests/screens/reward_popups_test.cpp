@@ -2,6 +2,7 @@
 // files, played as a player would: coming back after an absence, choosing how
 // to collect, watching a video through a stand-in ad network, and a
 // time-limited task started, shown, finished, paid and ended.
+#include "ReportSpy.h"
 #include "ScreensFixture.h"
 #include "content/GameConfigManager.h"
 #include "economy/Global.h"
@@ -61,16 +62,18 @@ TEST_F(RewardPopups, AThreeHourAbsenceOffersTwoHoursOfHalfTheIncomeCollectedOneO
         int multiplier;  // 0: nothing credited
         int diamondsAfter;
         bool stillOpen;
+        std::size_t spendingReports;  // currency reports "diamonds spent on offline earnings" (2, 1)
     } cases[] = {
-        {"collect, once the button comes", Choice::Collect, 0, 1, 0, false},
-        {"doubled for 20 of 21 diamonds", Choice::Diamonds, 21, 2, 1, false},
-        {"exactly 20 diamonds: the double is disabled", Choice::Diamonds, 20, 0, 20, true},
-        {"tripled after a watched video", Choice::Video, 0, 3, 0, false},
-        {"a failed video credits nothing", Choice::FailedVideo, 0, 0, 0, true},
-        {"closed: the offer is forgone", Choice::Close, 0, 0, 0, false},
+        {"collect, once the button comes", Choice::Collect, 0, 1, 0, false, 0},
+        {"doubled for 20 of 21 diamonds", Choice::Diamonds, 21, 2, 1, false, 1},
+        {"exactly 20 diamonds: the double is disabled", Choice::Diamonds, 20, 0, 20, true, 0},
+        {"tripled after a watched video", Choice::Video, 0, 3, 0, false, 0},
+        {"a failed video credits nothing", Choice::FailedVideo, 0, 0, 0, true, 0},
+        {"closed: the offer is forgone", Choice::Close, 0, 0, 0, false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        const auto reports = ReportSpy::install();
         domain().currency.diamond = c.diamonds;
         returnAfter(3 * 3600);
         ASSERT_TRUE(popups().isVisible("Popup_Offlinenew"));
@@ -110,6 +113,7 @@ TEST_F(RewardPopups, AThreeHourAbsenceOffersTwoHoursOfHalfTheIncomeCollectedOneO
         EXPECT_EQ(money() - before, base * BigInteger(c.multiplier));
         EXPECT_EQ(domain().currency.diamond, c.diamondsAfter);
         EXPECT_EQ(popups().isVisible("Popup_Offlinenew"), c.stillOpen);
+        EXPECT_EQ(reports->costs, (std::vector<std::pair<int, int>>(c.spendingReports, {2, 1})));
         popups().Close("Popup_Offlinenew");
         frames(20);
     }
