@@ -28,6 +28,7 @@
 #include "progress/LastingPurchases.h"
 #include "services/AdManager.h"
 #include "services/NetworkUtil.h"
+#include "services/StandInAdNetwork.h"
 #include "ui/UiLoader.h"
 #include "ui/UserInterface.h"
 #include "ui/WidgetComponents.h"
@@ -134,7 +135,11 @@ void GameSession::startGame(const SessionOptions& options, const std::string& as
     gameManager_ = &game.addComponent<GameManager>();
 
     auto& ads = engine::createObject(platform::NativeCallbacks::receiverName());
-    ads.addComponent<AdManager>().setNetwork(options.adNetwork);
+    auto& adManager = ads.addComponent<AdManager>();
+    adManager.setHost(&adHost_);
+    adManager.setNetwork(
+        options.adNetwork ? options.adNetwork : std::make_shared<StandInAdNetwork>(StandInAdSettings::from(settings_)),
+        settings_.getString("ads.appKey", ""));
     auto& pump = engine::createObject(std::string(platform::NativeMessagePump::kObjectName));
     pump.setDontDestroyOnLoad(true);
     pump.addComponent<platform::NativeMessagePump>();

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/Device.h"
+#include "flow/SessionAdHost.h"
 #include "flow/SessionProgressHost.h"
 #include "platform/Settings.h"
 
@@ -55,7 +56,7 @@ struct SessionOptions {
     std::shared_ptr<const engine::WallClock> wallClock;  // null: the system clock
     std::shared_ptr<engine::InputSource> inputSource;    // null: no input
     std::shared_ptr<engine::Renderer> renderer;          // null: nothing shown
-    std::shared_ptr<AdNetwork> adNetwork;                // null: none (NoAdNetwork, no videos)
+    std::shared_ptr<AdNetwork> adNetwork;                // null: our stand-in, as the settings' "ads" section says
 };
 
 class GameSession {
@@ -100,6 +101,7 @@ private:
     std::shared_ptr<platform::NativePart> native_;      // installed after the engine starts, removed after it ends
     std::unique_ptr<platform::DataFolder> dataFolder_;  // outlives the engine: the last save is written under its lock
     SessionProgressHost progressHost_;
+    SessionAdHost adHost_;
     std::unique_ptr<TextTableTranslator> translator_;  // the screens' texts; outlives the engine's scene
     std::unique_ptr<engine::Engine> engine_;
     GameManager* gameManager_ = nullptr;

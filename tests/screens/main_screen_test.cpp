@@ -77,7 +77,10 @@ TEST_F(MainScreen, TheDoubledAndQuadrupledMarkersFollowTheSuperGateAndDoubleEarn
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.gate) + " " + std::to_string(c.doubled));
         SettingKeys::PURCHASE_SUPER_GATE.set(c.gate ? 1 : 0);
-        ads.doubleSwitch = c.doubled;
+        if (c.doubled)
+            ads.AddDoubleEarn();
+        else
+            ads.DoubleEarnTimeOut();
         frames(30);
         EXPECT_EQ(hud("TopGroup/MoneyPill/Double").activeSelf(), c.x2);
         EXPECT_EQ(hud("TopGroup/MoneyPill/X4").activeSelf(), c.x4);

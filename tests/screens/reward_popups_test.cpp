@@ -15,16 +15,24 @@ using namespace screenstest;
 
 namespace {
 
-// An ad network with a video whenever the test says so; what it was asked is kept.
+// An ad network with a video whenever the test says so; what it was asked is
+// kept, and the test says how the video on screen ends.
 struct VideoNetwork final : AdNetwork {
     bool ready = true;
     int shown = 0;
+    AdNetworkListener* listener = nullptr;
+    void initialise(std::string_view, AdNetworkListener* l) override { listener = l; }
     void setPaused(bool) override {}
     bool rewardedVideoReady() const override { return ready; }
     bool showRewardedVideo() override {
         ++shown;
         return true;
     }
+    void watched() {
+        listener->RewardedVideoAdRewardedEvent();
+        listener->RewardedVideoAdClosedEvent();
+    }
+    void closed() { listener->RewardedVideoAdClosedEvent(); }
 };
 
 class RewardPopups : public ScreensTest {
@@ -74,6 +82,7 @@ TEST_F(RewardPopups, AThreeHourAbsenceOffersTwoHoursOfHalfTheIncomeCollectedOneO
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto reports = ReportSpy::install();
+        now += 2;  // the ad manager asks its network again
         domain().currency.diamond = c.diamonds;
         returnAfter(3 * 3600);
         ASSERT_TRUE(popups().isVisible("Popup_Offlinenew"));
@@ -99,10 +108,11 @@ TEST_F(RewardPopups, AThreeHourAbsenceOffersTwoHoursOfHalfTheIncomeCollectedOneO
                 EXPECT_EQ(network->shown, 1) << "the video was asked for";
                 network->shown = 0;
                 if (c.choice == Choice::Video) {
-                    ads->RewardVideoWatched(2);
-                    ads->RewardVideoWatched(2);  // a late second answer finds the popup closed
+                    network->watched();
+                    frames(20);
+                    network->listener->RewardedVideoAdRewardedEvent();  // a late second notice grants nothing
                 } else {
-                    ads->RewardVideoFailed(1, 3, 2);
+                    network->closed();
                 }
                 break;
             case Choice::Close:
@@ -124,6 +134,7 @@ TEST_F(RewardPopups, TheVideoChoiceShowsOnlyWhileTheAdManagerHasAVideo) {
     returnAfter(3 * 3600);
     EXPECT_FALSE(shown("Popup_Offlinenew/panel/Choices/Ad"));
     network->ready = true;
+    now += 2;  // the manager asks the network again after a second
     frames(2);
     EXPECT_TRUE(shown("Popup_Offlinenew/panel/Choices/Ad"));
     EXPECT_FALSE(shown("Popup_Offlinenew/panel/Hire")) << "the manager offer's popup is not in the game";
@@ -209,7 +220,7 @@ TEST_F(TimeLimitedPopup, ATaskStartsAfterItsIdleTimeIsShownFinishedPaidAndEnded)
         const BigInteger before = money();
         if (c.video) {
             tap("Popup_TimeLimited/panel/Claims/AdGet");
-            ads->RewardVideoWatched(1);
+            network->watched();
         } else {
             tap("Popup_TimeLimited/panel/Claims/Get");
         }
@@ -229,7 +240,7 @@ TEST_F(TimeLimitedPopup, AnUnfinishedTaskWhoseTimeRunsOutClosesItsPopupAndEnds) 
     ASSERT_NE(task().id, 0);
     openFromBadge();
     const float left = task().timeLeft;
-    ads->RewardVideoFailed(1, 3, 1);  // nothing was asked: nothing happens
+    network->closed();  // nothing was asked: nothing happens
     play(left + 1.0f);
     EXPECT_FALSE(popups().isVisible("Popup_TimeLimited")) << "the popup closed itself";
     play(2);
