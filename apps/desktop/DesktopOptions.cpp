@@ -18,7 +18,7 @@ const char* const kDesktopUsage =
     "  --lang CODE   a string table: en, es, ru, ko, pt-rBR, cn, zh-rTW (default: the device's language)\n"
     "  --screen NAME[:ID] open a screen (on facility or hall ID's page): LvUpFacilityView, LvUpBuildingView, "
     "FacilityView, LvUpParkChildView,\n"
-    "                MainMenu, Task, Management, Popup_Offlinenew, Popup_TimeLimited (a time-limited task is\n"
+    "                MainMenu, Task, AdView, Management, Popup_Offlinenew, Popup_TimeLimited (a time-limited task is\n"
     "                started for it when none runs)\n"
     "  --where FILE  write where a player would tap (buttons, facilities, halls) twice a second\n"
     "                (with --screenshot, once, for the picture kept)\n"

@@ -15,6 +15,7 @@ constexpr Opening kOpenings[] = {
     {"LvUpParkChildView", UiNames::Event::GoToPark},
     {"MainMenu", UiNames::Event::GoToMainMenu},
     {"Task", UiNames::Event::GoToTask},
+    {"AdView", UiNames::Event::GoToAd},
     {"Management", UiNames::Event::GoToFacility},
 };
 constexpr std::string_view kPopups[] = {UiNames::Popup::Offlinenew, UiNames::Popup::TimeLimited, UiNames::Popup::Info};
@@ -33,7 +34,7 @@ std::string_view OpeningPopup(std::string_view screenName) {
 }
 
 std::string_view ScreenNames() {
-    return "LvUpFacilityView, LvUpBuildingView, FacilityView, LvUpParkChildView, MainMenu, Task, Management, "
+    return "LvUpFacilityView, LvUpBuildingView, FacilityView, LvUpParkChildView, MainMenu, Task, AdView, Management, "
            "Popup_Offlinenew, Popup_TimeLimited, Popup_Info";
 }
 

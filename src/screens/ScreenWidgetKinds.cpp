@@ -1,6 +1,7 @@
 #include "screens/ScreenWidgetKinds.h"
 
 #include "engine/ComponentRegistry.h"
+#include "screens/AdView.h"
 #include "screens/FacilityInfoItem.h"
 #include "screens/FacilityLvUpItem.h"
 #include "screens/FacilityView.h"
@@ -17,6 +18,7 @@
 #include "screens/Popup_Info.h"
 #include "screens/Popup_Offlinenew.h"
 #include "screens/Popup_TimeLimited.h"
+#include "screens/SponsorScreen.h"
 #include "screens/TaskItem.h"
 #include "screens/TaskView.h"
 #include "screens/TopView.h"
@@ -181,6 +183,15 @@ void AddScreenWidgetKinds(engine::ComponentRegistry& kinds) {
                 field("DiamondButton", &C18::DiamondButton), field("hireButton", &C18::hireButton),
                 field("continueBtn", &C18::continueBtn), field("closeButton", &C18::closeButton),
                 field("progressor", &C18::progressor));
+    });
+    kinds.add<AdView>("AdView", [](AdView&, FieldReader& in) {
+        widgets(in, field("progressor", &AdView::progressor), field("WatchBtn", &AdView::WatchBtn),
+                field("FreeBtn", &AdView::FreeBtn), field("timeText", &AdView::timeText), field("pip0", &AdView::pip0),
+                field("pip1", &AdView::pip1), field("pip2", &AdView::pip2));
+    });
+    kinds.add<SponsorScreen>("SponsorScreen", [](SponsorScreen&, FieldReader& in) {
+        widgets(in, field("card", &SponsorScreen::card), field("countdown", &SponsorScreen::countdown),
+                field("closeButton", &SponsorScreen::closeButton));
     });
     using C19 = Popup_TimeLimited;
     kinds.add<C19>("Popup_TimeLimited", [](C19&, FieldReader& in) {

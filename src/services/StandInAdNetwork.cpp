@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/Log.h"
-#include "engine/Random.h"
 #include "platform/Settings.h"
 
 namespace PassengerOrvellan {
@@ -76,7 +75,7 @@ void StandInAdNetwork::advance(float realSeconds) {
             if (paused_) return;
             left_ -= realSeconds;
             if (left_ > 0) return;
-            if (engine::Random::shared().value01() < settings_.fill) {
+            if (random_.value01() < settings_.fill) {
                 state_ = State::Ready;
                 if (listener_) listener_->RewardedVideoAvailabilityChangedEvent(true);
             } else {

@@ -16,6 +16,7 @@
 
 #include <string>
 
+#include "engine/Random.h"
 #include "services/AdNetwork.h"
 
 namespace platform {
@@ -61,6 +62,8 @@ private:
     State state_ = State::Empty;
     float left_ = 0;  // seconds left of the load or the video
     bool paused_ = false;
+    // Its own draws: the network's fill never moves the station's random sequence.
+    engine::Random random_{0xAD5EEDu};
 };
 
 }  // namespace PassengerOrvellan

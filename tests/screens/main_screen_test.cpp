@@ -94,8 +94,8 @@ TEST_F(MainScreen, TheDoubledAndQuadrupledMarkersFollowTheSuperGateAndDoubleEarn
 TEST_F(MainScreen, ButtonsOfScreensNotInTheGameAreHiddenAndTheOthersOpenTheirScreens) {
     EXPECT_TRUE(hud("MainMenu/BottomGroup/Task").activeInHierarchy());
     EXPECT_TRUE(hud("MainMenu/BottomGroup/Management").activeInHierarchy());
-    for (const char* missing : {"MainMenu/BottomGroup/Shop", "MainMenu/BottomGroup/Legendary",
-                                "MainMenu/BottomGroup/DoubleAd", "TopGroup/Option"})
+    EXPECT_TRUE(hud("MainMenu/BottomGroup/DoubleAd").activeInHierarchy());
+    for (const char* missing : {"MainMenu/BottomGroup/Shop", "MainMenu/BottomGroup/Legendary", "TopGroup/Option"})
         EXPECT_FALSE(hud(missing).activeSelf()) << missing;
 
     auto& graph = ui->graph("TransportGraphController");
@@ -103,6 +103,12 @@ TEST_F(MainScreen, ButtonsOfScreensNotInTheGameAreHiddenAndTheOthersOpenTheirScr
     frames(20);
     EXPECT_EQ(graph.current(), "Task");
     tap("Task/panel/Header/Close");
+    frames(20);
+    EXPECT_EQ(graph.current(), "MainMenu");
+    tapHud("MainMenu/BottomGroup/DoubleAd/Button");
+    frames(20);
+    EXPECT_EQ(graph.current(), "DoubleAd");
+    tap("DoubleAd/panel/Header/Close");
     frames(20);
     EXPECT_EQ(graph.current(), "MainMenu");
     tapHud("MainMenu/BottomGroup/Management/Button");

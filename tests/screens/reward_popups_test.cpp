@@ -6,9 +6,14 @@
 #include "ScreensFixture.h"
 #include "content/GameConfigManager.h"
 #include "economy/Global.h"
+#include "flow/SessionAdHost.h"
+#include "flow/SessionProgressHost.h"
+#include "platform/Settings.h"
+#include "progress/SettingKeys.h"
 #include "screens/MainMenuView.h"
 #include "screens/Popup_Offlinenew.h"
 #include "services/AdManager.h"
+#include "services/StandInAdNetwork.h"
 #include "ui/PopupQueue.h"
 
 using namespace screenstest;
@@ -245,6 +250,144 @@ TEST_F(TimeLimitedPopup, AnUnfinishedTaskWhoseTimeRunsOutClosesItsPopupAndEnds) 
     EXPECT_FALSE(popups().isVisible("Popup_TimeLimited")) << "the popup closed itself";
     play(2);
     EXPECT_EQ(task().id, 0) << "the badge slid away and ended it";
+}
+
+}  // namespace
+
+namespace {
+
+// The double-earnings screen over a network the test drives, and the sponsor
+// screen over our stand-in.
+class DoubleEarnings : public RewardPopups {
+protected:
+    // The session's hosts: the record is the progress record's, and AddMoney doubles while it runs.
+    void SetUp() override {
+        RewardPopups::SetUp();
+        ads->setHost(&adHost);
+        gdm().SetHost(&progressHost);
+    }
+    void TearDown() override {
+        gdm().SetHost(nullptr);
+        ads->setHost(nullptr);
+        RewardPopups::TearDown();
+    }
+    SessionAdHost adHost;
+    SessionProgressHost progressHost;
+    void openScreen() {
+        sendEvent("GoTo Ad");
+        now += 2;  // the manager asks the network again
+        frames(2);
+    }
+    float left() { return ads->DoubleEarnTime(); }
+    // Whether each of the three pips is lit.
+    std::string pips() {
+        std::string lit;
+        for (int i = 0; i < 3; ++i) lit += shown("DoubleAd/panel/Pips/Pip" + std::to_string(i)) ? '1' : '0';
+        return lit;
+    }
+};
+
+TEST_F(DoubleEarnings, AWatchedVideoGrantsFiveMinutesOfDoubledIncomeAndAFailedOneNothing) {
+    domain().guideStepId = -1;
+    openScreen();
+    ASSERT_TRUE(shown("DoubleAd/panel/Watch"));
+    EXPECT_FALSE(shown("DoubleAd/panel/Free"));
+    // Closed before its end: nothing.
+    tap("DoubleAd/panel/Watch");
+    EXPECT_EQ(network->shown, 1);
+    network->closed();
+    frames(20);
+    EXPECT_EQ(left(), 0.0f);
+    EXPECT_FALSE(ads->doubleSwitch);
+    // Watched: 300 s, income doubled while it runs, the bar counting down.
+    now += 2;
+    frames(2);
+    tap("DoubleAd/panel/Watch");
+    network->watched();
+    frames(20);
+    EXPECT_NEAR(left(), 300.0f - 10 * kStep, 0.05f);
+    EXPECT_TRUE(ads->doubleSwitch);
+    EXPECT_EQ(pips(), "100");
+    EXPECT_EQ(domain().doubleEarn.count, 1) << "kept in the progress record";
+    EXPECT_TRUE(progressHost.DoubleEarnings()) << "what AddMoney reads to double income";
+    frames(50);
+    // A grant's outcome is told once: a repeated notice after it pays nothing.
+    network->watched();
+    frames(20);
+    EXPECT_EQ(domain().doubleEarn.count, 1);
+    // Run out: off again.
+    frames(static_cast<int>(300 / kStep));
+    EXPECT_FALSE(ads->doubleSwitch);
+    EXPECT_EQ(left(), 0.0f);
+}
+
+TEST_F(DoubleEarnings, EveryThirdVideoBrings60DiamondsOnceAndItsPipsGoOut) {
+    openScreen();
+    const int diamonds = domain().currency.diamond;
+    for (int i = 0; i < 3; ++i) {
+        now += 2;
+        frames(2);
+        tap("DoubleAd/panel/Watch");
+        network->watched();
+        frames(15);
+        if (i < 2) {
+            EXPECT_EQ(domain().currency.diamond, diamonds);
+        }
+    }
+    EXPECT_EQ(domain().currency.diamond - diamonds, 60);
+    EXPECT_EQ(domain().doubleEarn.count, 3);
+    EXPECT_NEAR(left(), 900.0f, 1.0f);
+    EXPECT_EQ(pips(), "111");
+    frames(60);
+    EXPECT_EQ(pips(), "000") << "out a second after the third";
+}
+
+TEST_F(DoubleEarnings, WithoutAVideoTheWatchButtonIsDisabled) {
+    network->ready = false;
+    openScreen();
+    EXPECT_FALSE(button("DoubleAd/panel/Watch").interactable());
+    tap("DoubleAd/panel/Watch");
+    frames(20);
+    EXPECT_EQ(network->shown, 0);
+    EXPECT_EQ(left(), 0.0f);
+}
+
+TEST_F(DoubleEarnings, TheNewPlayersTaskOffersTheFirstPeriodFreeOnce) {
+    domain().newTask.id = 18;
+    openScreen();
+    EXPECT_TRUE(shown("DoubleAd/panel/Free"));
+    EXPECT_FALSE(shown("DoubleAd/panel/Watch"));
+    tap("DoubleAd/panel/Free");
+    frames(20);
+    EXPECT_EQ(network->shown, 0) << "no video";
+    EXPECT_TRUE(ads->doubleSwitch);
+    EXPECT_EQ(SettingKeys::_isFirstDoubleAd.get(), 1);
+    EXPECT_EQ(ui->graph("TransportGraphController").current(), "MainMenu");
+    openScreen();
+    EXPECT_FALSE(shown("DoubleAd/panel/Free"));
+    EXPECT_TRUE(shown("DoubleAd/panel/Watch"));
+}
+
+TEST_F(DoubleEarnings, TheSponsorScreenCountsDownAndClosingItEarlyPaysNothing) {
+    auto settings = platform::Settings::fromText(R"({"ads": {"loadSeconds": 0.5, "videoSeconds": 4}})");
+    auto standIn = std::make_shared<StandInAdNetwork>(StandInAdSettings::from(settings));
+    ads->setNetwork(standIn);
+    frames(40);
+    openScreen();
+    EXPECT_FALSE(shown("Sponsor/Card"));
+    for (const bool closeEarly : {true, false}) {
+        SCOPED_TRACE(closeEarly ? "closed after a second" : "watched to its end");
+        now += 2;
+        frames(40);  // the next video loads
+        tap("DoubleAd/panel/Watch");
+        frames(55);
+        ASSERT_TRUE(shown("Sponsor/Card"));
+        EXPECT_EQ(text("Sponsor/Card/Panel/Seconds"), "3");
+        if (closeEarly) tap("Sponsor/Card/Panel/Close");
+        frames(closeEarly ? 20 : 200);
+        EXPECT_FALSE(shown("Sponsor/Card"));
+        EXPECT_EQ(ads->doubleSwitch, !closeEarly);
+    }
 }
 
 }  // namespace
