@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -48,6 +49,7 @@
 #include "screens/Popup_Offlinenew.h"
 #include "screens/ScreenClaims.h"
 #include "screens/ScreenWidgetKinds.h"
+#include "services/AdManager.h"
 #include "services/NetworkUtil.h"
 #include "station/GreedyAutoplayer.h"
 #include "station/StationRunStats.h"
@@ -86,7 +88,7 @@ using json = nlohmann::ordered_json;
 
 json reportOf(const StationRunStats& stats, const GreedyAutoplayer* player, const BigInteger& moneyStart,
               const BigInteger& moneyEnd, const std::map<int, double>& unlockedAt, double gameSeconds,
-              double wallSeconds) {
+              double wallSeconds, double doubleEarnSeconds) {
     json j;
     j["moneyStart"] = moneyStart.ToString();
     j["moneyEnd"] = moneyEnd.ToString();
@@ -95,6 +97,12 @@ json reportOf(const StationRunStats& stats, const GreedyAutoplayer* player, cons
         j["spent"] = player->Spent().ToString();
         j["awarded"] = player->Awarded().ToString();
     }
+    // The rewarded videos: offered to the player, shown, watched to their end, and the game seconds of doubled income.
+    const AdManager* ads = AdManager::instance();
+    j["ads"] = {{"offered", player ? player->Ads().offered : 0},
+                {"shown", ads ? ads->outcomes().shown : 0},
+                {"rewarded", ads ? ads->outcomes().rewarded : 0},
+                {"doubleEarnSeconds", std::round(doubleEarnSeconds * 100) / 100}};
     const auto tallies = stats.Facilities();
     auto& progress = GameDataManager::instance();
     j["facilities"] = json::array();
@@ -245,6 +253,7 @@ int runRun(const Args& argsIn) {
         if (autoplaying) {
             player.emplace();
             player->setClaimer(ClaimOnScreens);  // the player claims on the screens, as one does
+            player->setAdWatcher(WatchAdsOnScreens);
         }
         std::map<int, double> unlockedAt;
         for (const auto& f : progress.Domain().facilities)
@@ -269,6 +278,7 @@ int runRun(const Args& argsIn) {
         double nextStatus = 0;
         bool absenceShown = false;
         std::optional<BigInteger> offlineOffer;  // the offline earnings popup's offer, when it opened
+        double doubleEarnSeconds = 0;            // game seconds with double earnings on
         const auto wallStart = std::chrono::steady_clock::now();
         while (!g_interrupted && (!bounded || engine::Time::time() < seconds)) {
             session.frame(static_cast<float>(step));
@@ -285,6 +295,7 @@ int runRun(const Args& argsIn) {
             }
             const double now = engine::Time::time();
             stats.Observe(now, static_cast<float>(step));
+            if (const AdManager* ads = AdManager::instance(); ads && ads->doubleSwitch) doubleEarnSeconds += step;
             if (player) {
                 player->Play(now);
                 for (; awardsShown < player->Awards().size(); ++awardsShown) {
@@ -341,8 +352,8 @@ int runRun(const Args& argsIn) {
                   << "\n";
         if (reporting) {
             std::ofstream out(reportPath, std::ios::binary);
-            auto report =
-                reportOf(stats, player ? &*player : nullptr, moneyAtStart, moneyAtEnd, unlockedAt, gameSeconds, wall);
+            auto report = reportOf(stats, player ? &*player : nullptr, moneyAtStart, moneyAtEnd, unlockedAt,
+                                   gameSeconds, wall, doubleEarnSeconds);
             if (offlineOffer)
                 report["offline"] = {{"seconds", progress.OfflineInterval}, {"offered", offlineOffer->ToString()}};
             report["tasks"] = {{"claimed", player ? player->TasksClaimed() : 0},

@@ -2,11 +2,16 @@
 
 #include <string>
 
+#include "content/GameConfigManager.h"
 #include "content/UiNames.h"
+#include "economy/Global.h"
 #include "progress/GameDataManager.h"
+#include "screens/AdView.h"
 #include "screens/MainMenuView.h"
 #include "screens/Popup_Offlinenew.h"
+#include "screens/Popup_TimeLimited.h"
 #include "screens/TaskView.h"
+#include "services/AdManager.h"
 #include "ui/PopupQueue.h"
 
 namespace PassengerOrvellan {
@@ -31,7 +36,54 @@ bool claimWith(ui::Button* button, std::string what, std::vector<GreedyAutoplaye
     return true;
 }
 
+// Taps a live video choice: counted as offered, and as a video out when the manager took it.
+bool watchWith(ui::Button* button, GreedyAutoplayer::AdTally& tally) {
+    if (!button || !button->interactable() || !button->isActiveAndEnabled()) return false;
+    ++tally.offered;
+    button->click();
+    return true;
+}
+
 }  // namespace
+
+void WatchAdsOnScreens(GreedyAutoplayer::AdTally& tally) {
+    using namespace UiNames;
+    AdManager* ads = AdManager::instance();
+    if (!ads || ads->isVideoPending() || !ads->isRewardLoaded()) return;
+    auto& popups = ui::PopupQueue::canvas(Popup::Canvas);
+    if (popups.isVisible(Popup::Offlinenew)) {
+        if (auto* offer = component<Popup_Offlinenew>(Popup::Canvas, Popup::Offlinenew))
+            watchWith(offer->AdGetButton.get(offer->sceneObject()), tally);
+        return;
+    }
+    if (popups.isVisible(Popup::TimeLimited)) {
+        auto* task = component<Popup_TimeLimited>(Popup::Canvas, Popup::TimeLimited);
+        if (!task || !watchWith(task->AdAwardBtn.get(task->sceneObject()), tally)) popups.Close(Popup::TimeLimited);
+        return;
+    }
+    if (popups.isAnyPopupVisible()) return;
+    MainMenuView* menu = component<MainMenuView>("MainCanvas", View::MainMenu);
+    if (!menu) return;
+    const engine::SceneObject& self = menu->sceneObject();
+    // A finished time-limited task: its popup, opened from the badge, offers the triple.
+    if (auto& d = GameDataManager::instance().Domain().timeLimited; d.id != 0 && d.timeLeft > 0)
+        if (ui::Button* badge = menu->timeLimitedButton.get(self); badge && badge->isActiveAndEnabled()) {
+            const auto config = GameConfigManager::instance().GetTimeLimitedTaskById(d.id);
+            if (d.value >= Global::GetTimeLimitedTargetValue(d.id, config.targetBase)) {
+                badge->click();
+                return;  // the popup comes in; its video is watched on the next look
+            }
+        }
+    if (ads->doubleSwitch) return;
+    auto* view = component<AdView>(Popup::Canvas, View::DoubleAd);
+    if (!view) return;
+    ui::UserInterface::get().events().send(Event::GoToAd);
+    ui::Button* watch = view->WatchBtn.get(view->sceneObject());
+    if (!watchWith(watch, tally)) {
+        if (ui::Button* free = view->FreeBtn.get(view->sceneObject())) watchWith(free, tally);
+    }
+    ui::UserInterface::get().events().send(Event::Back);
+}
 
 std::vector<GreedyAutoplayer::Claim> ClaimOnScreens() {
     using namespace UiNames;

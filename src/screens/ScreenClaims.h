@@ -13,4 +13,11 @@ namespace PassengerOrvellan {
 
 std::vector<GreedyAutoplayer::Claim> ClaimOnScreens();
 
+// Watches a rewarded video where a screen offers one, as a player taps it: the
+// offline earnings popup's triple, the finished time-limited task's triple
+// (its popup opened from the badge), and, once double earnings ran out, the
+// double-earnings screen's watch button. One video at a time; each position
+// offering a live video is counted in the tally.
+void WatchAdsOnScreens(GreedyAutoplayer::AdTally& tally);
+
 }  // namespace PassengerOrvellan

@@ -77,6 +77,7 @@ void AdManager::ShowRewardAd(RewardAdCallBack* callback) {
     }
     isShowAding = true;
     isWaitAd = true;
+    ++outcomes_.shown;
     isWillAward = false;
     started_ = false;
     showRewardDelay = 0;
@@ -144,6 +145,7 @@ void AdManager::dispatchOutcome() {
     isWaitAd = false;
     showRewardDelay = 0;
     if (earned) {
+        ++outcomes_.rewarded;
         DoNotWatchTime = 0;
         host_->RewardedVideoWatched();
         if (callback) callback->WatchSuccess(plf);

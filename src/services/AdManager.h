@@ -68,6 +68,12 @@ public:
     void ForgetRewardCallback(const RewardAdCallBack* callback);
     // A video is out (on screen, or its outcome not told yet).
     bool isVideoPending() const { return isWaitAd; }
+    // Videos shown this run, and those of them watched to their end (told from dispatchOutcome).
+    struct Outcomes {
+        int shown = 0;
+        int rewarded = 0;
+    };
+    const Outcomes& outcomes() const { return outcomes_; }
 
     // --- Interstitials (shown by the native part) ------------------------------------------
     // Registers the callback for the next interstitial notice (one notice pays once).
@@ -139,6 +145,7 @@ private:
     std::int64_t lastShowInterTime = 0;
     int _opt = 0;
     int _errorCode = 0;
+    Outcomes outcomes_;
 };
 
 }  // namespace PassengerOrvellan

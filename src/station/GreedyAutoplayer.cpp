@@ -207,6 +207,7 @@ void GreedyAutoplayer::ClaimAwards(double gameSecond) {
 void GreedyAutoplayer::Play(double gameSecond) {
     if (gameSecond < nextLook_) return;
     nextLook_ = gameSecond + kLookInterval;
+    if (adWatcher_) adWatcher_(ads_);
     ClaimAwards(gameSecond);
     auto& progress = GameDataManager::instance();
     for (int bought = 0; bought < 32; ++bought) {

@@ -6,9 +6,9 @@
 // manager's own operations and under the screens' rules (money greater than
 // the cost; a new machine at money equal to its price). Before buying it
 // claims every finished task the way the task screen and the main screen's
-// new-task badge do: the award paid, then the task completed. It never watches
-// ads and never buys products. Each purchase and award is kept with its game
-// time.
+// new-task badge do: the award paid, then the task completed. Given an ad
+// watcher, it watches every rewarded video it is offered; it never buys products. Each purchase and award is kept with
+// its game time.
 #pragma once
 
 #include <functional>
@@ -45,6 +45,15 @@ public:
     // claims for this player; without one it pays the awards itself, under the
     // same rules.
     void setClaimer(Claimer claimer) { claimer_ = std::move(claimer); }
+
+    // Rewarded videos this player was offered (a position showing a live video choice when it looked).
+    struct AdTally {
+        int offered = 0;
+    };
+    // Watches the video of every position that offers one (screens/ScreenClaims.h), before the claims.
+    using AdWatcher = std::function<void(AdTally&)>;
+    void setAdWatcher(AdWatcher watcher) { adWatcher_ = std::move(watcher); }
+    const AdTally& Ads() const { return ads_; }
 
     // Claims what is finished, then buys while something is affordable (at
     // most a few dozen purchases a call).
@@ -83,6 +92,8 @@ private:
     void Pay(const std::string& what, int awardType, const std::string& amount, double gameSecond);
 
     Claimer claimer_;
+    AdWatcher adWatcher_;
+    AdTally ads_;
     std::vector<Purchase> purchases_;
     std::vector<Award> awards_;
     std::vector<std::pair<int, double>> unlocked_;

@@ -1,0 +1,63 @@
+// The greedy player watches every rewarded video it is offered when the
+// settings let videos succeed, and none pays when they fail, are closed or
+// never load; the run's report counts them.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "support/StationTool.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(AdsRun, TheGreedyPlayerWatchesWhatIsOfferedAndTheReportCountsIt) {
+    const struct {
+        const char* what;
+        const char* ads;  // the data folder's settings "ads" section
+        bool rewarded;
+    } cases[] = {
+        {"videos succeed", R"({"fill": 1, "outcome": "success", "loadSeconds": 2, "videoSeconds": 5})", true},
+        {"videos fail to show", R"({"fill": 1, "outcome": "fail", "loadSeconds": 2})", false},
+        {"videos are closed early", R"({"fill": 1, "outcome": "close", "loadSeconds": 2})", false},
+        {"no fill", R"({"fill": 0})", false},
+    };
+    const fs::path dir = fs::temp_directory_path() / ("ads-run-" + std::to_string(::getpid()));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        fs::create_directories(dir / "data");
+        std::ofstream(dir / "data" / "settings.json") << R"({"ads": )" << c.ads << "}";
+        const std::string report = (dir / "report.json").string();
+        const ToolRun r = runStationTool("run --minutes 7 --autoplay greedy --seed 3 --report " + report + " --data " +
+                                         (dir / "data").string());
+        ASSERT_EQ(r.exitCode, 0) << r.out;
+        std::ifstream in(report);
+        const auto parsed = nlohmann::json::parse(in, nullptr, false);
+        ASSERT_FALSE(parsed.is_discarded());
+        const auto& ads = parsed.at("ads");
+        const int offered = ads.at("offered"), shown = ads.at("shown"), rewarded = ads.at("rewarded");
+        const double seconds = ads.at("doubleEarnSeconds");
+        if (c.rewarded) {
+            EXPECT_GE(rewarded, 2) << "double earnings again once it ran out";
+            EXPECT_EQ(shown, rewarded);
+            EXPECT_GT(seconds, 300.0);
+            EXPECT_LE(seconds, 420.0);
+        } else {
+            EXPECT_EQ(rewarded, 0);
+            EXPECT_EQ(seconds, 0.0);
+        }
+        EXPECT_GE(offered, shown);
+        if (std::string(c.what) == "no fill") {
+            EXPECT_EQ(offered, 0);
+        }
+    }
+    fs::remove_all(dir);
+}
+
+}  // namespace
