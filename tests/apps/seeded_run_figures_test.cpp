@@ -39,9 +39,10 @@ TEST(SeededRunFigures, TenGameMinutesGiveTheSameMoneyAndServedCounts) {
         {"the whole station open", "--unlock-all --seed 1",
          "money 106430774432624670 credited 106430774432574670 served "
          "153,90,85,74,69,78,65,55,40,72,70,40,45,33,63,57,46,54,71,63,48, buildings 681,676,588, most 132"},
-        {"a new player's station, the greedy player buying", "--autoplay greedy --seed 2",
-         "money 248421 credited 41625403 served 58,135,74,17,6,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0, "
-         "buildings 160,157,148, most 44 spent 42842302"},
+        {"a new player's station, the greedy player buying and watching every video (doubled income)",
+         "--autoplay greedy --seed 2",
+         "money 476264 credited 208824124 served 82,163,95,32,19,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0, "
+         "buildings 205,203,189, most 45 spent 210278180"},
     };
     const fs::path dir = fs::temp_directory_path() / ("seeded-run-figures-" + std::to_string(::getpid()));
     for (const auto& c : cases) {
