@@ -4,10 +4,10 @@
 #include "engine/Device.h"
 #include "engine/Log.h"
 #include "platform/HttpClient.h"
-#include "platform/NativePort.h"
 #include "platform/Settings.h"
 #include "progress/GameDataJson.h"
 #include "progress/GameDataManager.h"
+#include "services/NativeBridgeManager.h"
 #include "services/NetworkUtil.h"
 
 namespace PassengerOrvellan {
@@ -54,7 +54,6 @@ ServerReports::ServerReports(ServerSettings settings, std::shared_ptr<platform::
     : settings_(std::move(settings)), client_(std::move(client)) {}
 
 ordered_json ServerReports::appInfo(bool withDeviceId) const {
-    auto& native = platform::NativePort::current();
     const auto& device = engine::Device::profile();
     ordered_json o = ordered_json::object();
     o["pkg"] = settings_.productId;
@@ -64,13 +63,13 @@ ordered_json ServerReports::appInfo(bool withDeviceId) const {
     o["dev"] = device.deviceModel;
     o["os"] = device.operatingSystem;
     o["deviceId"] = withDeviceId ? device.deviceUniqueIdentifier : std::string();
-    o["imei"] = native.imei();
-    o["androidId"] = native.androidId();
+    o["imei"] = NativeBridgeManager::GetImei();
+    o["androidId"] = NativeBridgeManager::GetAndroidID();
     o["sceneId"] = 0;
-    o["oaid"] = native.oaid();
-    o["gaid"] = native.gaid();
-    o["ua"] = native.userAgent();
-    o["sig"] = native.signature();
+    o["oaid"] = NativeBridgeManager::GetOaid();
+    o["gaid"] = NativeBridgeManager::GetGAID();
+    o["ua"] = NativeBridgeManager::getUA();
+    o["sig"] = NativeBridgeManager::GetSign();
     return o;
 }
 
@@ -91,7 +90,6 @@ ordered_json ServerReports::gameInfo(bool isFirstSend) const {
 }
 
 ordered_json ServerReports::adInfo(const AdOutcome& a) const {
-    auto& native = platform::NativePort::current();
     const auto& device = engine::Device::profile();
     ordered_json o = ordered_json::object();
     o["loc"] = a.loc;
@@ -107,12 +105,12 @@ ordered_json ServerReports::adInfo(const AdOutcome& a) const {
     o["plf"] = a.plf;
     o["codeId"] = "";
     o["sceneId"] = 0;
-    o["gaid"] = native.gaid();
-    o["sig"] = native.signature();
-    o["imei"] = native.imei();
-    o["androidId"] = native.androidId();
-    o["oaid"] = native.oaid();
-    o["ua"] = native.userAgent();
+    o["gaid"] = NativeBridgeManager::GetGAID();
+    o["sig"] = NativeBridgeManager::GetSign();
+    o["imei"] = NativeBridgeManager::GetImei();
+    o["androidId"] = NativeBridgeManager::GetAndroidID();
+    o["oaid"] = NativeBridgeManager::GetOaid();
+    o["ua"] = NativeBridgeManager::getUA();
     return o;
 }
 
@@ -133,7 +131,7 @@ ordered_json ServerReports::costInfo(int type, int opt) const {
 void ServerReports::post(const std::string& path, const ordered_json& body, Answered answered) {
     // Texts the native part gave that are not UTF-8 are written with a replacement mark, never refused.
     std::string text = body.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
-    if (platform::NativePort::current().isDebug()) engine::Log::info(path + " " + text);
+    if (NativeBridgeManager::IsDebug()) engine::Log::info(path + " " + text);
     client_->post(settings_.baseUrl + path, std::move(text), "application/json",
                   [answered = std::move(answered), path](platform::HttpResponse r) {
                       if (!answered) {

@@ -11,7 +11,7 @@
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/WallClock.h"
-#include "platform/NativePort.h"
+#include "services/NativeBridgeManager.h"
 
 namespace PassengerOrvellan {
 
@@ -34,7 +34,7 @@ NetworkUtil& NetworkUtil::Instance() {
 void NetworkUtil::onCreate() {
     PersistentSingleton<NetworkUtil>::onCreate();
     if (!isInstance()) return;
-    Config::Channel = platform::NativePort::current().channel();
+    Config::Channel = NativeBridgeManager::GetChannel();
     Config::UID = engine::Device::profile().deviceUniqueIdentifier;
     engine::KeyValueStore::current().setString("appInfo_uid", Config::UID);
     activeDate = countActiveDay(todayDayOfYear());
@@ -91,8 +91,7 @@ void NetworkUtil::PostAD(int loc, int type, int opt, int errorCode, int plf) {
     if (Config::DEBUG) return;
     if (haveChannel()) channel_->sendAd({loc, type, opt, errorCode, plf});
     // The native part hears of every ad outcome, whether or not a server takes the report.
-    engine::Log::error("==Tallowen==, facebookbReportAdEvent");
-    platform::NativePort::current().reportAdEvent(type);
+    NativeBridgeManager::facebookbReportAdEvent(type);
 }
 
 void NetworkUtil::PostData(int type, int opt) {

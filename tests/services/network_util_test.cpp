@@ -10,6 +10,7 @@
 #include "economy/Config.h"
 #include "engine/Device.h"
 #include "engine/KeyValueStore.h"
+#include "engine/Log.h"
 #include "platform/JavaInterop.h"
 #include "platform/JavaInteropPort.h"
 #include "support/PlatformTestEnv.h"
@@ -95,7 +96,9 @@ TEST_F(NetworkUtilTest, EveryAdOutcomeTellsTheNativePartButNotInADebugBuild) {
         SCOPED_TRACE(c.name);
         platform::JavaRuntime::clearCalls();
         Config::DEBUG = c.debugBuild;
+        engine::Log::Capture log;
         NetworkUtil::Instance().PostAD(2, c.type, c.opt, 10000, 1);
+        EXPECT_EQ(log.containsError("==Tallowen==, facebookbReportAdEvent"), c.told == 1);
         Config::DEBUG = false;
         const auto calls = platform::JavaRuntime::callsTo(platform::kNativeBridgeClass, "facebookbReportAdEvent");
         ASSERT_EQ(calls.size(), c.told);
