@@ -5,6 +5,7 @@
 #include "content/GameConfigManager.h"
 #include "content/UiNames.h"
 #include "economy/Global.h"
+#include "engine/Log.h"
 #include "progress/GameDataManager.h"
 #include "screens/AdView.h"
 #include "screens/MainMenuView.h"
@@ -49,7 +50,13 @@ bool watchWith(ui::Button* button, GreedyAutoplayer::AdTally& tally) {
 void WatchAdsOnScreens(GreedyAutoplayer::AdTally& tally) {
     using namespace UiNames;
     AdManager* ads = AdManager::instance();
-    if (!ads || ads->isVideoPending() || !ads->isRewardLoaded()) return;
+    auto* doubleView = component<AdView>(Popup::Canvas, View::DoubleAd);
+    const ui::View* doubleShown = doubleView ? doubleView->sceneObject().getComponent<ui::View>() : nullptr;
+    const bool doubleOpen = doubleShown && doubleShown->isVisible();
+    if (!ads || ads->isVideoPending() || !ads->isRewardLoaded()) {
+        if (doubleOpen && !(ads && ads->isVideoPending())) ui::UserInterface::get().events().send(Event::Back);
+        return;
+    }
     auto& popups = ui::PopupQueue::canvas(Popup::Canvas);
     if (popups.isVisible(Popup::Offlinenew)) {
         if (auto* offer = component<Popup_Offlinenew>(Popup::Canvas, Popup::Offlinenew))
@@ -74,10 +81,17 @@ void WatchAdsOnScreens(GreedyAutoplayer::AdTally& tally) {
                 return;  // the popup comes in; its video is watched on the next look
             }
         }
-    if (ads->doubleSwitch) return;
-    auto* view = component<AdView>(Popup::Canvas, View::DoubleAd);
-    if (!view) return;
-    ui::UserInterface::get().events().send(Event::GoToAd);
+    if (!doubleView) return;
+    if (ads->doubleSwitch) {
+        if (doubleOpen) ui::UserInterface::get().events().send(Event::Back);
+        return;
+    }
+    // The screen comes in first (its buttons are wired on its first frame); its video is watched on the next look.
+    if (!doubleOpen) {
+        ui::UserInterface::get().events().send(Event::GoToAd);
+        return;
+    }
+    AdView* view = doubleView;
     ui::Button* watch = view->WatchBtn.get(view->sceneObject());
     if (!watchWith(watch, tally)) {
         if (ui::Button* free = view->FreeBtn.get(view->sceneObject())) watchWith(free, tally);

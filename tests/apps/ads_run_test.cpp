@@ -46,6 +46,7 @@ TEST(AdsRun, TheGreedyPlayerWatchesWhatIsOfferedAndTheReportCountsIt) {
         if (c.rewarded) {
             EXPECT_GE(rewarded, 2) << "double earnings again once it ran out";
             EXPECT_EQ(shown, rewarded);
+            EXPECT_EQ(offered, shown) << "every choice it tapped showed its video";
             EXPECT_GT(seconds, 300.0);
             EXPECT_LE(seconds, 420.0);
         } else {
