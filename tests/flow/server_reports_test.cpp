@@ -61,7 +61,7 @@ protected:
     }
 
     // The player's settings.json: the server and identifiers the reports carry.
-    void configure(const std::string& baseUrl, const std::string& caFile) {
+    void configure(const std::string& baseUrl, const std::string& caFile, bool nativeDebug = false) {
         ordered_json s = {{"server",
                            {{"baseUrl", baseUrl},
                             {"productId", "com.example.station"},
@@ -70,6 +70,7 @@ protected:
                             {"timeoutSeconds", 2}}},
                           {"native",
                            {{"channel", "testchannel"},
+                            {"isDebug", nativeDebug},
                             {"identifiers",
                              {{"gaid", "g-1"},
                               {"imei", "i-1"},
@@ -285,6 +286,25 @@ TEST_F(ServerReportsTest, AnAdConfigurationThatIsNotOneLeavesTheRateAsItWas) {
         });
         for (int i = 0; i < 20; ++i) session.frame(0.02f);
         EXPECT_EQ(Config::RATE, "70,30,10");
+        session.quit();
+    }
+}
+
+TEST_F(ServerReportsTest, BodiesAreLoggedOnlyWhenTheNativePartIsADebugBuild) {
+    for (const bool debug : {false, true}) {
+        SCOPED_TRACE(debug ? "debug build" : "release build");
+        TlsTestServer server(certificate);
+        configure(server.baseUrl(), certificate.certFile, debug);
+        engine::Log::Capture log;
+        GameSession session(options);
+        runUntil(session, [&] {
+            return !server.requestsTo("/report/count/data").empty() &&
+                   !server.requestsTo("/report/count/start").empty();
+        });
+        const std::string start = server.requestsTo("/report/count/start").at(0).body;
+        EXPECT_EQ(log.contains(start), debug);
+        EXPECT_EQ(log.contains("uid-1"), debug) << "identifiers reach the log only in a debug build";
+        EXPECT_TRUE(log.contains("isFirstSend = True"));
         session.quit();
     }
 }
