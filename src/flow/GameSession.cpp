@@ -128,9 +128,10 @@ void GameSession::startGame(const SessionOptions& options, const std::string& as
 
     auto& game = engine::createObject("GameManager");
     auto& music = game.addComponent<engine::AudioSource>();
-    music.clip = "music_station";
+    music.clip = "StationMusic";  // assets/sounds/StationMusic.wav
     music.loop = true;
     music.playOnAwake = true;
+    music.play();  // the object is awake already
     game.addComponent<TimeManager>();
     gameManager_ = &game.addComponent<GameManager>();
 

@@ -5,10 +5,10 @@
 #include "content/GameConfigManager.h"
 #include "economy/Config.h"
 #include "economy/Global.h"
+#include "effects/EffectsManager.h"
 #include "engine/Time.h"
 #include "flow/GuideTargets.h"
 #include "progress/GameDataManager.h"
-#include "screens/EffectsManager.h"
 #include "ui/SoundManager.h"
 #include "ui/View.h"
 

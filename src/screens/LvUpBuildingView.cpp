@@ -7,10 +7,10 @@
 #include "content/GameConfigManager.h"
 #include "economy/Config.h"
 #include "economy/Global.h"
+#include "effects/EffectsManager.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "progress/GameDataManager.h"
-#include "screens/EffectsManager.h"
 #include "station/BaseCom.h"
 #include "ui/View.h"
 

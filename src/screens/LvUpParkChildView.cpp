@@ -4,10 +4,10 @@
 
 #include "content/TextManager.h"
 #include "economy/Global.h"
+#include "effects/EffectsManager.h"
 #include "engine/Time.h"
 #include "flow/GameManager.h"
 #include "progress/GameDataManager.h"
-#include "screens/EffectsManager.h"
 #include "ui/View.h"
 
 namespace PassengerOrvellan {

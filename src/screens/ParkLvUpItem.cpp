@@ -4,8 +4,8 @@
 
 #include "economy/Config.h"
 #include "economy/Global.h"
+#include "effects/EffectsManager.h"
 #include "progress/GameDataManager.h"
-#include "screens/EffectsManager.h"
 #include "ui/View.h"
 
 namespace PassengerOrvellan {

@@ -4,11 +4,11 @@
 #include "content/UiNames.h"
 #include "economy/Config.h"
 #include "economy/Global.h"
+#include "effects/EffectsManager.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "progress/GameDataManager.h"
 #include "progress/SettingKeys.h"
-#include "screens/EffectsManager.h"
 #include "services/AdManager.h"
 #include "services/AnalyUtil.h"
 #include "services/NetworkUtil.h"
@@ -142,7 +142,7 @@ void Popup_Offlinenew::OnShow() { ui::PopupQueue::canvas(UiNames::Popup::Canvas)
 // second tap, a late video) finds it closed.
 void Popup_Offlinenew::getEarnMoney(int mul) {
     if (!open_) return;
-    EffectsManager::instance().SpawnBoomAward(AwardBurst::Coin);
+    EffectsManager::instance().SpawnBoomAward(BoomAwardType::Money);
     GameDataManager::instance().AddMoney(_willAwardNum * BigInteger(mul), false);
     close();
 }

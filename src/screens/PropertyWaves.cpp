@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "effects/EffectsManager.h"
 #include "engine/Time.h"
-#include "screens/EffectsManager.h"
 
 namespace PassengerOrvellan {
 

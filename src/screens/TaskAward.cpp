@@ -4,9 +4,9 @@
 #include <string>
 
 #include "economy/Global.h"
+#include "effects/EffectsManager.h"
 #include "engine/Log.h"
 #include "progress/GameDataManager.h"
-#include "screens/EffectsManager.h"
 
 namespace PassengerOrvellan::screens {
 
@@ -28,7 +28,7 @@ Paid PayTaskAward(int awardType, std::string_view awardNum, int multiplier, std:
                                "\" is not a whole number; nothing is paid");
             return paid;
         }
-        EffectsManager::instance().SpawnBoomAward(AwardBurst::Diamond);
+        EffectsManager::instance().SpawnBoomAward(BoomAwardType::Diamond);
         paid.diamonds = n * multiplier;
         progress.AddDiamond(paid.diamonds);
     } else {
@@ -38,7 +38,7 @@ Paid PayTaskAward(int awardType, std::string_view awardNum, int multiplier, std:
                                "\" is not an amount; nothing is paid");
             return paid;
         }
-        EffectsManager::instance().SpawnBoomAward(AwardBurst::Coin);
+        EffectsManager::instance().SpawnBoomAward(BoomAwardType::Money);
         paid.money = progress.AddMoney(*amount * multiplier, false);
     }
     paid.ok = true;

@@ -4,11 +4,11 @@
 
 #include "content/UiNames.h"
 #include "economy/Global.h"
+#include "effects/EffectsManager.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "progress/GameDataManager.h"
 #include "progress/SettingKeys.h"
-#include "screens/EffectsManager.h"
 #include "services/AdManager.h"
 
 namespace PassengerOrvellan {
@@ -42,12 +42,21 @@ void TopView::start() {
     screens::setText(moneyPerSecText, sceneObject(), IncomeText(_showMoneyPerSec));
     showMarkers();
     instance = this;
+    EffectsManager::instance().setAwardBar(this);
     listening_ = ui::UserInterface::get().events().listenAll([this](const ui::GameEvent& e) { OnMessageKing(e); });
 }
 
 void TopView::onDestroy() {
     listening_.reset();
     if (instance == this) instance = nullptr;
+    if (auto* effects = EffectsManager::existing(); effects && effects->awardBar() == this)
+        effects->setAwardBar(nullptr);
+}
+
+ui::Vec2 TopView::HoldForAward(BoomAwardType type) {
+    const bool money = type == BoomAwardType::Money;
+    (money ? isCanShowCoin : isCanShowDiamond) = false;
+    return screens::centreOf(screens::objectOf(money ? coinImage : diamondImage, sceneObject()));
 }
 
 void TopView::showMarkers() {

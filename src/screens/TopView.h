@@ -7,12 +7,13 @@
 #pragma once
 
 #include "economy/BigInteger.h"
+#include "effects/AwardBar.h"
 #include "engine/Component.h"
 #include "screens/ScreenParts.h"
 
 namespace PassengerOrvellan {
 
-class TopView : public engine::Cloneable<TopView> {
+class TopView : public engine::Cloneable<TopView>, public AwardBar {
 public:
     // The bar on screen; null while none exists.
     static TopView* instance;
@@ -26,6 +27,8 @@ public:
     bool isCanShowDiamond = true;
 
     void OnMessageKing(const ui::GameEvent& e);
+    // A burst flies to the money or diamond counter: that counter waits for it.
+    ui::Vec2 HoldForAward(BoomAwardType type) override;
 
     // The income per second the bar counts toward: the station's, doubled while double earnings run.
     static BigInteger IncomeTarget();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "economy/Global.h"
+#include "effects/EffectsManager.h"
 #include "engine/Time.h"
 #include "flow/GameManager.h"
 #include "progress/GameDataManager.h"
@@ -15,7 +16,6 @@
 #include "station/CircleProgress.h"
 #include "station/Transport.h"
 #include "ui/ProgressIndicator.h"
-#include "ui/UserInterface.h"
 
 namespace PassengerOrvellan::Objects {
 
@@ -155,11 +155,10 @@ void Counter::onAgentLeft(VirtualAgentBase& agent) {
     if (!earnMoney.isZero()) {
         const BigInteger credited = GameDataManager::instance().AddMoney(earnMoney, true);
         credited_ = credited_ + credited;
-        MoneyBlast blast;
-        if (engine::SceneObject* object = agent.entity->sceneObject.get())
-            blast.position = object->transform().position();
-        blast.text = Global::serializeNumber(credited);
-        ui::UserInterface::get().messages().send(blast);
+        // The coins and the green "+amount" over the agent that paid (over the counter when it has no body).
+        engine::SceneObject* payer = agent.entity ? agent.entity->sceneObject.get() : nullptr;
+        EffectsManager::instance().SpawnParticleEffect(payer ? *payer : sceneObject(), ParticleName::MoneyBlast, false,
+                                                       Global::serializeNumber(credited));
         if (isFacility) {
             auto& gdm = GameDataManager::instance();
             gdm.UpdateTaskValue(0, facilityOrBuildingId, 1, 1);

@@ -38,13 +38,6 @@ class BaseCom;
 
 namespace PassengerOrvellan::Objects {
 
-// Sent on the interface's typed message channel each time a counter credits
-// money: the effects show the "MoneyBlast" burst with this text at the agent.
-struct MoneyBlast {
-    glm::vec3 position{0.0f};
-    std::string text;  // the credited amount in the money display format
-};
-
 class Counter : public engine::Cloneable<Counter>, public NodeGraphClient {
 public:
     using VirtualAgentBase = VirtualNodes::VirtualNode::VirtualAgentBase;

@@ -5,8 +5,11 @@
 #include "camera/CameraComponents.h"
 #include "content/GameConfigManager.h"
 #include "economy/Config.h"
+#include "effects/EffectsManager.h"
+#include "engine/AudioSource.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
+#include "engine/Resources.h"
 #include "engine/SceneLoader.h"
 #include "engine/SceneObject.h"
 #include "progress/GameDataManager.h"
@@ -29,6 +32,9 @@ std::vector<engine::SceneObject*> loadStationScene(engine::Engine& engine, std::
     // once every object of the file is in the scene.
     roots.push_back(&engine::createObject("AgentManager"));
     roots.back()->addComponent<AgentManager>();
+    // The effects and sounds of the station, and the game manager's music.
+    engine::SceneObject* game = engine::findObject("GameManager");
+    ConfigureEffects(engine::Resources::root(), game ? game->getComponent<engine::AudioSource>() : nullptr);
     return roots;
 }
 

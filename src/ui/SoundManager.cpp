@@ -21,16 +21,7 @@ SoundManager& SoundManager::instance() {
 }
 
 void SoundManager::play(std::string_view sound) {
-    if (effectsMuted_) return;
-    ++played_;
-    last_.assign(sound);
-    if (player_) player_->play(sound);
-}
-
-void SoundManager::reset() {
-    effectsMuted_ = false;
-    played_ = 0;
-    last_.clear();
+    if (!effectsMuted_) player().play(sound);
 }
 
 }  // namespace ui

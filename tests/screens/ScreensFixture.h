@@ -10,14 +10,17 @@
 #include "content/ContentWidgetKinds.h"
 #include "content/TextManager.h"
 #include "content/TextTableTranslator.h"
+#include "effects/EffectsManager.h"
 #include "engine/ComponentRegistry.h"
+#include "engine/Engine.h"
+#include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "flow/GameManager.h"
 #include "platform/JavaInterop.h"
-#include "screens/EffectsManager.h"
 #include "screens/ScreenWidgetKinds.h"
 #include "station/BaseCom.h"
 #include "support/EconTestEnv.h"
+#include "support/RecordingSoundPlayer.h"
 #include "ui/Button.h"
 #include "ui/RectTransform.h"
 #include "ui/ScrollArea.h"
@@ -41,13 +44,26 @@ class ScreensTest : public EconTestEnv {
 protected:
     static constexpr float kStep = 0.02f;
 
+    // What the screens made heard.
+    RecordingSoundPlayer sounds;
+
+    // The interface effects standing now by their object's name: "ClickEF"
+    // (the tap sparkle), "shuxingClickEF" (three for each wave), "BoomAward".
+    static std::size_t effectObjects(std::string_view name) {
+        const engine::SceneObject* canvas = engine::Engine::current().scene().find("TopEffectCanvas");
+        if (!canvas) return 0;
+        std::size_t n = 0;
+        for (const engine::SceneObject* child : canvas->children()) n += !child->destroyed() && child->name() == name;
+        return n;
+    }
+    static std::size_t waves() { return effectObjects("shuxingClickEF") / 3; }
+
     ScreensTest() { settings.assetsRoot = STATION_TEST_ASSETS; }
 
     void SetUp() override {
         EconTestEnv::SetUp();
         domain().guideStepId = -1;
-        ui::SoundManager::instance().reset();
-        EffectsManager::instance().reset();
+        ui::SoundManager::instance().setPlayer(&sounds);
         platform::JavaRuntime::clearCalls();
         game = &engine::createObject("GameManager").addComponent<GameManager>();
         for (int b = 0; b < 3; ++b) game->buildQueueDic[b] = std::vector<int>(6, 0);

@@ -91,7 +91,7 @@ TEST_F(BuildingScreen, AMachineUpgradeNeedsMoreMoneyThanItsCost) {
     const bool priceChanged = price != text("LvUp Building/panel/Stats/Price/num");
     const bool serviceChanged = service != text("LvUp Building/panel/Stats/Service/num");
     EXPECT_TRUE(serviceChanged);
-    EXPECT_EQ(EffectsManager::instance().waveCount(), std::size_t(priceChanged) + std::size_t(serviceChanged));
+    EXPECT_EQ(waves(), std::size_t(priceChanged) + std::size_t(serviceChanged));
 }
 
 TEST_F(BuildingScreen, MachinePicturesAndTheMaximumLabel) {
@@ -201,7 +201,7 @@ TEST_F(ParkPage, RaisingTheCarFlowRewritesItsRateWithOneWave) {
     EXPECT_EQ(heard, 1);
     EXPECT_EQ(gdm().GetFacilityById(0)->level_2, 2);
     EXPECT_NE(text(page + "Values/Cars/num"), before);
-    EXPECT_EQ(EffectsManager::instance().waveCount(), 1u);
+    EXPECT_EQ(waves(), 1u);
     // The parked count follows the game manager every frame.
     game->CarParkCount = 4;
     frames(1);

@@ -162,7 +162,7 @@ TEST_F(FacilityScreen, AnUpgradeNeedsMoreMoneyThanItsCost) {
     upgrade(1, 0).OnClick();  // even pressed by hand, nothing is spent
     EXPECT_EQ(money(), cost);
     EXPECT_EQ(gdm().GetFacilityById(1)->level_1, 1);
-    EXPECT_EQ(EffectsManager::instance().clickCount(), 1u);
+    EXPECT_EQ(effectObjects("ClickEF"), 1u);
 
     setMoney(*cost.toInt64() + 1);
     listenFor("LvUpFacility_1");
@@ -173,13 +173,13 @@ TEST_F(FacilityScreen, AnUpgradeNeedsMoreMoneyThanItsCost) {
     EXPECT_EQ(gdm().GetFacilityById(1)->level_1, 2);
     EXPECT_EQ(upgrade(1, 0).level(), 2);
     EXPECT_EQ(text(item(1, 0) + "Button/Text"), Global::serializeNumber(Global::FacilityLvUpCost(1)));
-    EXPECT_EQ(ui::SoundManager::instance().lastPlayed(), "Tap");
+    EXPECT_EQ(sounds.played.back(), "Tap");
     // The station hears of it on the frame after the click, once.
     frames(2);
     EXPECT_EQ(heard, 1);
     EXPECT_EQ(text(page(1) + "Level/Min"), TextManager::instance().getString("text_702") + "2");
     EXPECT_EQ(text(page(1) + "Values/Price/num"), Global::serializeNumber(Global::FacilityPrice(1)));
-    EXPECT_GE(EffectsManager::instance().waveCount(), 1u);
+    EXPECT_GE(waves(), 1u);
 }
 
 TEST_F(FacilityScreen, HoldingTheButtonRepeatsFasterUntilTheMoneyRunsOut) {
@@ -257,12 +257,13 @@ TEST_F(FacilityScreen, CrossingIntoANewStagePlaysTheLevelUpSound) {
     setLevels(1, edge - 1, 0, 0);
     setMoney(1'000'000'000'000LL);
     open("GoTo LvUpFacility", 1);
-    auto& sounds = ui::SoundManager::instance();
-    const std::size_t before = sounds.playedCount();
+    const std::size_t before = sounds.played.size();
     tap(item(1, 0) + "Button");
-    EXPECT_EQ(sounds.playedCount() - before, 3u);  // the button's click, LvUp and Tap
+    EXPECT_EQ(sounds.played.size() - before, 3u);  // the button's click, LvUp and Tap
+    EXPECT_EQ(sounds.count("LvUp"), 1u);
     tap(item(1, 0) + "Button");
-    EXPECT_EQ(sounds.playedCount() - before, 5u);  // the click and Tap only
+    EXPECT_EQ(sounds.played.size() - before, 5u);  // the click and Tap only
+    EXPECT_EQ(sounds.count("LvUp"), 1u);
     frames(40);
     EXPECT_TRUE(find(page(1) + "Level/Bar/Spark").activeSelf());
 }

@@ -147,7 +147,7 @@ TEST_F(MainScreen, ATaskFinishedByPlayingIsHintedAndClaimedFromTheTaskScreen) {
     const auto reports = ReportSpy::install();
     const BigInteger before = money();
     const int diamondsBefore = domain().currency.diamond;
-    const std::size_t burstsBefore = EffectsManager::instance().burstCount();
+    const std::size_t burstsBefore = effectObjects("BoomAward");
     ui::Button& claim = button(row + "/Button");
     claim.click();
     claim.click();  // a second click in the same frame, before the row is gone, pays nothing more
@@ -159,7 +159,7 @@ TEST_F(MainScreen, ATaskFinishedByPlayingIsHintedAndClaimedFromTheTaskScreen) {
     // Diamonds gained from a task are reported once; money is not.
     EXPECT_EQ(reports->costs,
               (target->awardType == 1 ? std::vector<std::pair<int, int>>{{1, 1}} : std::vector<std::pair<int, int>>{}));
-    EXPECT_EQ(EffectsManager::instance().burstCount(), burstsBefore + 1);
+    EXPECT_EQ(effectObjects("BoomAward"), burstsBefore + 1);
     EXPECT_EQ(list->rows().count(first), 0u) << "the claimed row leaves";
     EXPECT_EQ(list->rows().size(), 3u) << "the next open task fills in";
     EXPECT_NE(std::find(domain().completedTaskIds.begin(), domain().completedTaskIds.end(), first),

@@ -3,7 +3,7 @@
 // the queue map, and a disabled counter letting agents through unpaid.
 #include "StationFixture.h"
 #include "economy/Global.h"
-#include "ui/UserInterface.h"
+#include "effects/EffectsManager.h"
 
 using namespace stationtest;
 using PassengerOrvellan::BigInteger;
@@ -74,16 +74,21 @@ TEST_F(Counters, EveryReleaseCreditsThePriceThroughTheProgressManagerWithItsDoub
         SetUp();
         setSuperGate(c.superGate);
         adManager().doubleSwitch = c.doubleEarnings;
-        std::vector<std::string> shown;
-        auto listening = ui::UserInterface::get().messages().subscribe<PassengerOrvellan::Objects::MoneyBlast>(
-            [&](const PassengerOrvellan::Objects::MoneyBlast& blast) { shown.push_back(blast.text); });
+        PassengerOrvellan::ConfigureEffects(STATION_TEST_ASSETS);
         Counter& counter = serviceLine(0.5f, 100, 4);
         const BigInteger start = gdm().GetMoney();
         ASSERT_TRUE(runUntil([&] { return counter.Releases() == 4; }, 10.0f));
         EXPECT_EQ(counter.Credited(), BigInteger(4 * c.perRelease));
         EXPECT_EQ(gdm().GetMoney(), start + BigInteger(4 * c.perRelease));
-        ASSERT_EQ(shown.size(), 4u);
-        EXPECT_EQ(shown[0], PassengerOrvellan::Global::serializeNumber(BigInteger(c.perRelease)));
+        // The last release's coins and its amount, credited after the doublings, rise over it.
+        const std::string shown = "+" + PassengerOrvellan::Global::serializeNumber(BigInteger(c.perRelease));
+        int texts = 0, blasts = 0;
+        for (const auto& e : PassengerOrvellan::EffectsManager::instance().LiveEffects()) {
+            texts += e.kind == "Text" && e.text == shown;
+            blasts += e.kind == "MoneyBlast";
+        }
+        EXPECT_GE(texts, 1);
+        EXPECT_GE(blasts, 1);
     }
 }
 

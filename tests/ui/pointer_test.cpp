@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Input.h"
+#include "support/RecordingSoundPlayer.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/ScrollArea.h"
@@ -193,15 +194,16 @@ TEST_F(PointerTest, LongPressBoundaryAndRepeatsNeverBurstOnALongFrame) {
 
 TEST_F(PointerTest, ClicksPlayTheButtonSoundUnlessEffectsAreMuted) {
     auto& sounds = ui::SoundManager::instance();
+    RecordingSoundPlayer spy;
+    RecordingSoundPlayer::Installed installed(spy);
     auto& b = makeButton();
     b.clickSound = "Tap";
     frame();
     tap({150, 140});
-    EXPECT_EQ(sounds.playedCount(), 1u);
-    EXPECT_EQ(sounds.lastPlayed(), "Tap");
+    EXPECT_EQ(spy.played, std::vector<std::string>{"Tap"});
     sounds.setEffectsMuted(true);
     tap({150, 140});
-    EXPECT_EQ(sounds.playedCount(), 1u) << "muted";
+    EXPECT_EQ(spy.played.size(), 1u) << "muted";
     EXPECT_EQ(journal.back(), "button click") << "the click itself still happens";
 }
 
