@@ -14,7 +14,7 @@ packages=(
   clang-format clang-tidy
   clang libclang-rt-14-dev
   mono-mcs mono-runtime
-  libsdl2-dev libimgui-dev fonts-noto-cjk fonts-font-awesome xvfb xauth xdotool
+  libsdl2-dev libsdl2-mixer-dev libimgui-dev fonts-noto-cjk fonts-font-awesome xvfb xauth xdotool
   libcurl4-openssl-dev libcpp-httplib-dev libssl-dev openssl
 )
 

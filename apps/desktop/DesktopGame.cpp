@@ -10,12 +10,13 @@
 #include <cstdio>
 #include <iostream>
 
-#include "AwardBurst.h"
 #include "BandedFill.h"
 #include "DesktopWindow.h"
 #include "DevOverlay.h"
+#include "EffectsPainter.h"
 #include "FontSet.h"
 #include "HelperThread.h"
+#include "MixerSoundPlayer.h"
 #include "Palette.h"
 #include "QuitSignal.h"
 #include "SdlInput.h"
@@ -26,22 +27,24 @@
 #include "content/TextManager.h"
 #include "content/UiNames.h"
 #include "economy/Global.h"
+#include "effects/EffectsManager.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Renderer.h"
+#include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/Screen.h"
 #include "flow/GameSession.h"
 #include "platform/DesktopNative.h"
 #include "progress/GameDataManager.h"
-#include "screens/EffectsManager.h"
 #include "screens/ScreenEvents.h"
 #include "screens/ScreenWidgetKinds.h"
 #include "station/BuildingCom.h"
 #include "station/StationScene.h"
 #include "ui/PopupQueue.h"
+#include "ui/SoundManager.h"
 #include "ui/UserInterface.h"
 
 namespace desktop {
@@ -102,8 +105,8 @@ struct DesktopGame::Impl {
     std::uint32_t* picture = nullptr;  // the station's filled picture, still locked, this frame
     int picturePitch = 0;
     std::unique_ptr<UiPainter> uiPainter;
-    AwardBurst awardBurst;  // a claimed reward flying to the top bar
-    Clock::time_point lastDrawn = Clock::now();
+    std::unique_ptr<MixerSoundPlayer> sound;         // the game's one sound player
+    std::unique_ptr<EffectsPainter> effectsPainter;  // the effects layer's live effects
     bool screenOpened = false;
     std::shared_ptr<SdlInput> sdlInput = std::make_shared<SdlInput>();
     bool shown = true;  // this frame is drawn (not while minimised)
@@ -119,7 +122,8 @@ struct DesktopGame::Impl {
     explicit Impl(const DesktopOptions& o) : options(o), overlay(o.overlay) {}
 
     ~Impl() {
-        PassengerOrvellan::EffectsManager::instance().setPlayer(nullptr);
+        // The run ends after the player: it must not hear of the music stopping.
+        if (session && sound) ui::SoundManager::instance().setPlayer(nullptr);
         if (imguiReady) {
             ImGui_ImplSDLRenderer_Shutdown();
             ImGui_ImplSDL2_Shutdown();
@@ -148,6 +152,8 @@ struct DesktopGame::Impl {
             engine::Log::info("desktop: the tutorial is skipped (its guide is not in the game yet)");
         }
         if (options.unlockAll) PassengerOrvellan::unlockWholeStation();
+        sound = std::make_unique<MixerSoundPlayer>(std::filesystem::path(engine::Resources::root()) / "sounds");
+        ui::SoundManager::instance().setPlayer(sound.get());
         PassengerOrvellan::loadStationScene(session->engine());
 
         WindowSettings w;
@@ -169,7 +175,7 @@ struct DesktopGame::Impl {
         rebuildFonts();
         uiPainter = std::make_unique<UiPainter>(fonts);
         uiPainter->attach();
-        PassengerOrvellan::EffectsManager::instance().setPlayer(&awardBurst);
+        effectsPainter = std::make_unique<EffectsPainter>(fonts);
         auto& interface = ui::UserInterface::get();
         interface.setReadsEngineInput(true);
         if (!options.whereFile.empty()) tapTargets = std::make_unique<TapTargets>(options.whereFile);
@@ -287,12 +293,9 @@ struct DesktopGame::Impl {
         if (overlay && camera)
             drawLogicGraph(*ImGui::GetBackgroundDrawList(), *camera, static_cast<float>(w), static_cast<float>(h));
         const auto screensStart = Clock::now();
+        effectsPainter->drawWorld(*ImGui::GetBackgroundDrawList(), static_cast<float>(w), static_cast<float>(h));
         uiPainter->draw(*ImGui::GetBackgroundDrawList(), static_cast<float>(w), static_cast<float>(h));
-        const float sinceLast = std::chrono::duration<float>(screensStart - lastDrawn).count();
-        lastDrawn = screensStart;
-        awardBurst.draw(*ImGui::GetBackgroundDrawList(),
-                        options.screenshot.empty() ? std::min(sinceLast, 0.1f) : options.fixedStep,
-                        static_cast<float>(w), static_cast<float>(h));
+        effectsPainter->drawInterface(*ImGui::GetBackgroundDrawList(), static_cast<float>(w), static_cast<float>(h));
         phases.screens = msSince(screensStart);
         phases.screenItems = uiPainter->itemsDrawn();
         if (overlay) {
@@ -399,6 +402,10 @@ struct DesktopGame::Impl {
     // --screen: the screen's event, or the popup shown by its name; the
     // time-limited popup needs a running task, so one is started for it.
     void openScreen() {
+        if (options.screen == kBoomAwardScreen) {  // an award's coins flying to the top bar
+            PassengerOrvellan::EffectsManager::instance().SpawnBoomAward(PassengerOrvellan::BoomAwardType::Money);
+            return;
+        }
         const std::string_view popup = PassengerOrvellan::OpeningPopup(options.screen);
         if (popup.empty()) {
             ui::UserInterface::get().events().send(PassengerOrvellan::OpeningEvent(options.screen), screenSource());

@@ -86,9 +86,10 @@ std::optional<DesktopOptions> parseDesktopOptions(const std::vector<std::string>
                 }
                 o.screenId = static_cast<int>(n);
             }
-            if (PassengerOrvellan::OpeningEvent(o.screen).empty() &&
+            if (o.screen != kBoomAwardScreen && PassengerOrvellan::OpeningEvent(o.screen).empty() &&
                 PassengerOrvellan::OpeningPopup(o.screen).empty()) {
-                error = "unknown screen \"" + o.screen + "\" (" + std::string(PassengerOrvellan::ScreenNames()) + ")";
+                error = "unknown screen \"" + o.screen + "\" (" + std::string(PassengerOrvellan::ScreenNames()) + ", " +
+                        std::string(kBoomAwardScreen) + ")";
                 return std::nullopt;
             }
         } else if (a == "--where") {

@@ -12,11 +12,15 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Device.h"
 
 namespace desktop {
+
+// --screen BoomAward: the main screen with an award burst flying to its money counter.
+inline constexpr std::string_view kBoomAwardScreen = "BoomAward";
 
 struct DesktopOptions {
     std::string dataFolder;

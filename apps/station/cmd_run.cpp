@@ -35,6 +35,7 @@
 #include "content/GameConfigManager.h"
 #include "content/UiNames.h"
 #include "economy/Global.h"
+#include "effects/EffectsTable.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/SceneError.h"
@@ -378,6 +379,9 @@ int runRun(const Args& argsIn) {
         return 1;
     } catch (const engine::SceneError& e) {
         std::cerr << "station: the station's scene is damaged: " << e.what() << "\n";
+        return 1;
+    } catch (const EffectsError& e) {
+        std::cerr << "station: the effects table is damaged: " << e.what() << "\n";
         return 1;
     }
 }

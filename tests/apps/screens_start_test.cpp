@@ -13,7 +13,7 @@ TEST(StationTool, ABrokenScreenFileStopsTheStartNamingTheFileAndThePlace) {
     const auto assets = std::filesystem::temp_directory_path() / ("station-cli-ui-" + std::to_string(::getpid()));
     std::filesystem::remove_all(assets);
     std::filesystem::create_directories(assets);
-    for (const char* part : {"strings", "ui", "scenes", "config.json", "settings.json"})
+    for (const char* part : {"strings", "ui", "scenes", "effects", "config.json", "settings.json"})
         std::filesystem::copy(std::filesystem::path(STATION_TEST_ASSETS) / part, assets / part,
                               std::filesystem::copy_options::recursive);
     const std::string run = "run --seconds 1 --assets " + assets.string() + " --data " + assets.string() + "/data";
