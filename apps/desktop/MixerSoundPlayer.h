@@ -10,10 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "ui/SoundManager.h"
+#include <SDL_mixer.h>
 
-struct Mix_Chunk;
-typedef struct _Mix_Music Mix_Music;
+#include "ui/SoundManager.h"
 
 namespace desktop {
 

@@ -44,9 +44,10 @@ void BoomAward::start() {
     elements_.clear();
     for (int j = 0; j < m_count; ++j) {
         const Quarter& q = kQuarters[j % 4];
+        const int row = j / 4 + 1;  // the first four in front, the next four a row deeper
         Element e;
         e.spread = {static_cast<float>(random.range(q.x0, q.x1)), static_cast<float>(random.range(q.y0, q.y1)),
-                    static_cast<float>(j / 4 + 1) * -150.0f};
+                    static_cast<float>(row) * -150.0f};
         if (m_type == BoomAwardType::Money) {
             e.spin = {random.range(q.spinX0, q.spinX1), random.range(q.spinY0, q.spinY1)};
         } else {
