@@ -6,11 +6,11 @@
 #include "content/UiNames.h"
 #include "economy/Config.h"
 #include "economy/Global.h"
+#include "effects/EffectsManager.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "progress/GameDataManager.h"
 #include "progress/SettingKeys.h"
-#include "screens/EffectsManager.h"
 #include "services/AdManager.h"
 #include "services/AnalyUtil.h"
 
@@ -113,7 +113,7 @@ void AdView::grant() {
     AdManager* ads = AdManager::instance();
     ads->AddDoubleEarn();
     if (ads->DoubleEarnCount() % AdManager::kDiamondBonusEvery == 0)
-        EffectsManager::instance().SpawnBoomAward(AwardBurst::Diamond);
+        EffectsManager::instance().SpawnBoomAward(BoomAwardType::Diamond);
     resetProgressor(false);
 }
 
