@@ -15,7 +15,9 @@
 #include "engine/Input.h"
 #include "engine/InstanceScope.h"
 #include "engine/Log.h"
+#include "engine/Scene.h"
 #include "engine/ViewCheck.h"
+#include "ui/Button.h"
 #include "ui/UserInterface.h"
 #include "util/PoolManager.h"
 #include "util/Poolable.h"
@@ -214,6 +216,17 @@ void EffectsManager::untrack(const LiveEffectSource* source) {
 
 void ConfigureEffects(const std::string& assetsRoot, engine::AudioSource* music) {
     const EffectsTable table = LoadEffectsTable(EffectsTablePath(assetsRoot));
+    // Every button's click names a sound of the table: a typo is a load error, never a silent button.
+    for (engine::SceneObject* root : engine::Engine::current().scene().roots())
+        for (const ui::Button* button : root->getComponentsInChildren<ui::Button>(true)) {
+            if (button->clickSound.empty()) continue;
+            const bool held = std::any_of(table.audio.begin(), table.audio.end(),
+                                          [&](const AudioRes& a) { return a.clip == button->clickSound; });
+            if (!held)
+                throw EffectsError(EffectsTablePath(assetsRoot).string() + ": the button " +
+                                   button->sceneObject().name() + " plays the sound \"" + button->clickSound +
+                                   "\", which the table does not hold");
+        }
     EffectsManager::instance().Configure(table);
     AudioManager* audio = AudioManager::Instance;
     if (!audio) audio = &engine::createObject("AudioManager").addComponent<AudioManager>();

@@ -21,6 +21,7 @@
 #include "engine/SceneObject.h"
 #include "support/GameTestEnv.h"
 #include "support/RecordingSoundPlayer.h"
+#include "ui/Button.h"
 #include "ui/UserInterface.h"
 
 namespace {
@@ -130,6 +131,20 @@ TEST_F(Effects, TheFirstSpawnerOfAKindIsTheOneUsed) {
     EXPECT_EQ(effects().spawnerOf(ParticleName::MoneyBlast)->offset, first);
     effects().SpawnParticleEffect(target({0, 0, 10}), ParticleName::MoneyBlast, false, "5");
     EXPECT_EQ(effects().spawnPosition, glm::vec3(0, 0, 10) + first);
+}
+
+TEST_F(Effects, AButtonPlayingASoundTheTableLacksIsALoadError) {
+    auto& button = engine::createObject("BuyButton").addComponent<ui::Button>();
+    button.clickSound = "Tap";
+    EXPECT_NO_THROW(ConfigureEffects(STATION_TEST_ASSETS, music));
+    button.clickSound = "Tapp";
+    try {
+        ConfigureEffects(STATION_TEST_ASSETS, music);
+        ADD_FAILURE() << "loaded";
+    } catch (const EffectsError& e) {
+        EXPECT_NE(std::string(e.what()).find("BuyButton"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("\"Tapp\""), std::string::npos) << e.what();
+    }
 }
 
 // ---- on screen ------------------------------------------------------------
