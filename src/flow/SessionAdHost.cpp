@@ -2,6 +2,7 @@
 
 #include "progress/GameDataManager.h"
 #include "services/AdManager.h"
+#include "services/NetworkUtil.h"
 
 namespace PassengerOrvellan {
 
@@ -15,7 +16,10 @@ void SessionAdHost::SetDoubleEarnCount(int count) { GameDataManager::instance().
 
 void SessionAdHost::DoubleEarnGranted(bool diamondBonus) {
     auto& progress = GameDataManager::instance();
-    if (diamondBonus) progress.AddDiamond(AdManager::kDiamondBonus);
+    if (diamondBonus) {
+        progress.AddDiamond(AdManager::kDiamondBonus);
+        NetworkUtil::Instance().PostData(NetworkUtil::TYPE_GET, NetworkUtil::OPT_2);
+    }
     progress.SaveData();
     progress.UpdateNewTaskValue(5, 0, 9, 1);
 }

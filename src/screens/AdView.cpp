@@ -13,6 +13,7 @@
 #include "progress/SettingKeys.h"
 #include "services/AdManager.h"
 #include "services/AnalyUtil.h"
+#include "services/NetworkUtil.h"
 
 namespace PassengerOrvellan {
 
@@ -120,12 +121,14 @@ void AdView::grant() {
 void AdView::WatchSuccess(int plf) {
     engine::Log::info("double earnings: the video was watched (platform " + std::to_string(plf) + ")");
     if (AdManager::instance()) grant();
+    NetworkUtil::Instance().PostAD(kReportLoc, kReportType, 1, 0, plf);
     scene(Config::Ad_Reward_Finish);
 }
 
 void AdView::WatchFailed(int opt, int errorCode, int plf) {
     engine::Log::info("广告展示失败 (double earnings: opt " + std::to_string(opt) + ", error " +
                       std::to_string(errorCode) + ", platform " + std::to_string(plf) + ")");
+    NetworkUtil::Instance().PostAD(kReportLoc, kReportType, opt, errorCode, plf);
 }
 
 void AdView::VideoStart() { scene(Config::Ad_Reward_Play); }

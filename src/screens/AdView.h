@@ -20,6 +20,7 @@ class AdView : public engine::Cloneable<AdView>, public RewardAdCallBack {
 public:
     static constexpr int kFreeNewTask = 18;    // the new-player task that offers the free first period
     static constexpr int kReportLoc = 5;       // the position's place in the ad reports
+    static constexpr int kReportType = 1;      // a rewarded video
     static constexpr float kPipsOutAfter = 1;  // seconds the third pip stays lit
 
     ui::ChildRef<ui::ProgressIndicator> progressor;

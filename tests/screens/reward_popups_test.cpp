@@ -2,7 +2,9 @@
 // files, played as a player would: coming back after an absence, choosing how
 // to collect, watching a video through a stand-in ad network, and a
 // time-limited task started, shown, finished, paid and ended.
+#include <tuple>
 #include "ReportSpy.h"
+
 #include "ScreensFixture.h"
 #include "content/GameConfigManager.h"
 #include "economy/Global.h"
@@ -288,6 +290,7 @@ protected:
 };
 
 TEST_F(DoubleEarnings, AWatchedVideoGrantsFiveMinutesOfDoubledIncomeAndAFailedOneNothing) {
+    const auto reports = ReportSpy::install();
     domain().guideStepId = -1;
     openScreen();
     ASSERT_TRUE(shown("DoubleAd/panel/Watch"));
@@ -310,6 +313,12 @@ TEST_F(DoubleEarnings, AWatchedVideoGrantsFiveMinutesOfDoubledIncomeAndAFailedOn
     EXPECT_EQ(pips(), "100");
     EXPECT_EQ(domain().doubleEarn.count, 1) << "kept in the progress record";
     EXPECT_TRUE(progressHost.DoubleEarnings()) << "what AddMoney reads to double income";
+    // The ad reports: the close (opt 2, no error), then the watched one (opt 1).
+    ASSERT_EQ(reports->ads.size(), 2u);
+    EXPECT_EQ(
+        std::make_tuple(reports->ads[0].loc, reports->ads[0].type, reports->ads[0].opt, reports->ads[0].errorCode),
+        std::make_tuple(5, 1, 2, 0));
+    EXPECT_EQ(std::make_tuple(reports->ads[1].loc, reports->ads[1].opt), std::make_tuple(5, 1));
     frames(50);
     // A grant's outcome is told once: a repeated notice after it pays nothing.
     network->watched();
@@ -322,6 +331,7 @@ TEST_F(DoubleEarnings, AWatchedVideoGrantsFiveMinutesOfDoubledIncomeAndAFailedOn
 }
 
 TEST_F(DoubleEarnings, EveryThirdVideoBrings60DiamondsOnceAndItsPipsGoOut) {
+    const auto reports = ReportSpy::install();
     openScreen();
     const int diamonds = domain().currency.diamond;
     for (int i = 0; i < 3; ++i) {
@@ -335,6 +345,7 @@ TEST_F(DoubleEarnings, EveryThirdVideoBrings60DiamondsOnceAndItsPipsGoOut) {
         }
     }
     EXPECT_EQ(domain().currency.diamond - diamonds, 60);
+    EXPECT_EQ(reports->costs, (std::vector<std::pair<int, int>>{{1, 2}})) << "the diamonds gained, reported once";
     EXPECT_EQ(domain().doubleEarn.count, 3);
     EXPECT_NEAR(left(), 900.0f, 1.0f);
     EXPECT_EQ(pips(), "111");
