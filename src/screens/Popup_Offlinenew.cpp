@@ -118,12 +118,14 @@ void Popup_Offlinenew::WatchAd() {
 void Popup_Offlinenew::WatchSuccess(int plf) {
     engine::Log::info("offline earnings: the video was watched (platform " + std::to_string(plf) + ")");
     getEarnMoney(3);
+    NetworkUtil::Instance().PostAD(kReportLoc, kReportType, 1, 0, plf);
     scene(Config::Ad_Reward_Finish);
 }
 
 void Popup_Offlinenew::WatchFailed(int opt, int errorCode, int plf) {
     engine::Log::info("播放失败 (offline earnings: opt " + std::to_string(opt) + ", error " +
                       std::to_string(errorCode) + ", platform " + std::to_string(plf) + ")");
+    NetworkUtil::Instance().PostAD(kReportLoc, kReportType, opt, errorCode, plf);
 }
 
 void Popup_Offlinenew::VideoStart() { scene(Config::Ad_Reward_Play); }

@@ -18,6 +18,9 @@ class Popup_Offlinenew : public engine::Cloneable<Popup_Offlinenew>, public Rewa
 public:
     static constexpr int kDiamondCost = 20;
     static constexpr float kContinueDelay = 3.0f;
+    // The position in the ad reports, a rewarded video.
+    static constexpr int kReportLoc = 4;
+    static constexpr int kReportType = 1;
 
     ui::ChildRef<ui::Text> offLineMoneyText, desText, desTimeText, longestText, doubleCoinTxt, tripleCoinTxt,
         maxOfflineTxt, hourTxt, offlineTxt;

@@ -12,6 +12,7 @@
 #include "screens/TaskAward.h"
 #include "services/AdManager.h"
 #include "services/AnalyUtil.h"
+#include "services/NetworkUtil.h"
 #include "ui/PopupQueue.h"
 
 namespace PassengerOrvellan {
@@ -114,12 +115,14 @@ void Popup_TimeLimited::WatchAd() {
 void Popup_TimeLimited::WatchSuccess(int plf) {
     engine::Log::info("time-limited task: the video was watched (platform " + std::to_string(plf) + ")");
     GetAward(kVideoClaim);
+    NetworkUtil::Instance().PostAD(kReportLoc, kReportType, 1, 0, plf);
     scene(Config::Ad_Reward_Finish);
 }
 
 void Popup_TimeLimited::WatchFailed(int opt, int errorCode, int plf) {
     engine::Log::info("播放失败 (time-limited task: opt " + std::to_string(opt) + ", error " +
                       std::to_string(errorCode) + ", platform " + std::to_string(plf) + ")");
+    NetworkUtil::Instance().PostAD(kReportLoc, kReportType, opt, errorCode, plf);
 }
 
 void Popup_TimeLimited::VideoStart() { scene(Config::Ad_Reward_Play); }

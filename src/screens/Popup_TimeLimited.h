@@ -18,6 +18,9 @@ public:
     // The multiplier of the plain claim, and of the claim after a video.
     static constexpr int kPlainClaim = 1;
     static constexpr int kVideoClaim = 3;
+    // The position in the ad reports, a rewarded video.
+    static constexpr int kReportLoc = 201;
+    static constexpr int kReportType = 1;
 
     ui::ChildRef<ui::Text> TimeText, TaskText, AwardText;
     ui::ChildRef<ui::ProgressIndicator> Progressor;

@@ -131,6 +131,14 @@ TEST_F(RewardPopups, AThreeHourAbsenceOffersTwoHoursOfHalfTheIncomeCollectedOneO
         EXPECT_EQ(domain().currency.diamond, c.diamondsAfter);
         EXPECT_EQ(popups().isVisible("Popup_Offlinenew"), c.stillOpen);
         EXPECT_EQ(reports->costs, (std::vector<std::pair<int, int>>(c.spendingReports, {2, 1})));
+        // A video's outcome is reported once from place 4: opt 1 when watched, the manager's 2 when not.
+        std::vector<std::pair<int, int>> adReports;
+        for (const auto& a : reports->ads) adReports.emplace_back(a.loc, a.opt);
+        using Reports = std::vector<std::pair<int, int>>;
+        const Reports expected = c.choice == Choice::Video         ? Reports{{4, 1}}
+                                 : c.choice == Choice::FailedVideo ? Reports{{4, 2}}
+                                                                   : Reports{};
+        EXPECT_EQ(adReports, expected);
         popups().Close("Popup_Offlinenew");
         frames(20);
     }
