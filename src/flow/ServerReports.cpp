@@ -53,15 +53,21 @@ platform::HttpOptions ServerSettings::httpOptions() const {
 ServerReports::ServerReports(ServerSettings settings, std::shared_ptr<platform::HttpClient> client)
     : settings_(std::move(settings)), client_(std::move(client)) {}
 
-ordered_json ServerReports::appInfo(bool withDeviceId) const {
+// The product and device keys every report opens with, in the server's order.
+void ServerReports::putProduct(ordered_json& o) const {
     const auto& device = engine::Device::profile();
-    ordered_json o = ordered_json::object();
     o["pkg"] = settings_.productId;
     o["chn"] = Config::Channel;
     o["ver"] = device.version;
     o["uid"] = Config::UID;
     o["dev"] = device.deviceModel;
     o["os"] = device.operatingSystem;
+}
+
+ordered_json ServerReports::appInfo(bool withDeviceId) const {
+    const auto& device = engine::Device::profile();
+    ordered_json o = ordered_json::object();
+    putProduct(o);
     o["deviceId"] = withDeviceId ? device.deviceUniqueIdentifier : std::string();
     o["imei"] = NativeBridgeManager::GetImei();
     o["androidId"] = NativeBridgeManager::GetAndroidID();
@@ -90,18 +96,12 @@ ordered_json ServerReports::gameInfo(bool isFirstSend) const {
 }
 
 ordered_json ServerReports::adInfo(const AdOutcome& a) const {
-    const auto& device = engine::Device::profile();
     ordered_json o = ordered_json::object();
     o["loc"] = a.loc;
     o["type"] = a.type;
     o["opt"] = a.opt;
     o["errorCode"] = a.errorCode;
-    o["pkg"] = settings_.productId;
-    o["chn"] = Config::Channel;
-    o["ver"] = device.version;
-    o["uid"] = Config::UID;
-    o["dev"] = device.deviceModel;
-    o["os"] = device.operatingSystem;
+    putProduct(o);
     o["plf"] = a.plf;
     o["codeId"] = "";
     o["sceneId"] = 0;
@@ -115,14 +115,8 @@ ordered_json ServerReports::adInfo(const AdOutcome& a) const {
 }
 
 ordered_json ServerReports::costInfo(int type, int opt) const {
-    const auto& device = engine::Device::profile();
     ordered_json o = ordered_json::object();
-    o["pkg"] = settings_.productId;
-    o["chn"] = Config::Channel;
-    o["ver"] = device.version;
-    o["uid"] = Config::UID;
-    o["dev"] = device.deviceModel;
-    o["os"] = device.operatingSystem;
+    putProduct(o);
     o["type"] = type;
     o["opt"] = opt;
     return o;

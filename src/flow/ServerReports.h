@@ -56,6 +56,7 @@ public:
     void fetchAdConfig(Answered answered) override;
 
     // The bodies, as sent.
+    void putProduct(nlohmann::ordered_json& o) const;
     nlohmann::ordered_json appInfo(bool withDeviceId) const;
     nlohmann::ordered_json gameInfo(bool isFirstSend) const;
     nlohmann::ordered_json adInfo(const AdOutcome& outcome) const;
