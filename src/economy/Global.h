@@ -54,6 +54,8 @@ public:
 
     // --- Buildings ----------------------------------------------------------------
     static BigInteger BuildingPrice(int id);
+    // A hall's income a second: its price times the passengers its machines serve a second.
+    static BigInteger BuildingEarnPerS(int id);
     static BigInteger BuildingLvUpCost(int id, int idx);
     static int BuildingQueueNum(int lv);
     static float BuildingServiceSpeed(int lv);

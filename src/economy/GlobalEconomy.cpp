@@ -423,6 +423,16 @@ BigInteger Global::BuildingLvUpCost(int id, int idx) {
     return legendaryDiscount(m, cost, 5);
 }
 
+// A machine earns the hall's price for each passenger it serves, and serves
+// its service speed's passengers a minute.
+BigInteger Global::BuildingEarnPerS(int id) {
+    double perMinute = 0;
+    for (int lv : EconomyState::current().BuildingMachineLevels(id)) perMinute += BuildingServiceSpeed(lv);
+    // In hundredths of a passenger, so the price is multiplied by a whole number.
+    const auto hundredths = std::llround(perMinute * 100);
+    return BuildingPrice(id) * BigInteger(static_cast<long long>(hundredths)) / BigInteger(6000LL);
+}
+
 int Global::BuildingQueueNum(int lv) { return (lv - 1) / 5 + 5; }
 
 float Global::BuildingServiceSpeed(int lv) {

@@ -94,13 +94,12 @@ void IncomeCache::addBuildings(BigInteger& total, bool cached, const EconomyStat
     for (std::size_t k = 0; k < record.buildDomains.size(); ++k) {
         const auto& b = record.buildDomains[k];
         if (b.childrenlevels.empty()) continue;
-        const auto machines = static_cast<long>(b.childrenlevels.size());
         if (!cached) {
-            total += Global::BuildingPrice(b.id) * machines;
+            total += Global::BuildingEarnPerS(b.id);
             continue;
         }
-        // The price reads the machine count and the sum of the levels of the
-        // record's first building with the id.
+        // The price and the machines' speeds read the levels of the record's
+        // first building with the id.
         const auto levels = state.BuildingMachineLevels(b.id);
         long long sum = 0;
         for (int lv : levels) sum += lv;
@@ -112,7 +111,7 @@ void IncomeCache::addBuildings(BigInteger& total, bool cached, const EconomyStat
             e.machines = levels.size();
             e.levelSum = sum;
             e.count = b.childrenlevels.size();
-            e.earn = Global::BuildingPrice(b.id) * machines;
+            e.earn = Global::BuildingEarnPerS(b.id);
             e.has = true;
         }
         total += e.earn;

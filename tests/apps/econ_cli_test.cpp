@@ -37,11 +37,11 @@ TEST_F(EconTool, NewPlayerFigures) {
     EXPECT_EQ(j["facilities"][1]["earnPerS"], "8");
     EXPECT_EQ(j["facilities"][1]["levelUpCost"], "1000");
     EXPECT_EQ(j["buildings"][0]["machines"][0]["levelUpCost"], "1800");
-    EXPECT_EQ(j["totals"]["totalEarnPerS"], "1538");
-    EXPECT_EQ(j["totals"]["offlineMoney"], std::to_string(1538 * 3600));
+    EXPECT_EQ(j["totals"]["totalEarnPerS"], "263");
+    EXPECT_EQ(j["totals"]["offlineMoney"], std::to_string(263 * 3600));
     auto text = econ("");
     EXPECT_EQ(text.exitCode, 0);
-    EXPECT_NE(text.out.find("5536800 (5.54M)"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("946800 (946K)"), std::string::npos) << text.out;
 }
 
 TEST_F(EconTool, ReadsASaveFileAsTheGameLoadsIt) {
@@ -85,7 +85,7 @@ TEST_F(EconTool, ReadsTheDataFolderWithItsPurchases) {
     json j = econJson("--data " + dataDir().string());
     EXPECT_EQ(j["diamonds"], 12);
     EXPECT_EQ(j["superGate"], true);
-    EXPECT_EQ(j["totals"]["totalEarnPerS"], "3076");
+    EXPECT_EQ(j["totals"]["totalEarnPerS"], "526");
 }
 
 TEST_F(EconTool, LeavesTheDataFolderAsItFoundIt) {

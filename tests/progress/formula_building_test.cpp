@@ -71,10 +71,11 @@ TEST_F(BuildingFormulas, ServiceSpeedAndQueue) {
 class Totals : public EconTestEnv {};
 
 TEST_F(Totals, NewPlayerEarnsFromTheFirstFacilityAndThreeMachines) {
-    // Facility 1 at levels 1: 8 a second; buildings 0 to 2 with one machine: 510 each.
+    // Facility 1 at levels 1: 8 a second; buildings 0 to 2 with one machine
+    // each: 510 a passenger, 10 passengers a minute, so 85 a second.
     EXPECT_EQ(gdm().GetFacilityEarnTotalPerS(), BigInteger(8));
-    EXPECT_EQ(gdm().GetTotalEarnTotalPerS(), BigInteger(8 + 3 * 510));
-    EXPECT_EQ(Global::GetOfflineMoney(3600), BigInteger((8 + 3 * 510) * 3600));
+    EXPECT_EQ(gdm().GetTotalEarnTotalPerS(), BigInteger(8 + 3 * 85));
+    EXPECT_EQ(Global::GetOfflineMoney(3600), BigInteger((8 + 3 * 85) * 3600));
     EXPECT_FLOAT_EQ(gdm().GetFacilitySeatTotalPerS(), 0.8f);
 }
 
@@ -88,14 +89,21 @@ TEST_F(Totals, LockedFacilitiesAndTheParkEarnNothing) {
     EXPECT_EQ(gdm().GetFacilityEarnTotalPerS(), BigInteger(4285714010LL));
 }
 
-TEST_F(Totals, EveryMachineCountsTheBuildingPriceOnceAndTheSuperGateDoubles) {
+// A hall earns its price for each passenger its machines serve: six machines
+// at 10 a minute serve one passenger a second, whatever the price.
+TEST_F(Totals, AHallEarnsItsPriceForEachPassengerItsMachinesServeAndTheSuperGateDoubles) {
     setMachines(0, {1, 1, 1, 1, 1, 1});
     setMachines(1, {});
     setMachines(2, {});
-    EXPECT_EQ(gdm().GetTotalEarnTotalPerS(), BigInteger(8 + 6 * 40375));
+    EXPECT_EQ(gdm().GetTotalEarnTotalPerS(), BigInteger(8 + 40375));
     setSuperGate(true);
-    EXPECT_EQ(gdm().GetTotalEarnTotalPerS(), BigInteger(2 * (8 + 6 * 40375)));
-    EXPECT_EQ(Global::GetOfflineMoney(10), BigInteger(20 * (8 + 6 * 40375)));
+    EXPECT_EQ(gdm().GetTotalEarnTotalPerS(), BigInteger(2 * (8 + 40375)));
+    EXPECT_EQ(Global::GetOfflineMoney(10), BigInteger(20 * (8 + 40375)));
+    // Faster machines earn in proportion, the part of a coin dropped: three at
+    // level 10 serve 3 × 15.4 a minute at 5,440 each, 4,188.8 a second.
+    setSuperGate(false);
+    setMachines(0, {10, 10, 10});
+    EXPECT_EQ(gdm().GetTotalEarnTotalPerS(), BigInteger(8 + 4188));
 }
 
 TEST_F(Totals, BuildingServiceSumIsRounded) {
@@ -123,8 +131,7 @@ TEST_F(Totals, FollowEveryChangeOfTheRecord) {
             seats += Global::FacilitySeatPerS(f.id);
         }
         BigInteger station = facilities;
-        for (const auto& b : m.Domain().buildDomains)
-            station += Global::BuildingPrice(b.id) * static_cast<long>(b.childrenlevels.size());
+        for (const auto& b : m.Domain().buildDomains) station += Global::BuildingEarnPerS(b.id);
         return std::tuple(facilities, station, seats);
     };
     struct Change {
