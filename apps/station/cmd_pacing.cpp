@@ -1,104 +1,73 @@
-// station pacing REPORT...: the pacing table of autoplayed runs, in Markdown,
-// from the JSON reports of `station run --autoplay greedy --report FILE` (one
-// column a run): when each facility opened, and the longest wait between two
-// purchases with the game time it began. docs/economy.md holds its output.
+// station pacing REPORT... [--svg FILE]: the pacing table of autoplayed runs,
+// in Markdown, from the JSON reports of `station run --autoplay ... --report
+// FILE` (one column a run): when each facility opened, the longest waits
+// between purchases and between unlocks, how far the income the top bar shows
+// is from the income the counters credit, and the first credit; with --svg,
+// the plot of money and income over time. docs/economy.md holds its output.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <iterator>
-#include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "Command.h"
+#include "PacingRun.h"
 #include "content/ContentError.h"
 #include "content/GameConfigManager.h"
 #include "content/TextManager.h"
 #include "engine/Engine.h"
-#include "engine/JsonText.h"
 #include "engine/Log.h"
 
 namespace station {
 namespace {
 
-using json = nlohmann::json;
 using PassengerOrvellan::ContentError;
 using PassengerOrvellan::TextManager;
 
-struct Run {
-    std::string label;                     // "seed 1"
-    std::map<int, double> openedAt;        // facility id -> game second
-    double longestWait = 0, waitFrom = 0;  // seconds; the second the wait began
-    double gameSeconds = 0;
-};
-
 std::string duration(double seconds) {
     char out[32];
-    if (seconds < 3600)
+    if (seconds < 0)
+        std::snprintf(out, sizeof out, "-");
+    else if (seconds < 60)
+        std::snprintf(out, sizeof out, "%.1f s", seconds);
+    else if (seconds < 3600)
         std::snprintf(out, sizeof out, "%.1f min", seconds / 60);
     else
         std::snprintf(out, sizeof out, "%.1f h", seconds / 3600);
     return out;
 }
 
-// Reads one report; false (after saying why) when it is not one of an autoplayed run.
-bool readRun(const std::string& path, Run& run) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::cerr << "station pacing: cannot read " << path << "\n";
-        return false;
-    }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string problem;
-    const std::optional<json> parsed = engine::parseJsonText(text, problem);
-    if (!parsed) {
-        std::cerr << "station pacing: " << path << ": " << problem << "\n";
-        return false;
-    }
-    const json& j = *parsed;
-    if (!j.is_object() || !j.contains("purchases") || !j["purchases"].is_array() || !j.contains("facilities") ||
-        !j["facilities"].is_array()) {
-        std::cerr << "station pacing: " << path << " is not the report of an autoplayed run\n";
-        return false;
-    }
-    try {
-        run.label = j.contains("seed") ? "seed " + std::to_string(j["seed"].get<long long>()) : path;
-        run.gameSeconds = j.value("gameSeconds", 0.0);
-        for (const auto& f : j["facilities"])
-            if (f.contains("unlockedAt") && f["unlockedAt"].is_number() && f["unlockedAt"].get<double>() > 0)
-                run.openedAt[f.at("id").get<int>()] = f["unlockedAt"].get<double>();
-        double last = -1;
-        for (const auto& p : j["purchases"]) {
-            const double at = p.at("second").get<double>();
-            if (last >= 0 && at - last > run.longestWait) {
-                run.longestWait = at - last;
-                run.waitFrom = last;
-            }
-            last = at;
+// "0.92–1.21 (worst 1.21 in hour 3)": the range of a run's hourly ratios.
+std::string ratioRange(const std::vector<std::pair<int, double>>& ratios) {
+    if (ratios.empty()) return "-";
+    double lo = ratios.front().second, hi = lo, worst = lo;
+    int worstHour = ratios.front().first;
+    for (const auto& [hour, r] : ratios) {
+        lo = std::min(lo, r);
+        hi = std::max(hi, r);
+        if (std::abs(std::log(r)) > std::abs(std::log(worst))) {
+            worst = r;
+            worstHour = hour;
         }
-        if (last >= 0 && run.gameSeconds - last > run.longestWait) {
-            run.longestWait = run.gameSeconds - last;
-            run.waitFrom = last;
-        }
-    } catch (const json::exception& e) {
-        std::cerr << "station pacing: " << path << ": " << e.what() << "\n";
-        return false;
     }
-    return true;
+    char out[96];
+    std::snprintf(out, sizeof out, "%.2f–%.2f (worst %.2f in hour %d)", lo, hi, worst, worstHour + 1);
+    return out;
 }
 
 int runPacing(const Args& argsIn) {
     Args args = argsIn;
     CommonOptions common;
     if (!takeCommonOptions(args, common, "pacing")) return 2;
+    std::string svgPath;
+    bool bad = false;
+    takeOption(args, "--svg", svgPath, bad);
+    if (bad) return usageError("pacing", "--svg needs a FILE");
     if (args.empty()) return usageError("pacing", "expected one or more REPORT files");
-    std::vector<Run> runs(args.size());
+    std::vector<PacingRun> runs(args.size());
     for (std::size_t i = 0; i < args.size(); ++i)
-        if (!readRun(args[i], runs[i])) return 1;
+        if (!ReadPacingRun(args[i], runs[i])) return 1;
 
     engine::Log::setEcho(false);
     engine::Engine engine(toolEngineSettings(common));
@@ -116,7 +85,7 @@ int runPacing(const Args& argsIn) {
     std::cout << "\n";
     for (const auto& data : PassengerOrvellan::GameConfigManager::instance().Config().FacilityConfig) {
         if (data.id < 2) continue;  // open from the start
-        if (std::none_of(runs.begin(), runs.end(), [&](const Run& r) { return r.openedAt.count(data.id) > 0; }))
+        if (std::none_of(runs.begin(), runs.end(), [&](const PacingRun& r) { return r.openedAt.count(data.id) > 0; }))
             continue;
         const auto name = names.find(data.name);
         std::cout << "| " << data.id << " " << (name == names.end() ? data.name : name->second) << " |";
@@ -126,16 +95,33 @@ int runPacing(const Args& argsIn) {
         }
         std::cout << "\n";
     }
-    std::cout << "| Longest wait between purchases |";
-    for (const auto& r : runs)
-        std::cout << " " << duration(r.longestWait) << " (from " << duration(r.waitFrom) << ") |";
-    std::cout << "\n";
+    auto row = [&](const char* what, auto cell) {
+        std::cout << "| " << what << " |";
+        for (const auto& r : runs) std::cout << " " << cell(r) << " |";
+        std::cout << "\n";
+    };
+    row("Longest wait between purchases, first 8 h", [](const PacingRun& r) {
+        const auto [wait, from] = r.LongestWait(8 * 3600);
+        return duration(wait) + " (from " + duration(from) + ")";
+    });
+    row("Longest wait between purchases", [](const PacingRun& r) {
+        const auto [wait, from] = r.LongestWait(r.gameSeconds);
+        return duration(wait) + " (from " + duration(from) + ")";
+    });
+    row("Longest gap between unlocks", [](const PacingRun& r) {
+        const auto [gap, ending] = r.LongestUnlockGap();
+        return ending == 0 ? std::string("-") : duration(gap) + " (before facility " + std::to_string(ending) + ")";
+    });
+    row("Income shown ÷ credited, per game hour", [](const PacingRun& r) { return ratioRange(r.ShownOverCredited()); });
+    row("First money credited", [](const PacingRun& r) { return duration(r.firstCreditSeconds); });
+    if (!svgPath.empty() && !WritePacingSvg(svgPath, runs)) return 1;
     return 0;
 }
 
-const Command kPacing{"pacing", "REPORT... [--assets DIR]",
+const Command kPacing{"pacing", "REPORT... [--svg FILE] [--assets DIR]",
                       "prints the pacing table (Markdown) of autoplayed runs from their --report files: when each "
-                      "facility opened and the longest wait between purchases",
+                      "facility opened, the longest waits between purchases and unlocks, the income shown against "
+                      "the income credited, and the first credit; --svg also draws money and income over time",
                       &runPacing};
 
 }  // namespace

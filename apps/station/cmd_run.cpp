@@ -94,6 +94,7 @@ json reportOf(const StationRunStats& stats, const GreedyAutoplayer* player, cons
     j["moneyStart"] = moneyStart.ToString();
     j["moneyEnd"] = moneyEnd.ToString();
     j["credited"] = stats.Credited().ToString();
+    j["firstCreditSeconds"] = stats.firstCreditSeconds;
     if (player) {
         j["spent"] = player->Spent().ToString();
         j["awarded"] = player->Awarded().ToString();
@@ -143,6 +144,7 @@ json reportOf(const StationRunStats& stats, const GreedyAutoplayer* player, cons
         j["timeline"].push_back({{"minute", m.minute},
                                  {"money", m.money.ToString()},
                                  {"incomePerSecond", m.incomePerSecond.ToString()},
+                                 {"credited", m.credited.ToString()},
                                  {"passengers", m.passengers},
                                  {"cars", m.cars},
                                  {"served", served}});

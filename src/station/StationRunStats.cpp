@@ -81,6 +81,7 @@ void StationRunStats::Observe(double gameSeconds, float step) {
     maxPassengers = std::max(maxPassengers, static_cast<int>(manager->passagerEntities.size()));
     Watch(manager->passagerEntities, stillPassengers_, gameSeconds);
     Watch(manager->transportEntities, stillVehicles_, gameSeconds);
+    if (firstCreditSeconds < 0 && Credited() > BigInteger()) firstCreditSeconds = gameSeconds;
     while (gameSeconds + 1e-6 >= 60.0 * nextMinute_) timeline.push_back(Sample(nextMinute_++));
 }
 
@@ -90,6 +91,7 @@ StationRunStats::Minute StationRunStats::Sample(int minute) const {
     m.minute = minute;
     m.money = progress.GetMoney();
     m.incomePerSecond = progress.GetTotalEarnTotalPerS();
+    m.credited = Credited();
     if (AgentManager* manager = AgentManager::instance())
         m.passengers = static_cast<int>(manager->passagerEntities.size());
     if (GameManager* game = GameManager::instance()) m.cars = game->CarCount;

@@ -34,6 +34,7 @@ public:
         int minute = 0;
         BigInteger money;
         BigInteger incomePerSecond;
+        BigInteger credited;  // by the counters, since the run began
         int passengers = 0;
         int cars = 0;
         std::map<int, int> servedByFacility;  // facility id -> agents served so far
@@ -59,6 +60,8 @@ public:
     // The longest standstill at each node, rule-given waits included.
     std::map<std::string, double> standstillByNode;
     std::vector<Minute> timeline;
+    // The game second at which a counter first credited money, or -1.
+    double firstCreditSeconds = -1;
 
     // The status line of a sample.
     static std::string StatusLine(const Minute& m);
