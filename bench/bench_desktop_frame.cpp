@@ -4,13 +4,16 @@
 // (MAX_PERSON, 500): the walk-in spawn points are sped up until the station is
 // full, then the game plays on a while so the crowd spreads over the queues.
 // The game then stands still and only its picture is drawn and shown, with
-// the station filled on our side and, to compare, by SDL's renderer.
+// the station filled on our side and, to compare, by SDL's renderer; or it
+// plays on, untimed, between the drawn frames (`_playing`), so the painter
+// works out again the polygons of whatever moved, as it does in play.
 //
 // Reported beside the time of the whole drawn frame, in milliseconds a
 // frame: the painter's triangles, the fill, the upload of the picture, the
 // interface (Dear ImGui: the top bar and the main screen), the present; the
-// shapes, triangles and passengers drawn; and allocations a warm frame, ours,
-// Dear ImGui's and SDL's all counted.
+// shapes, triangles and passengers drawn, and the shapes worked out again a
+// frame (`worked`); and allocations a warm frame, ours, Dear ImGui's and
+// SDL's all counted (while the game plays, its own frames' too).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <imgui.h>
@@ -90,7 +93,10 @@ private:
     std::unique_ptr<desktop::DesktopGame> game_;
 };
 
-void BM_DrawnFrame(benchmark::State& state, bool ownFill, bool helper) {
+// With `playing`, the game plays a frame, untimed, before each drawn one: the
+// passengers walk, the rings fill and the counters pay, so the painter works
+// out again what moved, as it does in play; else the station stands still.
+void BM_DrawnFrame(benchmark::State& state, bool ownFill, bool helper, bool playing) {
     desktop::DesktopGame& game = FullStation::get().game();
     game.useOwnFill(ownFill);
     game.useHelperThread(helper);
@@ -98,8 +104,15 @@ void BM_DrawnFrame(benchmark::State& state, bool ownFill, bool helper) {
 
     desktop::DrawPhases sum;
     const std::size_t before = bench::allocationCount() + bench::sdlAllocationCount();
+    double worked = 0;
     for (auto _ : state) {
+        if (playing) {
+            state.PauseTiming();
+            game.playFrame(kStep, false);
+            state.ResumeTiming();
+        }
         game.drawFrame();
+        worked += game.figures().worked;
         const desktop::DrawPhases& p = game.figures().phases;
         sum.tessellate += p.tessellate;
         sum.fill += p.fill;
@@ -108,6 +121,7 @@ void BM_DrawnFrame(benchmark::State& state, bool ownFill, bool helper) {
         sum.present += p.present;
     }
     const auto frames = static_cast<double>(state.iterations());
+    // Allocations are counted over the game's frames too while it plays.
     state.counters["allocs_per_frame"] =
         static_cast<double>(bench::allocationCount() + bench::sdlAllocationCount() - before) / frames;
     state.counters["tessellate_ms"] = sum.tessellate / frames;
@@ -117,11 +131,14 @@ void BM_DrawnFrame(benchmark::State& state, bool ownFill, bool helper) {
     state.counters["present_ms"] = sum.present / frames;
     state.counters["triangles"] = game.figures().triangles;
     state.counters["shapes"] = game.figures().shapes;
+    state.counters["worked"] = worked / frames;
     state.counters["passengers"] = static_cast<double>(passengers());
     if (ownFill != game.figures().phases.ownFill) state.SkipWithError("the renderer is not SDL's software one");
 }
-BENCHMARK_CAPTURE(BM_DrawnFrame, own_fill, true, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_DrawnFrame, own_fill_one_thread, true, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_DrawnFrame, sdl_fill, false, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawnFrame, own_fill, true, true, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawnFrame, own_fill_one_thread, true, false, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawnFrame, sdl_fill, false, false, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawnFrame, own_fill_playing, true, true, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DrawnFrame, own_fill_one_thread_playing, true, false, true)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -274,6 +274,7 @@ struct DesktopGame::Impl {
         painter.tessellate(camera, w, h, drawingHelper());
         figures.shapes = painter.figures().shapes;
         figures.triangles = painter.figures().triangles;
+        figures.worked = painter.figures().worked;
         phases.tessellate = lap(t);
         drawStation(w, h, t);
 

@@ -36,8 +36,8 @@ void drawDevOverlay(const DevFigures& f) {
     } else {
         ImGui::TextUnformatted("traffic: no agent manager in this scene");
     }
-    ImGui::Text("picture %d x %d px: %d shapes, %d triangles, %d glyphs", f.pixelWidth, f.pixelHeight, f.shapes,
-                f.triangles, f.glyphs);
+    ImGui::Text("picture %d x %d px: %d shapes (%d worked out again), %d triangles, %d glyphs", f.pixelWidth,
+                f.pixelHeight, f.shapes, f.worked, f.triangles, f.glyphs);
     const DrawPhases& p = f.phases;
     ImGui::Text("drawn: triangles %.2f, fill %.2f (%s), upload %.2f, interface %.2f (%s), present %.2f ms",
                 p.tessellate, p.fill, p.ownFill ? "ours" : "SDL", p.upload, p.interface,

@@ -34,6 +34,7 @@ struct DevFigures {
     int glyphs = 0;
     int shapes = 0;
     int triangles = 0;
+    int worked = 0;     // shapes whose polygons were worked out again (the others were kept)
     DrawPhases phases;  // of the last drawn frame, not smoothed
 };
 

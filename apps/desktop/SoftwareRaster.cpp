@@ -287,8 +287,8 @@ void SoftwareRaster::fill(const SDL_Vertex* vertices, int vertexCount, const int
             continue;
         }
         // A fan, (a, b, c), (a, c, d), (a, d, e)..., is how a convex polygon
-        // comes (the painter's faces and shadows): filled whole, a row is one
-        // span instead of one a triangle. Its triangles all take a's colour.
+        // comes (faces, shadows, heads): filled whole, a row is one span
+        // instead of one a triangle. Its triangles all take a's colour.
         int corners = 3, end = i + 3;
         polygon[0] = vertices[i0].position;
         polygon[1] = vertices[i1].position;
@@ -298,28 +298,36 @@ void SoftwareRaster::fill(const SDL_Vertex* vertices, int vertexCount, const int
             polygon[corners++] = vertices[indices[end + 2]].position;
             end += 3;
         }
-        // A fan wholly beside the rows drawn, above, below or off the sides,
-        // covers no pixel centre there: passed over at the cost of its box
-        // (two rasters filling one picture each pass over the other's half).
-        float left = polygon[0].x, right = left, top = polygon[0].y, bottom = top;
-        for (int k = 1; k < corners; ++k) {
-            left = std::min(left, polygon[k].x);
-            right = std::max(right, polygon[k].x);
-            top = std::min(top, polygon[k].y);
-            bottom = std::max(bottom, polygon[k].y);
-        }
-        if (bottom <= static_cast<float>(rowFrom_) + 0.5f || top > static_cast<float>(rowTo_) - 0.5f ||
-            right <= static_cast<float>(colFrom_) + 0.5f || left > static_cast<float>(colTo_) - 0.5f) {
-            i = end;
-            continue;
-        }
-        if (corners > 3 && fillConvex(polygon.data(), corners, vertices[i0].color, blend)) {
-            i = end;
-            continue;
-        }
-        fillTriangle(vertices[i0].position, vertices[i1].position, vertices[i2].position, vertices[i0].color, blend);
-        i += 3;
+        fillFan(polygon.data(), corners, vertices[i0].color, blend);
+        i = end;
     }
+}
+
+void SoftwareRaster::fillFan(const SDL_FPoint* corners, int count, SDL_Color colour, RasterBlend blend) {
+    if (count < 3) return;
+    count = std::min(count, kMaxConvexCorners);
+    // A fan wholly beside the rows drawn, above, below or off the sides,
+    // covers no pixel centre there: passed over at the cost of its box
+    // (two rasters filling one picture each pass over the other's half).
+    float left = corners[0].x, right = left, top = corners[0].y, bottom = top;
+    for (int k = 1; k < count; ++k) {
+        left = std::min(left, corners[k].x);
+        right = std::max(right, corners[k].x);
+        top = std::min(top, corners[k].y);
+        bottom = std::max(bottom, corners[k].y);
+    }
+    if (bottom <= static_cast<float>(rowFrom_) + 0.5f || top > static_cast<float>(rowTo_) - 0.5f ||
+        right <= static_cast<float>(colFrom_) + 0.5f || left > static_cast<float>(colTo_) - 0.5f)
+        return;
+    if (count > 3 && fillConvex(corners, count, colour, blend)) return;
+    // Not convex (a sliver rounded out of shape, say): its first triangle,
+    // then the fan of the rest, which may be.
+    fillTriangle(corners[0], corners[1], corners[2], colour, blend);
+    if (count == 3) return;
+    std::array<SDL_FPoint, kMaxConvexCorners> rest;
+    rest[0] = corners[0];
+    std::copy(corners + 2, corners + count, rest.begin() + 1);
+    fillFan(rest.data(), count - 1, colour, blend);
 }
 
 }  // namespace desktop
@@ -349,6 +357,35 @@ void SoftwareRaster::fillShaded(const SDL_Vertex& a, const SDL_Vertex& b, const 
     const float ex2 = p2->position.x - p0->position.x, ey2 = p2->position.y - p0->position.y;
     const float cross = ex1 * ey2 - ey1 * ex2;
     if (!(std::fabs(cross) > 0.0f)) return;
+
+    // The anti-aliased fringes of the interface's shapes: one colour fading
+    // out, so only the alpha changes across them. Thin and many (each
+    // filled shape's outline), they take only that plane: the same levels
+    // as the whole set of planes gives, where the others stand still.
+    const bool oneRgb = a.color.r == b.color.r && a.color.g == b.color.g && a.color.b == b.color.b &&
+                        a.color.r == c.color.r && a.color.g == c.color.g && a.color.b == c.color.b;
+    if (!texture && oneRgb) {
+        const float a0 = p0->color.a, a1 = p1->color.a, a2 = p2->color.a;
+        const float dxA = ((a1 - a0) * ey2 - (a2 - a0) * ey1) / cross;
+        const float dyA = ((a2 - a0) * ex1 - (a1 - a0) * ex2) / cross;
+        const std::uint32_t rgb = pack(a.color) & 0x00FFFFFFu;
+        const auto stepA = static_cast<std::int32_t>(dxA * 65536.0f);
+        walkSpans(p0->position, p1->position, p2->position, cross, [&](int y, float centre, int x0, int x1) {
+            const float ox = static_cast<float>(x0) + 0.5f - p0->position.x, oy = centre - p0->position.y;
+            std::int32_t level =
+                static_cast<std::int32_t>(std::clamp(a0 + dxA * ox + dyA * oy, 0.0f, 255.0f) * 65536.0f) + 32768;
+            std::uint32_t* p = row(y) + x0;
+            for (int n = x1 - x0; n > 0; --n, ++p, level += stepA) {
+                const auto alpha = static_cast<std::uint32_t>(std::clamp(level >> 16, 0, 255));
+                if (alpha == 0) continue;
+                const std::uint32_t w = alpha + (alpha >> 7), keep = 256 - w, d = *p;
+                const std::uint32_t rb = (((d & 0x00FF00FFu) * keep + (rgb & 0x00FF00FFu) * w) >> 8) & 0x00FF00FFu;
+                const std::uint32_t g = (((d & 0x0000FF00u) * keep + (rgb & 0x0000FF00u) * w) >> 8) & 0x0000FF00u;
+                *p = 0xFF000000u | rb | g;
+            }
+        });
+        return;
+    }
 
     // Each of the six values (red, green, blue, alpha, and the texel's column
     // and row) is a plane over the triangle: its value at the top corner and
@@ -398,9 +435,41 @@ void SoftwareRaster::fillShaded(const SDL_Vertex& a, const SDL_Vertex& b, const 
         const std::uint32_t g = (((d & 0x0000FF00u) * keep + (s & 0x0000FF00u) * w) >> 8) & 0x0000FF00u;
         *p = 0xFF000000u | rb | g;
     };
+    auto blendRgb = [](std::uint32_t* p, std::uint32_t alpha, std::uint32_t s) {
+        const std::uint32_t w = alpha + (alpha >> 7), keep = 256 - w, d = *p;
+        const std::uint32_t rb = (((d & 0x00FF00FFu) * keep + (s & 0x00FF00FFu) * w) >> 8) & 0x00FF00FFu;
+        const std::uint32_t g = (((d & 0x0000FF00u) * keep + (s & 0x0000FF00u) * w) >> 8) & 0x0000FF00u;
+        *p = 0xFF000000u | rb | g;
+    };
+    // Text is one colour a glyph: its level stands still along the row.
+    const bool oneColour = same(a.color, b.color) && same(a.color, c.color);
     // A row's pixels, with the texture or without: two loops, so the untextured
     // one (the fringes) tests nothing of it.
     auto span = [&](std::uint32_t* p, int n, std::int32_t* level, const std::int32_t* step, float u, float t) {
+        if (texture && oneColour) {
+            const std::uint32_t a = channel(level[kA]);
+            const std::uint32_t s = channel(level[kR]) << 16 | channel(level[kG]) << 8 | channel(level[kB]);
+            // A glyph laid 1:1 on the pixels, each pixel's centre on a texel's:
+            // the bilinear read is the texel itself.
+            const float column = u - 0.5f, line = t - 0.5f;
+            if (dx[kU] == 1.0f && dx[kV] == 0.0f && column >= 0.0f && line >= 0.0f && column == std::floor(column) &&
+                line == std::floor(line) && column + static_cast<float>(n - 1) <= static_cast<float>(lastColumn) &&
+                line <= static_cast<float>(lastRow)) {
+                const std::uint8_t* texel =
+                    texture->alpha + static_cast<std::ptrdiff_t>(line) * texture->width + static_cast<int>(column);
+                for (int i = 0; i < n; ++i)
+                    if (texel[i] != 0) {
+                        const std::uint32_t alpha = ((a * texel[i] + 128) * 257) >> 16;  // a * t / 255
+                        if (alpha != 0) blendRgb(p + i, alpha, s);
+                    }
+                return;
+            }
+            for (; n > 0; --n, ++p, u += dx[kU], t += dx[kV]) {
+                const std::uint32_t alpha = ((a * coverage(u, t) + 128) * 257) >> 16;
+                if (alpha != 0) blendRgb(p, alpha, s);
+            }
+            return;
+        }
         if (texture) {
             for (; n > 0; --n, ++p, u += dx[kU], t += dx[kV]) {
                 const std::uint32_t alpha = ((channel(level[kA]) * coverage(u, t) + 128) * 257) >> 16;  // a * t / 255

@@ -63,6 +63,10 @@ public:
     // are ignored, as are triangles with indices outside the vertices). Fans
     // of convex polygons are filled as polygons.
     void fill(const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount, RasterBlend blend);
+    // The fan (c0, c1, c2), (c0, c2, c3)... of count corners in one colour,
+    // as fill() takes it: whole as a convex polygon when it is one, else a
+    // triangle at a time from the first. Nothing for fewer than three corners.
+    void fillFan(const SDL_FPoint* corners, int count, SDL_Color colour, RasterBlend blend);
     void fillTriangle(const SDL_FPoint& a, const SDL_FPoint& b, const SDL_FPoint& c, SDL_Color colour,
                       RasterBlend blend);
     // A convex polygon in either winding, the same pixels as its triangles

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "HelperThread.h"
 #include "engine/Camera.h"
 #include "engine/SceneObject.h"
-#include "engine/Shape.h"
 
 namespace desktop {
 
@@ -26,12 +26,8 @@ SDL_Color toSdl(engine::Colour c, float f = 1.0f) {
     return SDL_Color{s.r, s.g, s.b, s.a};
 }
 
-}  // namespace
-
 // The matrix products are written out: a frame projects some 50,000 corners,
 // and of each product only a row or three is needed.
-namespace {
-
 glm::vec3 transformPoint(const glm::mat4& m, const glm::vec3& p) {
     return {m[0][0] * p.x + m[1][0] * p.y + m[2][0] * p.z + m[3][0],
             m[0][1] * p.x + m[1][1] * p.y + m[2][1] * p.z + m[3][1],
@@ -40,245 +36,361 @@ glm::vec3 transformPoint(const glm::mat4& m, const glm::vec3& p) {
 
 }  // namespace
 
-float StationPainter::depthOf(const glm::vec3& p) const {
-    return view_[0][2] * p.x + view_[1][2] * p.y + view_[2][2] * p.z + view_[3][2];
-}
+// Works shapes' polygons out in one frame's view, into each shape's kept
+// list; one a thread, each with its own scratch.
+class StationPainter::Worker {
+public:
+    explicit Worker(const View& view) : v_(view) {}
 
-StationPainter::Projected StationPainter::project(const glm::vec3& world) const {
-    return project(world, depthOf(world));
-}
-
-StationPainter::Projected StationPainter::project(const glm::vec3& p, float depth) const {
-    const glm::mat4& m = viewProjection_;
-    const float x = m[0][0] * p.x + m[1][0] * p.y + m[2][0] * p.z + m[3][0];
-    const float y = m[0][1] * p.x + m[1][1] * p.y + m[2][1] * p.z + m[3][1];
-    const float cw = m[0][3] * p.x + m[1][3] * p.y + m[2][3] * p.z + m[3][3];
-    const float w = std::fabs(cw) < 1e-6f ? 1e-6f : cw;
-    return {glm::vec2((x / w * 0.5f + 0.5f) * width_, (0.5f - y / w * 0.5f) * height_), depth};
-}
-
-// The lists grow by the polygon's size once and are written in place: the
-// painter emits some 45,000 triangles a frame.
-void StationPainter::polygon(const Projected* corners, int count, SDL_Color colour) {
-    const std::size_t base = vertices_.size(), at = indices_.size();
-    vertices_.resize(base + static_cast<std::size_t>(count));
-    indices_.resize(at + 3 * static_cast<std::size_t>(count - 2));
-    SDL_Vertex* v = vertices_.data() + base;
-    for (int i = 0; i < count; ++i) v[i] = SDL_Vertex{{corners[i].screen.x, corners[i].screen.y}, colour, {0, 0}};
-    int* out = indices_.data() + at;
-    const int first = static_cast<int>(base);
-    for (int i = 1; i + 1 < count; ++i) {
-        *out++ = first;
-        *out++ = first + i;
-        *out++ = first + i + 1;
-    }
-    figures_.triangles += count - 2;
-}
-
-// A disc as the convex polygon of its rim, fanned from its first corner like
-// any other polygon (the software fill then fills it whole, a row one span).
-void StationPainter::disc(glm::vec2 centre, float radius, SDL_Color colour, int segments) {
-    const int base = static_cast<int>(vertices_.size());
-    // Round the circle by turning one step at a time: two multiplications a
-    // corner instead of a sine and a cosine (five hundred heads a frame).
-    const float step = 6.2831853f / static_cast<float>(segments);
-    const float c = std::cos(step), sn = std::sin(step);
-    float dx = radius, dy = 0;
-    for (int i = 0; i < segments; ++i) {
-        vertices_.push_back(SDL_Vertex{{centre.x + dx, centre.y + dy}, colour, {0, 0}});
-        const float nx = dx * c - dy * sn;
-        dy = dx * sn + dy * c;
-        dx = nx;
-    }
-    for (int i = 1; i + 1 < segments; ++i) {
-        indices_.push_back(base);
-        indices_.push_back(base + i);
-        indices_.push_back(base + i + 1);
-    }
-    figures_.triangles += segments - 2;
-}
-
-// Projects a convex polygon into scratch_, cut at the near plane first: a
-// corner behind the camera has no place on the screen, and projected as it
-// is it would throw the face across the whole picture. The corners' count
-// after the cut; 0 when nothing of the face is in front.
-int StationPainter::projectClipped(const glm::vec3* world, int count) {
-    scratch_.clear();
-    std::array<float, kMaxCorners> depth{};
-    count = std::min(count, kMaxCorners);
-    bool allIn = true, anyIn = false;
-    for (int i = 0; i < count; ++i) {
-        depth[i] = depthOf(world[i]);
-        const bool in = depth[i] >= near_;
-        allIn = allIn && in;
-        anyIn = anyIn || in;
-    }
-    if (!anyIn) return 0;
-    for (int i = 0; i < count; ++i) {
-        const int j = (i + 1) % count;
-        const bool in = depth[i] >= near_;
-        if (in) scratch_.push_back(project(world[i], depth[i]));
-        if (!allIn && in != (depth[j] >= near_)) {
-            const float t = (near_ - depth[i]) / (depth[j] - depth[i]);
-            scratch_.push_back(project(world[i] + (world[j] - world[i]) * t));
+    void work(const engine::Shape& shape, Kept& kept) {
+        out_ = &kept;
+        kept.points.clear();
+        kept.polygons.clear();
+        kept.shadows = 0;
+        const glm::mat4& world = kept.look.world;
+        switch (shape.kind) {
+            case engine::ShapeKind::Patch:
+                drawPatch(shape, world);
+                break;
+            case engine::ShapeKind::Ring:
+                drawRing(shape, world);
+                break;
+            case engine::ShapeKind::Ball:
+                drawBall(shape, world);
+                break;
+            default:
+                if (shape.castShadow) drawShadow(shape, world);
+                kept.shadows = static_cast<int>(kept.polygons.size());
+                drawSolid(shape, world);
+                break;
         }
+        dropUnseen(kept);
     }
-    return static_cast<int>(scratch_.size());
-}
 
-int StationPainter::projectFace(const Item& item, const engine::ShapeMesh& mesh, const engine::ShapeFace& face) {
-    const auto& corners = mesh.corners;
-    const int count = std::min<int>(face.count, kMaxCorners);
-    for (int i = 0; i < count; ++i) worldCorners_[i] = transformPoint(item.world, corners[face.first + i]);
-    return projectClipped(worldCorners_.data(), count);
-}
+private:
+    struct Projected {
+        glm::vec2 screen;
+        float depth;
+    };
+    static constexpr int kMaxCorners = 16;  // of a face (a box's four, a shadow's fourteen)
 
-void StationPainter::drawPatch(const Item& item) {
-    const auto& mesh = item.shape->mesh();
-    const SDL_Color colour = toSdl(item.shape->colour);
-    for (const auto& face : mesh.faces) {
-        const int count = projectFace(item, mesh, face);
-        if (count >= 3) polygon(scratch_.data(), count, colour);
+    float depthOf(const glm::vec3& p) const {
+        const glm::mat4& m = v_.view;
+        return m[0][2] * p.x + m[1][2] * p.y + m[2][2] * p.z + m[3][2];
     }
-}
-
-void StationPainter::drawShadow(const Item& item) {
-    const engine::Shape& s = *item.shape;
-    const glm::vec3 centre(item.world * glm::vec4(s.offset, 1.0f));
-    // The footprint's half extents along the object's own axes, a little larger than the solid.
-    const glm::vec3 ax(item.world * glm::vec4(s.size.x * 0.62f, 0, 0, 0));
-    const glm::vec3 az(item.world * glm::vec4(0, 0, s.size.z * 0.62f, 0));
-    constexpr int kSegments = 14;
-    for (int i = 0; i < kSegments; ++i) {
-        const float a = 6.2831853f * static_cast<float>(i) / kSegments;
-        glm::vec3 p = centre + ax * std::cos(a) + az * std::sin(a);
-        p.y = 0.02f;
-        worldCorners_[i] = p;
+    Projected project(const glm::vec3& world) const { return project(world, depthOf(world)); }
+    Projected project(const glm::vec3& p, float depth) const {
+        const glm::mat4& m = v_.viewProjection;
+        const float x = m[0][0] * p.x + m[1][0] * p.y + m[2][0] * p.z + m[3][0];
+        const float y = m[0][1] * p.x + m[1][1] * p.y + m[2][1] * p.z + m[3][1];
+        const float cw = m[0][3] * p.x + m[1][3] * p.y + m[2][3] * p.z + m[3][3];
+        const float w = std::fabs(cw) < 1e-6f ? 1e-6f : cw;
+        return {glm::vec2((x / w * 0.5f + 0.5f) * v_.width, (0.5f - y / w * 0.5f) * v_.height), depth};
     }
-    const int count = projectClipped(worldCorners_.data(), kSegments);
-    if (count >= 3) polygon(scratch_.data(), count, SDL_Color{0, 0, 0, kShadowAlpha});
-}
 
-void StationPainter::drawBall(const Item& item) {
-    const engine::Shape& s = *item.shape;
-    const glm::vec3 centre(item.world * glm::vec4(s.offset, 1.0f));
-    const float radiusWorld = s.size.x * 0.5f * glm::length(glm::vec3(item.world[0]));
-    const Projected c = project(centre);
-    if (c.depth < near_) return;
-    const Projected edge = project(centre + cameraRight_ * radiusWorld);
-    const float r = glm::length(edge.screen - c.screen);
-    if (r < 0.3f) return;
-    const int segments = std::clamp(static_cast<int>(r * 1.5f), 8, 24);
-    disc(c.screen, r, toSdl(s.colour, kShadedWall + 0.12f), segments);
-    disc(c.screen + glm::vec2(-0.22f * r, -0.22f * r), r * 0.72f, toSdl(s.colour, kRoof), segments);
-}
-
-// A band between two radii from the top of the circle, clockwise on the
-// screen (y grows downwards), for `turn` of the whole way round.
-void StationPainter::arc(glm::vec2 centre, float outer, float inner, float turn, SDL_Color colour) {
-    const int segments = std::max(2, static_cast<int>(std::ceil(turn * std::clamp(outer * 1.2f, 20.0f, 48.0f))));
-    const int base = static_cast<int>(vertices_.size());
-    for (int i = 0; i <= segments; ++i) {
-        const float a = 6.2831853f * turn * static_cast<float>(i) / static_cast<float>(segments);
-        const glm::vec2 d(std::sin(a), -std::cos(a));
-        vertices_.push_back(SDL_Vertex{{centre.x + d.x * outer, centre.y + d.y * outer}, colour, {0, 0}});
-        vertices_.push_back(SDL_Vertex{{centre.x + d.x * inner, centre.y + d.y * inner}, colour, {0, 0}});
+    // The kept list grows by the polygon's corners, written in place.
+    void polygon(const Projected* corners, int count, SDL_Color colour) {
+        auto& points = out_->points;
+        const std::size_t base = points.size();
+        points.resize(base + static_cast<std::size_t>(count));
+        SDL_FPoint* p = points.data() + base;
+        for (int i = 0; i < count; ++i) p[i] = SDL_FPoint{corners[i].screen.x, corners[i].screen.y};
+        out_->polygons.push_back(Polygon{static_cast<int>(base), count, colour});
     }
-    for (int i = 0; i < segments; ++i) {
-        const int o = base + 2 * i;
-        indices_.insert(indices_.end(), {o, o + 2, o + 1, o + 1, o + 2, o + 3});
+
+    // A disc as the convex polygon of its rim (the software fill fills it
+    // whole, a row one span).
+    void disc(glm::vec2 centre, float radius, SDL_Color colour, int segments) {
+        auto& points = out_->points;
+        const int base = static_cast<int>(points.size());
+        // Round the circle by turning one step at a time: two multiplications a
+        // corner instead of a sine and a cosine (five hundred heads a frame).
+        const float step = 6.2831853f / static_cast<float>(segments);
+        const float c = std::cos(step), sn = std::sin(step);
+        float dx = radius, dy = 0;
+        for (int i = 0; i < segments; ++i) {
+            points.push_back(SDL_FPoint{centre.x + dx, centre.y + dy});
+            const float nx = dx * c - dy * sn;
+            dy = dx * sn + dy * c;
+            dx = nx;
+        }
+        out_->polygons.push_back(Polygon{base, segments, colour});
     }
-    figures_.triangles += 2 * segments;
-}
 
-void StationPainter::drawRing(const Item& item) {
-    const engine::Shape& s = *item.shape;
-    const float turn = std::clamp(s.fill, 0.0f, 1.0f);
-    if (turn <= 0.0f) return;
-    const glm::vec3 centre(item.world * glm::vec4(s.offset, 1.0f));
-    const float scale = glm::length(glm::vec3(item.world[0]));
-    const Projected c = project(centre);
-    if (c.depth < near_) return;
-    const float perMetre = std::max(glm::length(project(centre + cameraRight_).screen - c.screen), kRingPixelsPerMetre);
-    const float outer = s.size.x * 0.5f * scale * perMetre;
-    const float inner = std::max(0.0f, outer - std::max(s.size.z * scale * perMetre, 2.0f));
-    if (outer < 1.0f) return;
-    arc(c.screen, outer, inner, turn, toSdl(s.colour));
-}
-
-void StationPainter::drawSolid(const Item& item) {
-    const engine::Shape& s = *item.shape;
-    if (s.kind == engine::ShapeKind::Ball) return drawBall(item);
-    const auto& mesh = s.mesh();
-    // Normals through the inverse transpose, so a stretched object keeps them square to its faces.
-    const glm::mat3 normals = glm::transpose(glm::inverse(glm::mat3(item.world)));
-    for (const auto& face : mesh.faces) {
-        // A face turned away from the camera is dropped before any of its corners is projected: half the faces.
-        const glm::vec3 n = normals * face.normal;
-        const glm::vec3 sight =
-            orthographic_ ? cameraForward_ : transformPoint(item.world, mesh.corners[face.first]) - cameraPosition_;
-        if (glm::dot(n, sight) >= 0.0f) continue;
-        const int count = projectFace(item, mesh, face);
-        if (count < 3) continue;
-        // Seen from outside, the corners turn counter-clockwise in the world,
-        // clockwise on a screen whose y grows downwards: drop faces that turn the other way.
-        float area = 0;
+    // Projects a convex polygon into scratch_, cut at the near plane first: a
+    // corner behind the camera has no place on the screen, and projected as it
+    // is it would throw the face across the whole picture. The corners' count
+    // after the cut; 0 when nothing of the face is in front.
+    int projectClipped(const glm::vec3* world, int count) {
+        int out = 0;
+        std::array<float, kMaxCorners> depth{};
+        count = std::min(count, kMaxCorners);
+        bool allIn = true, anyIn = false;
         for (int i = 0; i < count; ++i) {
-            const glm::vec2& a = scratch_[i].screen;
-            const glm::vec2& b = scratch_[(i + 1) % count].screen;
-            area += a.x * b.y - b.x * a.y;
+            depth[i] = depthOf(world[i]);
+            const bool in = depth[i] >= v_.near;
+            allIn = allIn && in;
+            anyIn = anyIn || in;
         }
-        if (area <= 0) continue;
-        const glm::vec3 unit = glm::normalize(n);
-        SDL_Color colour;
-        if (face.top && unit.y > 0.2f) {
-            // Roofs: full colour, a slope turned from the light a little darker.
-            const float lit = std::clamp(glm::dot(unit, kLight), 0.0f, 1.0f);
-            colour = toSdl(s.roofColour(), kRoof - (1.0f - lit) * 0.18f);
-        } else {
-            const glm::vec3 flat = glm::length(glm::vec2(unit.x, unit.z)) > 1e-4f
-                                       ? glm::normalize(glm::vec3(unit.x, 0, unit.z))
-                                       : glm::vec3(0);
-            const glm::vec3 lightFlat = glm::normalize(glm::vec3(kLight.x, 0, kLight.z));
-            const float t = std::clamp(glm::dot(flat, lightFlat) * 0.5f + 0.5f, 0.0f, 1.0f);
-            colour = toSdl(s.colour, kShadedWall + (kLitWall - kShadedWall) * t);
+        if (!anyIn) return 0;
+        for (int i = 0; i < count; ++i) {
+            const int j = (i + 1) % count;
+            const bool in = depth[i] >= v_.near;
+            if (in) scratch_[out++] = project(world[i], depth[i]);
+            if (!allIn && in != (depth[j] >= v_.near)) {
+                const float t = (v_.near - depth[i]) / (depth[j] - depth[i]);
+                scratch_[out++] = project(world[i] + (world[j] - world[i]) * t);
+            }
         }
-        polygon(scratch_.data(), count, colour);
+        return out;
     }
-}
+
+    int projectFace(const glm::mat4& world, const engine::ShapeMesh& mesh, const engine::ShapeFace& face) {
+        const auto& corners = mesh.corners;
+        const int count = std::min<int>(face.count, kMaxCorners);
+        for (int i = 0; i < count; ++i) worldCorners_[i] = transformPoint(world, corners[face.first + i]);
+        return projectClipped(worldCorners_.data(), count);
+    }
+
+    void drawPatch(const engine::Shape& shape, const glm::mat4& world) {
+        const auto& mesh = shape.mesh();
+        const SDL_Color colour = toSdl(shape.colour);
+        for (const auto& face : mesh.faces) {
+            const int count = projectFace(world, mesh, face);
+            if (count >= 3) polygon(scratch_.data(), count, colour);
+        }
+    }
+
+    void drawShadow(const engine::Shape& s, const glm::mat4& world) {
+        const glm::vec3 centre(world * glm::vec4(s.offset, 1.0f));
+        // The footprint's half extents along the object's own axes, a little larger than the solid.
+        const glm::vec3 ax(world * glm::vec4(s.size.x * 0.62f, 0, 0, 0));
+        const glm::vec3 az(world * glm::vec4(0, 0, s.size.z * 0.62f, 0));
+        constexpr int kSegments = 14;
+        for (int i = 0; i < kSegments; ++i) {
+            const float a = 6.2831853f * static_cast<float>(i) / kSegments;
+            glm::vec3 p = centre + ax * std::cos(a) + az * std::sin(a);
+            p.y = 0.02f;
+            worldCorners_[i] = p;
+        }
+        const int count = projectClipped(worldCorners_.data(), kSegments);
+        if (count >= 3) polygon(scratch_.data(), count, SDL_Color{0, 0, 0, kShadowAlpha});
+    }
+
+    void drawBall(const engine::Shape& s, const glm::mat4& world) {
+        const glm::vec3 centre(world * glm::vec4(s.offset, 1.0f));
+        const float radiusWorld = s.size.x * 0.5f * glm::length(glm::vec3(world[0]));
+        const Projected c = project(centre);
+        if (c.depth < v_.near) return;
+        const Projected edge = project(centre + v_.right * radiusWorld);
+        const float r = glm::length(edge.screen - c.screen);
+        if (r < 0.3f) return;
+        const int segments = std::clamp(static_cast<int>(r * 1.5f), 8, 24);
+        disc(c.screen, r, toSdl(s.colour, kShadedWall + 0.12f), segments);
+        disc(c.screen + glm::vec2(-0.22f * r, -0.22f * r), r * 0.72f, toSdl(s.colour, kRoof), segments);
+    }
+
+    // A band between two radii from the top of the circle, clockwise on the
+    // screen (y grows downwards), for `turn` of the whole way round: two
+    // triangles a step.
+    void arc(glm::vec2 centre, float outer, float inner, float turn, SDL_Color colour) {
+        const int segments = std::max(2, static_cast<int>(std::ceil(turn * std::clamp(outer * 1.2f, 20.0f, 48.0f))));
+        auto& points = out_->points;
+        const int base = static_cast<int>(points.size());
+        for (int i = 0; i <= segments; ++i) {
+            const float a = 6.2831853f * turn * static_cast<float>(i) / static_cast<float>(segments);
+            const glm::vec2 d(std::sin(a), -std::cos(a));
+            points.push_back(SDL_FPoint{centre.x + d.x * outer, centre.y + d.y * outer});
+            points.push_back(SDL_FPoint{centre.x + d.x * inner, centre.y + d.y * inner});
+        }
+        // Each triangle's corners follow one another in the list: (o, o + 2,
+        // o + 1) and (o + 1, o + 2, o + 3) are laid out again as runs.
+        const std::size_t strip = points.size();
+        points.resize(strip + 6 * static_cast<std::size_t>(segments));
+        for (int i = 0; i < segments; ++i) {
+            const int o = base + 2 * i;
+            SDL_FPoint* t = points.data() + strip + 6 * static_cast<std::size_t>(i);
+            t[0] = points[o];
+            t[1] = points[o + 2];
+            t[2] = points[o + 1];
+            t[3] = points[o + 1];
+            t[4] = points[o + 2];
+            t[5] = points[o + 3];
+            const int first = static_cast<int>(strip) + 6 * i;
+            out_->polygons.push_back(Polygon{first, 3, colour});
+            out_->polygons.push_back(Polygon{first + 3, 3, colour});
+        }
+    }
+
+    void drawRing(const engine::Shape& s, const glm::mat4& world) {
+        const float turn = std::clamp(s.fill, 0.0f, 1.0f);
+        if (turn <= 0.0f) return;
+        const glm::vec3 centre(world * glm::vec4(s.offset, 1.0f));
+        const float scale = glm::length(glm::vec3(world[0]));
+        const Projected c = project(centre);
+        if (c.depth < v_.near) return;
+        const float perMetre = std::max(glm::length(project(centre + v_.right).screen - c.screen), kRingPixelsPerMetre);
+        const float outer = s.size.x * 0.5f * scale * perMetre;
+        const float inner = std::max(0.0f, outer - std::max(s.size.z * scale * perMetre, 2.0f));
+        if (outer < 1.0f) return;
+        arc(c.screen, outer, inner, turn, toSdl(s.colour));
+    }
+
+    void drawSolid(const engine::Shape& s, const glm::mat4& world) {
+        if (s.kind == engine::ShapeKind::Ball) return drawBall(s, world);
+        const auto& mesh = s.mesh();
+        // Normals through the inverse transpose, so a stretched object keeps them square to its faces.
+        const glm::mat3 normals = glm::transpose(glm::inverse(glm::mat3(world)));
+        for (const auto& face : mesh.faces) {
+            // A face turned away from the camera is dropped before any of its corners is projected: half the faces.
+            const glm::vec3 n = normals * face.normal;
+            const glm::vec3 sight =
+                v_.orthographic ? v_.forward : transformPoint(world, mesh.corners[face.first]) - v_.position;
+            if (glm::dot(n, sight) >= 0.0f) continue;
+            const int count = projectFace(world, mesh, face);
+            if (count < 3) continue;
+            // Seen from outside, the corners turn counter-clockwise in the world,
+            // clockwise on a screen whose y grows downwards: drop faces that turn the other way.
+            float area = 0;
+            for (int i = 0; i < count; ++i) {
+                const glm::vec2& a = scratch_[i].screen;
+                const glm::vec2& b = scratch_[(i + 1) % count].screen;
+                area += a.x * b.y - b.x * a.y;
+            }
+            if (area <= 0) continue;
+            const glm::vec3 unit = glm::normalize(n);
+            SDL_Color colour;
+            if (face.top && unit.y > 0.2f) {
+                // Roofs: full colour, a slope turned from the light a little darker.
+                const float lit = std::clamp(glm::dot(unit, kLight), 0.0f, 1.0f);
+                colour = toSdl(s.roofColour(), kRoof - (1.0f - lit) * 0.18f);
+            } else {
+                const glm::vec3 flat = glm::length(glm::vec2(unit.x, unit.z)) > 1e-4f
+                                           ? glm::normalize(glm::vec3(unit.x, 0, unit.z))
+                                           : glm::vec3(0);
+                const glm::vec3 lightFlat = glm::normalize(glm::vec3(kLight.x, 0, kLight.z));
+                const float t = std::clamp(glm::dot(flat, lightFlat) * 0.5f + 0.5f, 0.0f, 1.0f);
+                colour = toSdl(s.colour, kShadedWall + (kLitWall - kShadedWall) * t);
+            }
+            polygon(scratch_.data(), count, colour);
+        }
+    }
+
+    // Polygons wholly beside the picture cover none of its pixel centres
+    // (the fill would pass them over by their box): not kept at all. The
+    // shadows stay in front of the solid's own polygons.
+    void dropUnseen(Kept& kept) const {
+        const float right = v_.width - 0.5f, bottom = v_.height - 0.5f;
+        int at = 0, shadows = 0;
+        for (int i = 0; i < static_cast<int>(kept.polygons.size()); ++i) {
+            const Polygon& p = kept.polygons[i];
+            const SDL_FPoint* c = kept.points.data() + p.first;
+            float x0 = c[0].x, x1 = x0, y0 = c[0].y, y1 = y0;
+            for (int k = 1; k < p.count; ++k) {
+                x0 = std::min(x0, c[k].x);
+                x1 = std::max(x1, c[k].x);
+                y0 = std::min(y0, c[k].y);
+                y1 = std::max(y1, c[k].y);
+            }
+            if (y1 <= 0.5f || y0 > bottom || x1 <= 0.5f || x0 > right) continue;
+            if (i < kept.shadows) ++shadows;
+            kept.polygons[at++] = p;
+        }
+        kept.polygons.resize(static_cast<std::size_t>(at));
+        kept.shadows = shadows;
+    }
+
+    const View& v_;
+    Kept* out_ = nullptr;
+    std::array<Projected, 2 * kMaxCorners> scratch_{};
+    std::array<glm::vec3, kMaxCorners> worldCorners_{};
+};
 
 void StationPainter::tessellate(const engine::Camera* camera, int pixelWidth, int pixelHeight, HelperThread* helper) {
     figures_ = {};
-    vertices_.clear();
-    indices_.clear();
+    runs_.clear();
     batches_.clear();
     patches_.clear();
     solids_.clear();
     rings_.clear();
-    if (!camera) return;
-    width_ = static_cast<float>(pixelWidth);
-    height_ = static_cast<float>(pixelHeight);
-    view_ = camera->worldToCameraMatrix();
-    near_ = camera->nearClipPlane;
-    viewProjection_ = camera->projectionMatrix() * view_;
-    const glm::mat4 cameraToWorld = glm::inverse(view_);
-    cameraRight_ = glm::normalize(glm::vec3(cameraToWorld[0]));
-    cameraPosition_ = glm::vec3(cameraToWorld[3]);
-    cameraForward_ = glm::normalize(glm::vec3(cameraToWorld[2]));  // camera space looks along +z
-    orthographic_ = camera->orthographic;
+    stale_.clear();
+    ++frame_;
+    if (camera) {
+        gather(*camera, pixelWidth, pixelHeight);
+        work(helper);
+        assemble();
+    }
+    sweep();
+}
+
+// Every shape's item of the frame, its kept polygons found, and those whose
+// inputs changed marked to be worked out again.
+void StationPainter::gather(const engine::Camera& camera, int pixelWidth, int pixelHeight) {
+    View view;
+    view.width = static_cast<float>(pixelWidth);
+    view.height = static_cast<float>(pixelHeight);
+    view.view = camera.worldToCameraMatrix();
+    view.near = camera.nearClipPlane;
+    view.viewProjection = camera.projectionMatrix() * view.view;
+    const glm::mat4 cameraToWorld = glm::inverse(view.view);
+    view.right = glm::normalize(glm::vec3(cameraToWorld[0]));
+    view.position = glm::vec3(cameraToWorld[3]);
+    view.forward = glm::normalize(glm::vec3(cameraToWorld[2]));  // camera space looks along +z
+    view.orthographic = camera.orthographic;
+    if (cameraEpoch_ == 0 || !(view == view_)) {
+        view_ = view;
+        ++cameraEpoch_;
+    }
 
     int order = 0;
+    Look look;
     // The registry holds only enabled shapes of active objects (Shape.h).
     for (const engine::Shape* shape : engine::Shape::all()) {
-        const glm::mat4 world = shape->sceneObject().transform().worldMatrix();
-        const float depth = (view_ * world * glm::vec4(shape->offset + glm::vec3(0, shape->size.y * 0.5f, 0), 1)).z;
-        Item item{shape, world, depth, order++};
+        std::memset(static_cast<void*>(&look), 0, sizeof look);
+        look.world = shape->sceneObject().transform().worldMatrix();
+        look.size = shape->size;
+        look.offset = shape->offset;
+        look.taper = shape->taper;
+        look.fill = shape->fill;
+        look.sides = shape->sides;
+        look.colour = shape->colour;
+        look.topColour = shape->topColour;
+        look.kind = shape->kind;
+        look.hasTopColour = shape->hasTopColour;
+        look.castShadow = shape->castShadow;
+        Kept& kept = kept_[shape];
+        kept.seen = frame_;
+        kept.shape = shape;
+        if (kept.camera != cameraEpoch_ || std::memcmp(&kept.look, &look, sizeof look) != 0) {
+            std::memcpy(static_cast<void*>(&kept.look), &look, sizeof look);
+            kept.camera = cameraEpoch_;
+            kept.depth =
+                (view_.view * look.world * glm::vec4(shape->offset + glm::vec3(0, shape->size.y * 0.5f, 0), 1)).z;
+            stale_.push_back(&kept);
+        }
+        Item item{shape, &kept, kept.depth, order++};
         (shape->kind == engine::ShapeKind::Patch  ? patches_
          : shape->kind == engine::ShapeKind::Ring ? rings_
                                                   : solids_)
             .push_back(item);
     }
     figures_.shapes = order;
+    figures_.worked = static_cast<int>(stale_.size());
+}
+
+// The changed shapes worked out again; with a helper thread, the later half
+// of them there, while this thread sorts the frame's items and works out the
+// rest. Each kept list is written by one thread only.
+void StationPainter::work(HelperThread* helper) {
+    const std::size_t count = stale_.size();
+    const std::size_t half = helper ? count / 2 : count;
+    auto later = [this, half, count] {
+        Worker worker(view_);
+        for (std::size_t i = half; i < count; ++i) worker.work(*stale_[i]->shape, *stale_[i]);
+    };
+    if (helper && half < count) helper->run(later);
+    Worker worker(view_);
+    for (std::size_t i = 0; i < half; ++i) worker.work(*stale_[i]->shape, *stale_[i]);
     // Scene order breaks ties, as a stable sort would, without its buffer.
     std::sort(patches_.begin(), patches_.end(), [](const Item& a, const Item& b) {
         return a.shape->layer != b.shape->layer ? a.shape->layer < b.shape->layer : a.order < b.order;
@@ -289,79 +401,84 @@ void StationPainter::tessellate(const engine::Camera* camera, int pixelWidth, in
         if (a.depth != b.depth) return a.depth > b.depth;
         return a.shape->layer != b.shape->layer ? a.shape->layer < b.shape->layer : a.order < b.order;
     });
+    if (helper && half < count) helper->wait();
+}
 
-    // Four batches: the opaque floor, the see-through shadows, the opaque
-    // solids, the rings. Opaque triangles skip blending, which is most of a
-    // software fill's cost per pixel.
+// The frame's polygons in the painter's order, in four batches: the opaque
+// floor, the see-through shadows, the opaque solids, the rings. Opaque
+// polygons skip blending, which is most of a software fill's cost per pixel.
+void StationPainter::assemble() {
     auto batch = [&](RasterBlend blend) {
         const int first = batches_.empty() ? 0 : batches_.back().first + batches_.back().count;
-        const int count = static_cast<int>(indices_.size()) - first;
+        const int count = static_cast<int>(runs_.size()) - first;
         if (count > 0) batches_.push_back(Batch{first, count, blend});
     };
-    // With a helper thread, the nearer solids are tessellated there, into a
-    // painter of its own, while this one does the floor, the shadows and the
-    // farther solids; its triangles then follow these, in the same order as
-    // one thread's. Each shape is read by one thread only.
-    const std::size_t nearFrom = helper ? solids_.size() * 9 / 20 : solids_.size();
-    auto nearerSolids = [this, nearFrom] {
-        for (std::size_t i = nearFrom; i < solids_.size(); ++i) nearer_->drawSolid(solids_[i]);
-    };
-    if (helper) {
-        if (!nearer_) nearer_ = std::make_unique<StationPainter>();
-        nearer_->startLike(*this);
-        helper->run(nearerSolids);
-    }
-    for (const Item& item : patches_) drawPatch(item);
+    for (const Item& item : patches_) add(*item.kept, 0, static_cast<int>(item.kept->polygons.size()));
     batch(RasterBlend::Opaque);
-    for (const Item& item : solids_)
-        if (item.shape->castShadow && item.shape->kind != engine::ShapeKind::Ball) drawShadow(item);
+    for (const Item& item : solids_) add(*item.kept, 0, item.kept->shadows);
     batch(RasterBlend::Blend);
-    for (std::size_t i = 0; i < nearFrom; ++i) drawSolid(solids_[i]);
-    if (helper) {
-        helper->wait();
-        append(*nearer_);
-    }
+    for (const Item& item : solids_) add(*item.kept, item.kept->shadows, static_cast<int>(item.kept->polygons.size()));
     batch(RasterBlend::Opaque);
-    for (const Item& item : rings_) drawRing(item);
+    for (const Item& item : rings_) add(*item.kept, 0, static_cast<int>(item.kept->polygons.size()));
     batch(RasterBlend::Blend);
 }
 
-void StationPainter::startLike(const StationPainter& main) {
-    figures_ = {};
-    vertices_.clear();
-    indices_.clear();
-    view_ = main.view_;
-    viewProjection_ = main.viewProjection_;
-    cameraRight_ = main.cameraRight_;
-    cameraPosition_ = main.cameraPosition_;
-    cameraForward_ = main.cameraForward_;
-    orthographic_ = main.orthographic_;
-    width_ = main.width_;
-    height_ = main.height_;
-    near_ = main.near_;
+// Kept polygons [from, to) drawn next.
+void StationPainter::add(const Kept& kept, int from, int to) {
+    if (from >= to) return;
+    runs_.push_back(Run{&kept, from, to});
+    for (int i = from; i < to; ++i) figures_.triangles += kept.polygons[i].count - 2;
 }
 
-void StationPainter::append(const StationPainter& other) {
-    const int base = static_cast<int>(vertices_.size());
-    vertices_.insert(vertices_.end(), other.vertices_.begin(), other.vertices_.end());
-    const std::size_t first = indices_.size();
-    indices_.insert(indices_.end(), other.indices_.begin(), other.indices_.end());
-    for (std::size_t i = first; i < indices_.size(); ++i) indices_[i] += base;
-    figures_.triangles += other.figures_.triangles;
+// Shapes not drawn this frame (gone, or switched off) are forgotten.
+void StationPainter::sweep() {
+    for (auto it = kept_.begin(); it != kept_.end();) {
+        if (it->second.seen != frame_)
+            it = kept_.erase(it);
+        else
+            ++it;
+    }
 }
 
 void StationPainter::submit(SDL_Renderer* renderer) const {
     for (const Batch& b : batches_) {
+        vertices_.clear();
+        indices_.clear();
+        for (int r = b.first; r < b.first + b.count; ++r) {
+            const Kept& kept = *runs_[r].kept;
+            for (int i = runs_[r].from; i < runs_[r].to; ++i) {
+                const Polygon& p = kept.polygons[i];
+                const int base = static_cast<int>(vertices_.size());
+                for (int k = 0; k < p.count; ++k)
+                    vertices_.push_back(SDL_Vertex{kept.points[p.first + k], p.colour, {0, 0}});
+                for (int k = 1; k + 1 < p.count; ++k) indices_.insert(indices_.end(), {base, base + k, base + k + 1});
+            }
+        }
         SDL_SetRenderDrawBlendMode(renderer, b.blend == RasterBlend::Opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_RenderGeometry(renderer, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
-                           indices_.data() + b.first, b.count);
+        SDL_RenderGeometry(renderer, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                           static_cast<int>(indices_.size()));
     }
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
 }
 
 void StationPainter::submit(SoftwareRaster& raster) const {
+    const int runs = static_cast<int>(runs_.size());
     for (const Batch& b : batches_)
-        raster.fill(vertices_.data(), static_cast<int>(vertices_.size()), indices_.data() + b.first, b.count, b.blend);
+        for (int r = b.first; r < b.first + b.count; ++r) {
+            // The kept lists lie apart in memory: ask for the next ones' early.
+            if (r + 2 < runs) __builtin_prefetch(runs_[r + 2].kept);
+            if (r + 1 < runs) {
+                const Kept& next = *runs_[r + 1].kept;
+                __builtin_prefetch(next.polygons.data() + runs_[r + 1].from);
+                __builtin_prefetch(next.points.data());
+            }
+            const Kept& kept = *runs_[r].kept;
+            const SDL_FPoint* points = kept.points.data();
+            for (int i = runs_[r].from; i < runs_[r].to; ++i) {
+                const Polygon& p = kept.polygons[i];
+                raster.fillFan(points + p.first, p.count, p.colour, b.blend);
+            }
+        }
 }
 
 }  // namespace desktop

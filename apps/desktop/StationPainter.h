@@ -9,8 +9,15 @@
 // Faces are shaded by one light from the upper left: roofs at 100% of their
 // colour, lit walls at 82%, shaded walls at 64%.
 //
-// A frame is tessellated once into flat-coloured triangles, in buffers that
-// are reused (a warm frame allocates nothing), then submitted: to SDL's
+// A frame is made of flat-coloured convex polygons on the screen. Each
+// shape's polygons are kept from frame to frame with everything they were
+// worked out from (its world matrix and its fields, compared bit for bit,
+// and the camera), and worked out again only when one of those differs: the
+// buildings, floors and decals stand still and cost a comparison a frame,
+// the passengers walking among them are projected again. Polygons wholly
+// outside the picture are dropped there. The frame's list is then put
+// together in the painter's order as runs of the kept polygons, in buffers
+// that are reused (a warm frame allocates nothing), and submitted: to SDL's
 // renderer (SDL_RenderGeometry, one call a batch), or, when that renderer is
 // SDL's software one, to the station's own fill (SoftwareRaster.h).
 #pragma once
@@ -18,17 +25,16 @@
 #include <SDL.h>
 
 #include <array>
+#include <cstdint>
 #include <glm/glm.hpp>
-#include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "SoftwareRaster.h"
+#include "engine/Shape.h"
 
 namespace engine {
 class Camera;
-class Shape;
-struct ShapeFace;
-struct ShapeMesh;
 }  // namespace engine
 
 namespace desktop {
@@ -38,69 +44,95 @@ class HelperThread;
 struct PainterFigures {
     int shapes = 0;     // drawn this frame
     int triangles = 0;  // sent to the renderer
+    int worked = 0;     // shapes whose polygons were worked out again this frame
 };
 
 class StationPainter {
 public:
-    // This frame's triangles for a picture of that size; none without a main
+    // This frame's polygons for a picture of that size; none without a main
     // camera. A helper thread, if given, takes a share of the work.
     void tessellate(const engine::Camera* camera, int pixelWidth, int pixelHeight, HelperThread* helper = nullptr);
-    // Draws the triangles of the last tessellation over the picture.
+    // Draws the polygons of the last tessellation over the picture.
     void submit(SDL_Renderer* renderer) const;
     void submit(SoftwareRaster& raster) const;
     const PainterFigures& figures() const { return figures_; }
 
 private:
-    struct Item {
-        const engine::Shape* shape;
-        glm::mat4 world;
-        float depth;
-        int order;  // scene order, to keep equal depths stable
+    struct Polygon {  // corners [first, first + count) of a list of points, one colour
+        int first;
+        int count;
+        SDL_Color colour;
     };
-    struct Projected {
-        glm::vec2 screen;
-        float depth;
+    struct Kept;
+    struct Run {  // a shape's kept polygons [from, to), drawn in the frame without a copy
+        const Kept* kept;
+        int from, to;
     };
-    struct Batch {  // indices [first, first + count), drawn alike
+    struct Batch {  // runs [first, first + count), drawn alike
         int first;
         int count;
         RasterBlend blend;
     };
+    // What a shape's polygons are worked out from, besides the camera:
+    // compared as bytes, so it is cleared whole before it is filled in.
+    struct Look {
+        glm::mat4 world;
+        glm::vec3 size, offset;
+        glm::vec2 taper;
+        float fill;
+        int sides;
+        engine::Colour colour, topColour;
+        engine::ShapeKind kind;
+        bool hasTopColour, castShadow;
+    };
+    // A shape's polygons as last worked out: its shadow's first, if it has one.
+    struct Kept {
+        Look look;
+        const engine::Shape* shape = nullptr;
+        std::uint64_t camera = 0;  // the view they were worked out in; 0: never
+        std::uint64_t seen = 0;    // the last frame that drew the shape
+        float depth = 0;
+        int shadows = 0;
+        std::vector<SDL_FPoint> points;
+        std::vector<Polygon> polygons;
+    };
+    struct Item {
+        const engine::Shape* shape;
+        Kept* kept;
+        float depth;
+        int order;  // scene order, to keep equal depths stable
+    };
+    // The camera of the frame and the scratch of one thread's work on it.
+    struct View {
+        glm::mat4 view{1.0f}, viewProjection{1.0f};
+        glm::vec3 right{1, 0, 0};
+        glm::vec3 position{0.0f};
+        glm::vec3 forward{0, 0, 1};
+        bool orthographic = false;
+        float width = 1, height = 1;
+        float near = 0.3f;
+        bool operator==(const View&) const = default;
+    };
+    class Worker;
 
-    static constexpr int kMaxCorners = 16;  // of a face (a box's four, a shadow's fourteen)
+    void gather(const engine::Camera& camera, int pixelWidth, int pixelHeight);
+    void work(HelperThread* helper);
+    void assemble();
+    void add(const Kept& kept, int from, int to);
+    void sweep();
 
-    // The helper's painter: empty, with this one's camera; then its triangles after this one's.
-    void startLike(const StationPainter& main);
-    void append(const StationPainter& other);
-    Projected project(const glm::vec3& world) const;
-    Projected project(const glm::vec3& world, float depth) const;
-    float depthOf(const glm::vec3& world) const;
-    int projectClipped(const glm::vec3* world, int count);
-    int projectFace(const Item& item, const engine::ShapeMesh& mesh, const engine::ShapeFace& face);
-    void polygon(const Projected* corners, int count, SDL_Color colour);
-    void disc(glm::vec2 centre, float radius, SDL_Color colour, int segments);
-    void drawSolid(const Item& item);
-    void drawShadow(const Item& item);
-    void drawPatch(const Item& item);
-    void drawBall(const Item& item);
-    void drawRing(const Item& item);
-    void arc(glm::vec2 centre, float outer, float inner, float turn, SDL_Color colour);
-
+    View view_;
+    std::uint64_t cameraEpoch_ = 0;  // a new number whenever the view differs from the last frame's
+    std::uint64_t frame_ = 0;
+    std::unordered_map<const engine::Shape*, Kept> kept_;
     std::vector<Item> patches_, solids_, rings_;
-    std::vector<SDL_Vertex> vertices_;
-    std::vector<int> indices_;
+    std::vector<Kept*> stale_;  // kept polygons to work out again this frame
+    std::vector<Run> runs_;
     std::vector<Batch> batches_;
-    std::vector<Projected> scratch_;
-    std::array<glm::vec3, kMaxCorners> worldCorners_{};
-    glm::mat4 view_{1.0f}, viewProjection_{1.0f};
-    glm::vec3 cameraRight_{1, 0, 0};
-    glm::vec3 cameraPosition_{0.0f};
-    glm::vec3 cameraForward_{0, 0, 1};
-    bool orthographic_ = false;
-    float width_ = 1, height_ = 1;
-    float near_ = 0.3f;
+    // The triangles SDL's renderer is handed, made from the polygons when asked for.
+    mutable std::vector<SDL_Vertex> vertices_;
+    mutable std::vector<int> indices_;
     PainterFigures figures_;
-    std::unique_ptr<StationPainter> nearer_;  // the helper thread's share of the solids
 };
 
 }  // namespace desktop

@@ -1,6 +1,7 @@
 #include "UiRaster.h"
 
 #include <algorithm>
+#include <array>
 
 #include "HelperThread.h"
 
@@ -80,16 +81,46 @@ void UiRaster::drawRows(const ImDrawData& data, SoftwareRaster& raster, int from
 
             const bool textured = cmd.GetTexID() == atlasId_ && coverage_.alpha;
             const ImDrawIdx* idx = indices + cmd.IdxOffset;
-            for (unsigned i = 0; i + 2 < cmd.ElemCount; i += 3) {
+            auto onWhite = [this](const ImDrawVert& v) { return v.uv.x == white_.x && v.uv.y == white_.y; };
+            // Solid fills sample only the white pixel: drawn untextured.
+            auto plain = [&](const ImDrawVert& v) { return !textured || onWhite(v); };
+            std::array<SDL_FPoint, SoftwareRaster::kMaxConvexCorners> fan;
+            unsigned i = 0;
+            while (i + 2 < cmd.ElemCount) {
                 const unsigned i0 = idx[i] + cmd.VtxOffset, i1 = idx[i + 1] + cmd.VtxOffset,
                                i2 = idx[i + 2] + cmd.VtxOffset;
-                if (i0 >= vertexCount || i1 >= vertexCount || i2 >= vertexCount) continue;
+                if (i0 >= vertexCount || i1 >= vertexCount || i2 >= vertexCount) {
+                    i += 3;
+                    continue;
+                }
                 const ImDrawVert &a = vertices[i0], &b = vertices[i1], &c = vertices[i2];
-                auto onWhite = [this](const ImDrawVert& v) { return v.uv.x == white_.x && v.uv.y == white_.y; };
-                // Solid fills sample only the white pixel: drawn untextured, a
-                // single colour flat.
-                const bool plain = !textured || (onWhite(a) && onWhite(b) && onWhite(c));
-                raster.fillShaded(corner(a), corner(b), corner(c), plain ? nullptr : &coverage_);
+                const bool flat = plain(a) && plain(b) && plain(c) && a.col == b.col && a.col == c.col;
+                if (!flat) {
+                    raster.fillShaded(corner(a), corner(b), corner(c),
+                                      plain(a) && plain(b) && plain(c) ? nullptr : &coverage_);
+                    i += 3;
+                    continue;
+                }
+                // One colour, untextured: a fan of such triangles from one
+                // corner, (a, b, c), (a, c, d)... (the inside of every filled
+                // shape), is filled as the polygon it makes, a span a row.
+                int corners = 3;
+                fan[0] = SDL_FPoint{a.pos.x, a.pos.y};
+                fan[1] = SDL_FPoint{b.pos.x, b.pos.y};
+                fan[2] = SDL_FPoint{c.pos.x, c.pos.y};
+                unsigned end = i + 3, last = i2;
+                while (end + 2 < cmd.ElemCount && corners < SoftwareRaster::kMaxConvexCorners) {
+                    const unsigned j0 = idx[end] + cmd.VtxOffset, j1 = idx[end + 1] + cmd.VtxOffset,
+                                   j2 = idx[end + 2] + cmd.VtxOffset;
+                    if (j0 != i0 || j1 != last || j2 >= vertexCount) break;
+                    const ImDrawVert& d = vertices[j2];
+                    if (!plain(d) || d.col != a.col) break;
+                    fan[corners++] = SDL_FPoint{d.pos.x, d.pos.y};
+                    last = j2;
+                    end += 3;
+                }
+                raster.fillFan(fan.data(), corners, corner(a).color, RasterBlend::Blend);
+                i = end;
             }
         }
     }

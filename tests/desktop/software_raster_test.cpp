@@ -269,6 +269,14 @@ TEST(SoftwareRaster, RefusesCornersThatAreNoConvexPolygon) {
     r.clear(kFloor);
     r.fill(vertices.data(), 4, fan, 6, RasterBlend::Opaque);
     EXPECT_EQ(std::vector<std::uint32_t>(r.pixels(), r.pixels() + 40 * 30), polygonPicture(arrow, false));
+
+    // And handed over as the painter hands its polygons, corners in a row.
+    for (const Case& c : {cases[0], cases[1], cases[2]}) {
+        r.clear(kFloor);
+        r.fillFan(c.corners.data(), static_cast<int>(c.corners.size()), kRed, RasterBlend::Opaque);
+        EXPECT_EQ(std::vector<std::uint32_t>(r.pixels(), r.pixels() + 40 * 30), polygonPicture(c.corners, false))
+            << c.what;
+    }
 }
 
 TEST(SoftwareRaster, ClipsAtEverySideOfThePicture) {

@@ -1,11 +1,16 @@
 // What the painter makes of the station's shapes, filled into a small
 // picture: a floor that runs on behind the camera is cut at the near plane
-// instead of being thrown across the sky, and a ring fills clockwise from
-// the top for its share of the turn.
+// instead of being thrown across the sky, a ring fills clockwise from the top
+// for its share of the turn, and the polygons it keeps between frames are
+// worked out again for whatever changed (and only for that), so its picture
+// is always the one a painter seeing the scene for the first time makes.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include "SoftwareRaster.h"
 #include "StationPainter.h"
@@ -55,12 +60,16 @@ protected:
     // Tessellates the scene and fills it into a cleared picture.
     void paint() {
         engine_->frame(0.02f);
-        painter_.tessellate(camera_, kWidth, kHeight);
-        raster_.resize(kWidth, kHeight);
-        raster_.clear(kClear);
+        paintWith(painter_, raster_);
         clear_ = raster_.at(0, 0);
-        painter_.submit(raster_);
     }
+    void paintWith(desktop::StationPainter& painter, desktop::SoftwareRaster& raster) const {
+        painter.tessellate(camera_, kWidth, kHeight);
+        raster.resize(kWidth, kHeight);
+        raster.clear(kClear);
+        painter.submit(raster);
+    }
+    std::vector<std::uint32_t> picture() const { return {raster_.pixels(), raster_.pixels() + kWidth * kHeight}; }
     bool clearAt(int x, int y) const { return raster_.at(x, y) == clear_; }
 
     std::unique_ptr<engine::Engine> engine_;
@@ -106,6 +115,67 @@ TEST_F(StationPainterTest, ARingFillsClockwiseFromTheTopForItsShare) {
         EXPECT_EQ(!clearAt(cx - d, cy + d), c.bottomLeft) << "bottom left";
         EXPECT_EQ(!clearAt(cx - d, cy - d), c.topLeft) << "top left";
         EXPECT_TRUE(clearAt(cx, cy)) << "a ring is hollow";
+    }
+}
+
+TEST_F(StationPainterTest, KeptPolygonsFollowEveryChangeOfTheScene) {
+    look({0, 12, -16}, 35.0f);
+    shapeAt({0, 0, 0}, engine::ShapeKind::Patch, {30, 0, 30}, engine::Colour::rgb(0x8CCB6B));
+    engine::Shape& hall = shapeAt({-3, 0, 2}, engine::ShapeKind::Box, {4, 3, 4}, engine::Colour::rgb(0x3E8ED0));
+    hall.castShadow = true;
+    engine::Shape& head =
+        shapeAt({3, 1, 0}, engine::ShapeKind::Ball, {1.5f, 1.5f, 1.5f}, engine::Colour::rgb(0xF2C14E));
+    engine::Shape& ring = shapeAt({0, 4, 0}, engine::ShapeKind::Ring, {3, 0, 0.6f}, engine::Colour::rgb(0xFFB020));
+    ring.fill = 0.4f;
+    engine::Shape& roof = shapeAt({-3, 3, 2}, engine::ShapeKind::Roof, {4, 1.5f, 4}, engine::Colour::rgb(0xE2574C));
+    paint();
+    paint();
+    EXPECT_EQ(painter_.figures().worked, 0) << "a scene standing still is drawn from what was kept";
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        int worked;  // shapes worked out again
+    };
+    const Case cases[] = {
+        {"a passenger walks",
+         [&] {
+             head.sceneObject().transform().setPosition({1, 1, -2});
+         },
+         1},
+        {"a hall is painted", [&] { hall.colour = engine::Colour::rgb(0x9B6BD3); }, 1},
+        {"a roof gets its own colour",
+         [&] {
+             roof.hasTopColour = true;
+             roof.topColour = engine::Colour::rgb(0x34495E);
+         },
+         1},
+        {"a hall grows a storey", [&] { hall.size.y = 5; }, 1},
+        {"a hall loses its shadow", [&] { hall.castShadow = false; }, 1},
+        {"a counter's progress moves on", [&] { ring.fill = 0.85f; }, 1},
+        {"a hall turns", [&] { hall.sceneObject().transform().setRotation(glm::quat(glm::vec3(0, 0.6f, 0))); }, 1},
+        {"a roof is taken down", [&] { roof.setEnabled(false); }, 0},
+        {"the camera pans",
+         [&] {
+             look({2, 12, -15}, 35.0f);
+         },
+         4},
+        {"nothing", [] {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::uint32_t> before = picture();
+        c.change();
+        paint();
+        EXPECT_EQ(painter_.figures().worked, c.worked);
+        desktop::StationPainter fresh;
+        desktop::SoftwareRaster freshRaster;
+        paintWith(fresh, freshRaster);
+        EXPECT_EQ(picture(), std::vector<std::uint32_t>(freshRaster.pixels(), freshRaster.pixels() + kWidth * kHeight))
+            << "the kept picture differs from a first look at the scene";
+        if (c.worked > 0 || std::string_view(c.what) == "a roof is taken down") {
+            EXPECT_NE(picture(), before) << "the change is not seen";
+        }
     }
 }
 

@@ -1,13 +1,15 @@
 // Dear ImGui's draw data filled on our side (UiRaster, SoftwareRaster's shaded
 // triangles): glyph quads sample the font atlas, corner colours interpolate,
 // clip rectangles cut, blending follows source alpha over one minus it, a
-// solid fill drawn through the white pixel equals the flat fill, two threads
-// draw what one does, and draw data with a texture it does not know is left
-// to SDL.
+// solid fill drawn through the white pixel equals the flat fill, a fan of
+// one colour filled whole equals its triangles one by one, a fade of one
+// colour blends by its alpha at each pixel, two threads draw what one does,
+// and draw data with a texture it does not know is left to SDL.
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -89,6 +91,95 @@ TEST_F(UiRasterDraw, AGlyphQuadSamplesTheAtlasTexelForTexel) {
         }
     }
     EXPECT_GT(inked, 20) << "the atlas's corner holds glyph ink to sample";
+}
+
+TEST_F(UiRasterDraw, AGlyphQuadBetweenTexelsReadsThemBilinear) {
+    // The same piece of the atlas laid half a pixel right and down: each
+    // pixel's centre falls between four texels and reads their mean.
+    const ImVec2 uv1(32.0f / atlasW_, 32.0f / atlasH_);
+    drawFrame([&](ImDrawList& list) {
+        list.AddImage(kAtlas, ImVec2(10.5f, 8.5f), ImVec2(42.5f, 40.5f), ImVec2(0, 0), uv1, IM_COL32(255, 240, 0, 255));
+    });
+    auto texel = [&](int x, int y) {
+        x = std::clamp(x, 0, atlasW_ - 1);
+        y = std::clamp(y, 0, atlasH_ - 1);
+        return static_cast<double>(alpha_[static_cast<std::size_t>(y) * atlasW_ + x]);
+    };
+    for (int y = 9; y < 40; ++y) {
+        for (int x = 11; x < 42; ++x) {
+            const int u = x - 11, v = y - 9;
+            const double a = (texel(u, v) + texel(u + 1, v) + texel(u, v + 1) + texel(u + 1, v + 1)) / 4 / 255.0;
+            ASSERT_NEAR(channelOf(at(x, y), 16), blended(0x20, 255, a), 1.0) << "at " << x << ", " << y;
+            ASSERT_NEAR(channelOf(at(x, y), 8), blended(0x40, 240, a), 1.0) << "at " << x << ", " << y;
+            ASSERT_NEAR(channelOf(at(x, y), 0), blended(0x60, 0, a), 1.0) << "at " << x << ", " << y;
+        }
+    }
+}
+
+TEST_F(UiRasterDraw, AFadeOfOneColourBlendsByItsAlphaAtEachPixel) {
+    // Orange from opaque at the top left to nothing at the bottom right, a
+    // plane (the anti-aliased fringes of every shape are such fades, a pixel wide).
+    const ImU32 opaque = IM_COL32(250, 130, 10, 254), half = IM_COL32(250, 130, 10, 127),
+                gone = IM_COL32(250, 130, 10, 0);
+    drawFrame([&](ImDrawList& list) {
+        list.AddRectFilledMultiColor(ImVec2(0, 0), ImVec2(kW, kH), opaque, half, gone, half);
+    });
+    // The level is rounded, then the blend truncated: within two levels.
+    for (int y : {0, kH / 3, kH - 1}) {
+        for (int x = 0; x < kW; ++x) {
+            const double a = (254 - 127 * (x + 0.5) / kW - 127 * (y + 0.5) / kH) / 255;
+            EXPECT_NEAR(channelOf(at(x, y), 16), blended(0x20, 250, a), 2.0) << x << ", " << y;
+            EXPECT_NEAR(channelOf(at(x, y), 8), blended(0x40, 130, a), 2.0) << x << ", " << y;
+            EXPECT_NEAR(channelOf(at(x, y), 0), blended(0x60, 10, a), 2.0) << x << ", " << y;
+        }
+    }
+}
+
+TEST_F(UiRasterDraw, FansOfOneColourDrawAsTheirTrianglesOneByOne) {
+    // Filled shapes come as a fan of one colour inside anti-aliased fringes;
+    // the fan is filled as one polygon. Beside them the same draw data's
+    // triangles each filled on their own, in order.
+    auto shapes = [](ImDrawList& list) {
+        list.AddRectFilled(ImVec2(3.5f, 4.2f), ImVec2(40.7f, 30.9f), IM_COL32(40, 120, 220, 200), 9.0f);
+        list.AddCircleFilled(ImVec2(30, 24), 13.3f, IM_COL32(250, 250, 250, 160), 20);
+        list.AddCircleFilled(ImVec2(50.2f, 10.7f), 6.0f, IM_COL32(255, 200, 40, 255), 20);  // a flying coin
+        list.AddRectFilled(ImVec2(44, 30), ImVec2(62, 46), IM_COL32(20, 200, 90, 255));     // square corners
+        const ImVec2 kite[] = {{8, 34}, {20, 38}, {14, 47}, {4, 44}};
+        list.AddConvexPolyFilled(kite, 4, IM_COL32(200, 60, 150, 230));
+        list.AddText(ImGui::GetFont(), 13.0f, ImVec2(2.0f, 2.0f), IM_COL32(20, 20, 30, 255), "Gate 7");
+    };
+    drawFrame(shapes);
+    const std::vector<std::uint32_t> whole = pixels_;
+
+    SoftwareRaster one;
+    std::vector<std::uint32_t> pixels(pixels_.size(), kGround);
+    one.attach(pixels.data(), kW, kH, kW * 4);
+    const ImDrawData& data = *ImGui::GetDrawData();
+    const SoftwareRaster::Coverage atlas{alpha_.data(), atlasW_, atlasH_};
+    const ImVec2 white = ImGui::GetIO().Fonts->TexUvWhitePixel;
+    auto vertex = [](const ImDrawVert& v) {
+        return SDL_Vertex{
+            {v.pos.x, v.pos.y},
+            {static_cast<Uint8>(v.col >> IM_COL32_R_SHIFT), static_cast<Uint8>(v.col >> IM_COL32_G_SHIFT),
+             static_cast<Uint8>(v.col >> IM_COL32_B_SHIFT), static_cast<Uint8>(v.col >> IM_COL32_A_SHIFT)},
+            {v.uv.x, v.uv.y}};
+    };
+    int triangles = 0;
+    for (int n = 0; n < data.CmdListsCount; ++n) {
+        const ImDrawList& list = *data.CmdLists[n];
+        for (const ImDrawCmd& cmd : list.CmdBuffer) {
+            for (unsigned i = 0; i + 2 < cmd.ElemCount; i += 3, ++triangles) {
+                const ImDrawVert* v[3];
+                for (int k = 0; k < 3; ++k)
+                    v[k] = &list.VtxBuffer[list.IdxBuffer[cmd.IdxOffset + i + k] + cmd.VtxOffset];
+                const bool plain = std::all_of(
+                    v, v + 3, [&](const ImDrawVert* c) { return c->uv.x == white.x && c->uv.y == white.y; });
+                one.fillShaded(vertex(*v[0]), vertex(*v[1]), vertex(*v[2]), plain ? nullptr : &atlas);
+            }
+        }
+    }
+    ASSERT_GT(triangles, 100);
+    EXPECT_EQ(whole, pixels);
 }
 
 TEST_F(UiRasterDraw, CornerColoursInterpolateAcrossAShape) {
