@@ -1,25 +1,30 @@
 #!/usr/bin/env bash
-# The measured pacing of docs/economy.md: the eager player (station run
-# --autoplay greedy) plays a new player's station for 8 game hours on each
-# seed, two runs at a time, and `station pacing` prints the table of when each
-# facility opened and the longest wait between purchases.
-#   bash scripts/pacing.sh [SEED...]      (default: seeds 1 and 2; MINUTES=480)
+# The measured pacing of docs/economy.md: one kind of player (station run
+# --autoplay PERSONA) plays a new player's station on each seed, two runs at a
+# time, and `station pacing` prints the table of when each facility opened, the
+# longest waits, the income shown against the income credited and the first
+# coin; with SVG=FILE it also draws the runs' money and income over time.
+#   bash scripts/pacing.sh [SEED...]      (default: seeds 1 and 2)
+#   PERSONA=greedy|payback|visits (default greedy), MINUTES=N of game time
+#   (default 480; for visits, absences included), STEP=S (default 0.1)
 # The reports stay in $PACING_DIR (default: a new temporary folder).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 station="${STATION_BUILD_DIR:-build}/apps/station/station"
 [ -x "$station" ] || bash scripts/build.sh --target station >/dev/null
+persona="${PERSONA:-greedy}"
 minutes="${MINUTES:-480}"
+step="${STEP:-0.1}"
 out="${PACING_DIR:-$(mktemp -d)}"
 mkdir -p "$out"
 [ $# -gt 0 ] || set -- 1 2
 reports=()
 for seed in "$@"; do
-  reports+=("$out/report-$seed.json")
-  "$station" run --minutes "$minutes" --autoplay greedy --step 0.1 --seed "$seed" \
-    --data "$out/data-$seed" --report "$out/report-$seed.json" >"$out/run-$seed.log" &
+  reports+=("$out/$persona-$seed.json")
+  "$station" run --minutes "$minutes" --autoplay "$persona" --step "$step" --seed "$seed" \
+    --data "$out/data-$persona-$seed" --report "$out/$persona-$seed.json" >"$out/run-$persona-$seed.log" &
   if [ "$(jobs -rp | wc -l)" -ge 2 ]; then wait -n; fi
 done
 wait
 echo "reports and logs in $out" >&2
-"$station" pacing "${reports[@]}"
+"$station" pacing "${reports[@]}" ${SVG:+--svg "$SVG"}

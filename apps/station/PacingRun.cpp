@@ -63,26 +63,22 @@ std::pair<double, int> PacingRun::LongestUnlockGap() const {
 
 std::vector<std::pair<int, double>> PacingRun::ShownOverCredited() const {
     std::vector<std::pair<int, double>> out;
-    if (timeline.empty()) return out;
+    if (timeline.size() < 2) return out;
     const int hours = static_cast<int>(std::ceil(timeline.back().second / 3600 - 1e-9));
     for (int h = 0; h < hours; ++h) {
         const double from = h == 0 ? 600 : h * 3600.0, to = (h + 1) * 3600.0;
-        const Minute* start = nullptr;  // the sample the hour begins at
-        const Minute* last = nullptr;
-        double shown = 0;
+        double shown = 0, credited = 0, seconds = 0;
         int samples = 0;
-        for (const auto& m : timeline) {
-            if (m.second <= from + 1e-6) {
-                start = &m;
-            } else if (m.second <= to + 1e-6) {
-                shown += m.incomePerSecond;
-                ++samples;
-                last = &m;
-            }
+        for (std::size_t i = 1; i < timeline.size(); ++i) {
+            const Minute& m = timeline[i];
+            if (m.away || m.second <= from + 1e-6 || m.second > to + 1e-6) continue;
+            shown += m.incomePerSecond;
+            ++samples;
+            credited += m.credited - timeline[i - 1].credited;
+            seconds += m.second - timeline[i - 1].second;
         }
-        if (!start || !last || last->credited <= start->credited) continue;
-        const double credited = (last->credited - start->credited) / (last->second - start->second);
-        out.emplace_back(h, shown / samples / credited);
+        if (samples == 0 || credited <= 0) continue;
+        out.emplace_back(h, shown / samples / (credited / seconds));
     }
     return out;
 }
@@ -123,6 +119,7 @@ bool ReadPacingRun(const std::string& path, PacingRun& run) {
                 minute.money = amountOf(m.at("money"));
                 minute.incomePerSecond = amountOf(m.at("incomePerSecond"));
                 minute.credited = m.contains("credited") ? amountOf(m["credited"]) : 0;
+                minute.away = m.value("away", false);
                 run.timeline.push_back(minute);
             }
     } catch (const std::exception& e) {

@@ -15,6 +15,7 @@ struct PacingRun {
         double money = 0;            // the balance at the end of the minute
         double incomePerSecond = 0;  // what the top bar shows (without doubling)
         double credited = 0;         // credited by the counters since the start
+        bool away = false;           // the game was in the background all this minute
     };
     std::string label;               // "greedy, seed 1"
     std::map<int, double> openedAt;  // facility id -> game second
@@ -30,7 +31,8 @@ struct PacingRun {
     // facility whose opening ended it (0 for none).
     std::pair<double, int> LongestUnlockGap() const;
     // Shown income ÷ credited income over each game hour, the first hour from
-    // its tenth minute: (hour index, ratio), hours with nothing credited skipped.
+    // its tenth minute, counting only the minutes the game ran: (hour index,
+    // ratio), hours with nothing credited skipped.
     std::vector<std::pair<int, double>> ShownOverCredited() const;
 };
 

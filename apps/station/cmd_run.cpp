@@ -10,6 +10,13 @@
 //   --autoplay greedy   an eager player buys the cheapest thing it can afford
 //                   and claims every finished task, new task and offline offer on the
 //                   screens, as a player does
+//   --autoplay payback  a player who optimises: buys what repays itself soonest,
+//                   saving for it when it pays better, and claims the same
+//   --autoplay visits   a player who drops by: plays 5 minutes as the eager player
+//                   does, leaves the game in the background for 2 hours, takes
+//                   the offline award from the popup on the way back, and so on;
+//                   the wall clock follows the game time (from a fixed date) and
+//                   the absences, and the run's length counts both
 //   --report FILE   the run as JSON, for tools (keys in docs/economy.md)
 #include <unistd.h>
 
@@ -40,6 +47,7 @@
 #include "engine/Log.h"
 #include "engine/SceneError.h"
 #include "engine/Time.h"
+#include "engine/WallClock.h"
 #include "flow/GameManager.h"
 #include "flow/GameSession.h"
 #include "platform/DataFolder.h"
@@ -70,6 +78,21 @@ extern "C" void onInterrupt(int) { g_interrupted = true; }
 constexpr double kLeastStep = 0.001, kLongestStep = 1;
 constexpr double kLongestRunSeconds = 365.0 * 24 * 3600;
 
+// The dropping-by player: a visit's play and the absence after it, and the
+// wall clock's reading when its run begins (Monday 4 January 2027, 09:00 UTC).
+constexpr double kVisitPlaySeconds = 5 * 60, kVisitAwaySeconds = 2 * 3600;
+constexpr std::int64_t kVisitsClockStart = 1799053200;
+
+// One absence of the dropping-by player: when it left (player seconds, play
+// and absences counted), the offline offer the popup made on its return, and
+// what the player took from it.
+struct Visit {
+    double leftAt = 0;
+    std::int64_t awaySeconds = 0;  // as the game counted it
+    BigInteger offered;            // the popup's offer, before any tripling
+    BigInteger claimed;            // the offline earnings claimed until the next absence
+};
+
 std::string shortNumber(double v) {
     std::ostringstream out;
     out << v;
@@ -91,6 +114,7 @@ json reportOf(const StationRunStats& stats, const GreedyAutoplayer* player, cons
               const BigInteger& moneyEnd, const std::map<int, double>& unlockedAt, double gameSeconds,
               double wallSeconds, double doubleEarnSeconds) {
     json j;
+    if (player) j["autoplay"] = player->choice() == GreedyAutoplayer::Choice::Payback ? "payback" : "greedy";
     j["moneyStart"] = moneyStart.ToString();
     j["moneyEnd"] = moneyEnd.ToString();
     j["credited"] = stats.Credited().ToString();
@@ -141,6 +165,14 @@ json reportOf(const StationRunStats& stats, const GreedyAutoplayer* player, cons
     for (const auto& m : stats.timeline) {
         json served = json::object();
         for (const auto& [id, n] : m.servedByFacility) served[std::to_string(id)] = n;
+        if (!m.present) {
+            j["timeline"].push_back({{"minute", m.minute},
+                                     {"money", m.money.ToString()},
+                                     {"incomePerSecond", m.incomePerSecond.ToString()},
+                                     {"credited", m.credited.ToString()},
+                                     {"away", true}});
+            continue;
+        }
         j["timeline"].push_back({{"minute", m.minute},
                                  {"money", m.money.ToString()},
                                  {"incomePerSecond", m.incomePerSecond.ToString()},
@@ -167,8 +199,9 @@ int runRun(const Args& argsIn) {
     const bool fromSave = takeOption(args, "--save", savePath, error);
     if (error) return usageError("run", "--save needs a FILE");
     const bool autoplaying = takeOption(args, "--autoplay", autoplay, error);
-    if (error || (autoplaying && autoplay != "greedy"))
-        return usageError("run", "--autoplay takes the player \"greedy\"");
+    if (error || (autoplaying && autoplay != "greedy" && autoplay != "payback" && autoplay != "visits"))
+        return usageError("run", "--autoplay takes the player \"greedy\", \"payback\" or \"visits\"");
+    const bool visiting = autoplaying && autoplay == "visits";
     const bool reporting = takeOption(args, "--report", reportPath, error);
     if (error) return usageError("run", "--report needs a FILE");
     const bool unlockAll = takeFlag(args, "--unlock-all");
@@ -223,6 +256,11 @@ int runRun(const Args& argsIn) {
     options.addWidgetKinds = AddScreenWidgetKinds;
     // A headless run answers the native calls as the desktop does and writes no file of its own.
     options.native = std::make_shared<platform::DesktopNativePart>(platform::NativeStorage::Memory);
+    std::shared_ptr<engine::ManualWallClock> clock;
+    if (visiting) {
+        clock = std::make_shared<engine::ManualWallClock>(kVisitsClockStart);
+        options.wallClock = clock;
+    }
 
     std::signal(SIGINT, onInterrupt);
     std::signal(SIGTERM, onInterrupt);
@@ -255,6 +293,7 @@ int runRun(const Args& argsIn) {
         std::optional<GreedyAutoplayer> player;
         if (autoplaying) {
             player.emplace();
+            if (autoplay == "payback") player->setChoice(GreedyAutoplayer::Choice::Payback);
             player->setClaimer(ClaimOnScreens);  // the player claims on the screens, as one does
             player->setAdWatcher(WatchAdsOnScreens);
         }
@@ -282,11 +321,43 @@ int runRun(const Args& argsIn) {
         bool absenceShown = false;
         std::optional<BigInteger> offlineOffer;  // the offline earnings popup's offer, when it opened
         double doubleEarnSeconds = 0;            // game seconds with double earnings on
+        double absentSeconds = 0;                // the dropping-by player's time away
+        double visitFrom = 0;                    // when its current visit began (player seconds)
+        std::vector<Visit> visits;
+        // What the player took from the offline popup since its last return.
+        auto closeVisit = [&] {
+            if (!visits.empty()) visits.back().claimed = OfflineEarningsPaid();
+        };
         const auto wallStart = std::chrono::steady_clock::now();
-        while (!g_interrupted && (!bounded || engine::Time::time() < seconds)) {
+        while (!g_interrupted && (!bounded || engine::Time::time() + absentSeconds < seconds)) {
+            if (clock)
+                clock->set(engine::WallClock::TimePoint(std::chrono::seconds(kVisitsClockStart)) +
+                           std::chrono::duration_cast<engine::WallClock::TimePoint::duration>(
+                               std::chrono::duration<double>(engine::Time::time() + absentSeconds)));
             session.frame(static_cast<float>(step));
             ++frames;
             reportFailedSaves();
+            // The last visit lasts to the end of the run rather than leave past it.
+            if (visiting && engine::Time::time() + absentSeconds - visitFrom >= kVisitPlaySeconds &&
+                (!bounded || engine::Time::time() + absentSeconds + kVisitAwaySeconds < seconds)) {
+                // The player leaves: the game goes to the background (and saves),
+                // the clock moves on by the absence, and the game comes back.
+                closeVisit();
+                Visit visit;
+                visit.leftAt = engine::Time::time() + absentSeconds;
+                session.pause(true);
+                absentSeconds += kVisitAwaySeconds;
+                clock->advance(std::chrono::milliseconds(static_cast<long long>(kVisitAwaySeconds * 1000)));
+                session.pause(false);
+                visit.awaySeconds = progress.OfflineInterval;
+                if (ui::PopupQueue::canvas(UiNames::Popup::Canvas).isVisible(UiNames::Popup::Offlinenew))
+                    visit.offered = Popup_Offlinenew::BaseAward(progress.OfflineInterval);
+                visits.push_back(visit);
+                visitFrom = engine::Time::time() + absentSeconds;
+                if (!realtime)
+                    std::cout << "  away from " << shortNumber(visit.leftAt) << " s for " << visit.awaySeconds
+                              << " s: offered " << Global::serializeNumber(visit.offered) << "\n";
+            }
             if (!absenceShown && session.gameManager().isApplicationPause) {
                 absenceShown = true;
                 std::cout << "absence since the last pause or quit: " << progress.OfflineInterval << " s" << std::endl;
@@ -296,7 +367,8 @@ int runRun(const Args& argsIn) {
                               << progress.OfflineInterval << " s" << std::endl;
                 }
             }
-            const double now = engine::Time::time();
+            // The player's time: play and absences.
+            const double now = engine::Time::time() + absentSeconds;
             stats.Observe(now, static_cast<float>(step));
             if (const AdManager* ads = AdManager::instance(); ads && ads->doubleSwitch) doubleEarnSeconds += step;
             if (player) {
@@ -335,7 +407,8 @@ int runRun(const Args& argsIn) {
         }
         if (tty && realtime) std::cout << "\n";
         const auto moneyAtEnd = progress.GetMoney();
-        const double gameSeconds = engine::Time::time();
+        const double gameSeconds = engine::Time::time() + absentSeconds;
+        closeVisit();
         session.quit();
         reportFailedSaves();
         const bool savedOnQuit = !progress.Saves().lastFailed;
@@ -361,6 +434,17 @@ int runRun(const Args& argsIn) {
                 report["offline"] = {{"seconds", progress.OfflineInterval}, {"offered", offlineOffer->ToString()}};
             report["tasks"] = {{"claimed", player ? player->TasksClaimed() : 0},
                                {"newTasksClaimed", player ? player->NewTasksClaimed() : 0}};
+            if (visiting) {
+                report["autoplay"] = "visits";
+                report["playSeconds"] = gameSeconds - absentSeconds;
+                report["absentSeconds"] = absentSeconds;
+                report["visits"] = json::array();
+                for (const auto& v : visits)
+                    report["visits"].push_back({{"leftAt", v.leftAt},
+                                                {"awaySeconds", v.awaySeconds},
+                                                {"offered", v.offered.ToString()},
+                                                {"claimed", v.claimed.ToString()}});
+            }
             report["seed"] = options.seed;
             report["step"] = step;
             out << report.dump(1) << "\n";
@@ -390,7 +474,8 @@ int runRun(const Args& argsIn) {
 
 const Command kRun{"run",
                    "[--minutes N | --seconds N] [--step S] [--seed N] [--save FILE] [--unlock-all] "
-                   "[--autoplay greedy] [--report FILE] [--realtime] [--verbose] [--data DIR] [--assets DIR]",
+                   "[--autoplay greedy|payback|visits] [--report FILE] [--realtime] [--verbose] [--data DIR] "
+                   "[--assets DIR]",
                    "runs the station headless (fast-forward with --minutes or --seconds, "
                    "else real time until interrupted), a status line a game minute",
                    &runRun};

@@ -58,6 +58,7 @@ void Popup_Offlinenew::OnOpen() {
     const std::int64_t away = progress.OfflineInterval;
     const bool manager = SettingKeys::PURCHASE_MANAGER.get() == 1;
     _willAwardNum = BaseAward(away);
+    paid_ = BigInteger(0);
     open_ = true;
     shownFor_ = 0;
     const engine::SceneObject& self = sceneObject();
@@ -145,7 +146,7 @@ void Popup_Offlinenew::OnShow() { ui::PopupQueue::canvas(UiNames::Popup::Canvas)
 void Popup_Offlinenew::getEarnMoney(int mul) {
     if (!open_) return;
     EffectsManager::instance().SpawnBoomAward(BoomAwardType::Money);
-    GameDataManager::instance().AddMoney(_willAwardNum * BigInteger(mul), false);
+    paid_ = GameDataManager::instance().AddMoney(_willAwardNum * BigInteger(mul), false);
     close();
 }
 

@@ -35,6 +35,9 @@ public:
     static BigInteger BaseAward(std::int64_t seconds);
 
     void OnOpen();
+    // What the popup paid since it last opened: 0 until it pays, then the
+    // offer times the multiple taken (1 collected, 2 for diamonds, 3 for a video).
+    const BigInteger& Paid() const { return paid_; }
     void WatchAd();
     void costDiamond();
     void getEarnMoney(int mul);
@@ -60,6 +63,7 @@ private:
     ui::Connection showId_ = 0;
     float shownFor_ = 0;
     bool open_ = false;
+    BigInteger paid_;
     std::vector<std::pair<ui::Button*, ui::Connection>> bound_;
 };
 

@@ -99,9 +99,17 @@ void WatchAdsOnScreens(GreedyAutoplayer::AdTally& tally) {
     ui::UserInterface::get().events().send(Event::Back);
 }
 
+BigInteger OfflineEarningsPaid() {
+    const auto* popup = component<Popup_Offlinenew>(UiNames::Popup::Canvas, UiNames::Popup::Offlinenew);
+    return popup ? popup->Paid() : BigInteger(0);
+}
+
 std::vector<GreedyAutoplayer::Claim> ClaimOnScreens() {
     using namespace UiNames;
     std::vector<GreedyAutoplayer::Claim> claims;
+    // A video out covers the screens: nothing under it can be tapped (the
+    // offline popup's collect button would pay once while its triple plays).
+    if (const AdManager* ads = AdManager::instance(); ads && ads->isVideoPending()) return claims;
     auto& popups = ui::PopupQueue::canvas(Popup::Canvas);
     if (popups.isVisible(Popup::Offlinenew))
         if (auto* offer = component<Popup_Offlinenew>(Popup::Canvas, Popup::Offlinenew))

@@ -20,4 +20,8 @@ std::vector<GreedyAutoplayer::Claim> ClaimOnScreens();
 // offering a live video is counted in the tally.
 void WatchAdsOnScreens(GreedyAutoplayer::AdTally& tally);
 
+// What the offline earnings popup paid since it last opened (0 before it
+// pays, or when it is not in the game).
+BigInteger OfflineEarningsPaid();
+
 }  // namespace PassengerOrvellan

@@ -100,6 +100,83 @@ bool GreedyAutoplayer::Cheapest(Offer& best) const {
     return found;
 }
 
+// Worked out on the record itself, with the level moved and put back: the
+// formulas read the levels there, and the income cache keys on them, so
+// nothing is announced and nothing kept.
+BigInteger GreedyAutoplayer::IncomeGain(const Offer& offer) {
+    auto& record = GameDataManager::instance().Domain();
+    if (offer.kind == Kind::NewMachine || offer.kind == Kind::MachineLevel) {
+        for (auto& b : record.buildDomains) {
+            if (b.id != offer.id) continue;
+            const BigInteger before = Global::BuildingEarnPerS(offer.id);
+            if (offer.kind == Kind::NewMachine) {
+                b.childrenlevels.push_back(1);
+                const BigInteger after = Global::BuildingEarnPerS(offer.id);
+                b.childrenlevels.pop_back();
+                return after - before;
+            }
+            int& lv = b.childrenlevels[static_cast<std::size_t>(offer.index)];
+            ++lv;
+            const BigInteger after = Global::BuildingEarnPerS(offer.id);
+            --lv;
+            return after - before;
+        }
+        return BigInteger(0);
+    }
+    if (offer.id == 0) return BigInteger(0);  // the park earns nothing of its own
+    for (auto& f : record.facilities) {
+        if (f.id != offer.id) continue;
+        if (offer.kind == Kind::Unlock) {
+            f.isLock = false;
+            const BigInteger opened = Global::FacilityEarnPerS(offer.id);
+            f.isLock = true;
+            return opened * BigInteger(3);
+        }
+        const BigInteger before = Global::FacilityEarnPerS(offer.id);
+        int& lv = offer.index == 0 ? f.level_1 : offer.index == 1 ? f.level_2 : f.level_3;
+        ++lv;
+        const BigInteger after = Global::FacilityEarnPerS(offer.id);
+        --lv;
+        return after - before;
+    }
+    return BigInteger(0);
+}
+
+bool GreedyAutoplayer::Affordable(const Offer& offer, const BigInteger& money) {
+    return money > offer.cost || (offer.kind == Kind::NewMachine && money == offer.cost);
+}
+
+bool GreedyAutoplayer::QuickestPayback(Offer& best, bool& affordable) const {
+    auto& progress = GameDataManager::instance();
+    const BigInteger money = progress.GetMoney();
+    const double income = std::max(1.0, progress.GetTotalEarnTotalPerS().toDouble());
+    const double have = money.toDouble();
+    bool found = false;
+    double bestScore = 0;
+    for (auto& offer : Offers()) {
+        if (offer.cost < BigInteger(0)) continue;
+        const double cost = offer.cost.toDouble();
+        const double gain = IncomeGain(offer).toDouble();
+        if (gain <= 0) {
+            // A chore: bought on the spot while it is cheap, never saved for.
+            if (cost <= income * kChoreSeconds && Affordable(offer, money)) {
+                best = offer;
+                affordable = true;
+                return true;
+            }
+            continue;
+        }
+        const double score = std::max(0.0, cost - have) / income + cost / gain;
+        if (!found || score < bestScore) {
+            best = offer;
+            bestScore = score;
+            found = true;
+        }
+    }
+    affordable = found && Affordable(best, money);
+    return found;
+}
+
 void GreedyAutoplayer::Buy(const Offer& offer, double gameSecond) {
     auto& progress = GameDataManager::instance();
     progress.AddMoney(BigInteger(0) - offer.cost, false);
@@ -212,10 +289,12 @@ void GreedyAutoplayer::Play(double gameSecond) {
     auto& progress = GameDataManager::instance();
     for (int bought = 0; bought < 32; ++bought) {
         Offer offer;
-        if (!Cheapest(offer)) return;
-        const BigInteger money = progress.GetMoney();
-        const bool atEqual = offer.kind == Kind::NewMachine;
-        if (!(money > offer.cost || (atEqual && money == offer.cost))) return;
+        if (choice_ == Choice::Payback) {
+            bool affordable = false;
+            if (!QuickestPayback(offer, affordable) || !affordable) return;
+        } else if (!Cheapest(offer) || !Affordable(offer, progress.GetMoney())) {
+            return;
+        }
         Buy(offer, gameSecond);
     }
     nextLook_ = gameSecond;  // more to buy on the next frame

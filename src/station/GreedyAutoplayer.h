@@ -9,6 +9,15 @@
 // new-task badge do: the award paid, then the task completed. Given an ad
 // watcher, it watches every rewarded video it is offered; it never buys products. Each purchase and award is kept with
 // its game time.
+//
+// Told to choose by payback instead, it plays the player who optimises: among
+// every offer, affordable or not, it takes the one that repays itself soonest,
+// counting the wait to afford it (the wait at today's income plus its cost over
+// the income it adds, by the income the top bar shows; an unlock counts three
+// times its first-level income, for what it opens after). When that offer is
+// not yet affordable it saves for it and buys nothing else, except the chores
+// that add no income of their own (queue places, the park) while they cost
+// under ten seconds of income.
 #pragma once
 
 #include <functional>
@@ -21,6 +30,10 @@ namespace PassengerOrvellan {
 
 class GreedyAutoplayer {
 public:
+    enum class Choice { Cheapest, Payback };
+    void setChoice(Choice choice) { choice_ = choice; }
+    Choice choice() const { return choice_; }
+
     struct Purchase {
         double second = 0;
         std::string what;  // "unlock facility 2", "facility 1 track 0 -> 5", "building 0 machine 2", ...
@@ -87,10 +100,17 @@ private:
     };
     std::vector<Offer> Offers() const;
     bool Cheapest(Offer& best) const;
+    // The offer to buy next by payback: false when nothing is on offer. `affordable`
+    // tells whether it can be bought now (else the player saves for it).
+    bool QuickestPayback(Offer& best, bool& affordable) const;
+    // The income a second the offer would add, by the formulas the top bar reads.
+    static BigInteger IncomeGain(const Offer& offer);
+    static bool Affordable(const Offer& offer, const BigInteger& money);
     void Buy(const Offer& offer, double gameSecond);
     void ClaimAwards(double gameSecond);
     void Pay(const std::string& what, int awardType, const std::string& amount, double gameSecond);
 
+    Choice choice_ = Choice::Cheapest;
     Claimer claimer_;
     AdWatcher adWatcher_;
     AdTally ads_;
@@ -100,6 +120,7 @@ private:
     BigInteger spent_;
     BigInteger awarded_;
     static constexpr double kLookInterval = 0.5;  // game seconds between looks at the offers
+    static constexpr double kChoreSeconds = 10;   // of income: what a chore may cost to be bought by payback
     double nextLook_ = 0;
 };
 

@@ -82,7 +82,14 @@ void StationRunStats::Observe(double gameSeconds, float step) {
     Watch(manager->passagerEntities, stillPassengers_, gameSeconds);
     Watch(manager->transportEntities, stillVehicles_, gameSeconds);
     if (firstCreditSeconds < 0 && Credited() > BigInteger()) firstCreditSeconds = gameSeconds;
-    while (gameSeconds + 1e-6 >= 60.0 * nextMinute_) timeline.push_back(Sample(nextMinute_++));
+    // A minute that began after the last frame before this one passed with the game away.
+    while (gameSeconds + 1e-6 >= 60.0 * nextMinute_) {
+        Minute m = Sample(nextMinute_);
+        m.present = 60.0 * (nextMinute_ - 1) < lastObserved_ + 1e-6 || nextMinute_ == 1;
+        timeline.push_back(std::move(m));
+        ++nextMinute_;
+    }
+    lastObserved_ = gameSeconds;
 }
 
 StationRunStats::Minute StationRunStats::Sample(int minute) const {

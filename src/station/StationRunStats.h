@@ -35,6 +35,7 @@ public:
         BigInteger money;
         BigInteger incomePerSecond;
         BigInteger credited;  // by the counters, since the run began
+        bool present = true;  // false for a minute the game spent away (no frame in it)
         int passengers = 0;
         int cars = 0;
         std::map<int, int> servedByFacility;  // facility id -> agents served so far
@@ -88,6 +89,7 @@ private:
     std::set<std::string> ruleGivenWaits_;
     std::vector<Still> stillPassengers_, stillVehicles_, stillNext_;  // in id order
     int nextMinute_ = 1;
+    double lastObserved_ = 0;  // the game second of the last frame observed
 };
 
 }  // namespace PassengerOrvellan

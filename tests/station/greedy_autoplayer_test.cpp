@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "progress/GameDataJson.h"
 #include "station/GreedyAutoplayer.h"
 #include "support/EconTestEnv.h"
 
@@ -109,6 +110,50 @@ TEST_F(Autoplayer, ClaimsFinishedTasksWithTheirAwardsAndLeavesTheOthers) {
     const auto awards = player.Awards().size();
     player.Play(1);
     EXPECT_EQ(player.Awards().size(), awards);
+}
+
+// The player who optimises, on the same fixture: a hall's second machine
+// (10,000) adds 340 a second and repays itself in half a minute, while the
+// shops' levels and unlocks there take many minutes to repay. With 3,000 it
+// saves for the machine and buys nothing, where the eager player spends it all
+// on the shop; with 20,000 it buys two machines. Weighing an offer moves no
+// level for good: the record is as it was.
+TEST_F(Autoplayer, ByPaybackSavesForWhatRepaysSoonestAndWeighsWithoutChangingTheRecord) {
+    struct Case {
+        long long money;
+        std::vector<std::string> bought;
+        long long incomeAfter;
+    };
+    const Case cases[] = {
+        {3000, {}, 263},
+        {20000, {"building 0 machine 2", "building 1 machine 2"}, 943},
+    };
+    const auto fresh = domain();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.money);
+        domain() = fresh;
+        setMoney(c.money);
+        // What a purchase moves (the claims refresh the tasks, which is not the weighing's doing).
+        auto owned = [this] {
+            const auto j = Core::Utilities::toJson(domain());
+            return j.at("facilities").dump() + j.at("buildDomains").dump() + j.at("currency").dump();
+        };
+        const auto before = owned();
+        player = GreedyAutoplayer();
+        player.setChoice(GreedyAutoplayer::Choice::Payback);
+        player.Play(0);
+        EXPECT_EQ(bought(), c.bought);
+        EXPECT_EQ(gdm().GetTotalEarnTotalPerS(), BigInteger(c.incomeAfter));
+        if (c.bought.empty()) {
+            EXPECT_EQ(owned(), before);
+        }
+    }
+    // The eager player, given the same 3,000, spends it on the shop.
+    domain() = fresh;
+    setMoney(3000);
+    player = GreedyAutoplayer();
+    player.Play(0);
+    EXPECT_EQ(bought().size(), 4u);
 }
 
 }  // namespace
