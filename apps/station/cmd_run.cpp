@@ -55,7 +55,6 @@
 #include "progress/GameDataDomain.h"
 #include "progress/GameDataManager.h"
 #include "progress/save/SaveLoadManager.h"
-#include "screens/Popup_Offlinenew.h"
 #include "screens/ScreenClaims.h"
 #include "screens/ScreenWidgetKinds.h"
 #include "services/AdManager.h"
@@ -319,14 +318,18 @@ int runRun(const Args& argsIn) {
         std::size_t minutesShown = 0;
         double nextStatus = 0;
         bool absenceShown = false;
-        std::optional<BigInteger> offlineOffer;  // the offline earnings popup's offer, when it opened
-        double doubleEarnSeconds = 0;            // game seconds with double earnings on
-        double absentSeconds = 0;                // the dropping-by player's time away
-        double visitFrom = 0;                    // when its current visit began (player seconds)
+        bool offlineShown = false;     // the offline earnings popup came in at the start
+        double doubleEarnSeconds = 0;  // game seconds with double earnings on
+        double absentSeconds = 0;      // the dropping-by player's time away
+        double visitFrom = 0;          // when its current visit began (player seconds)
         std::vector<Visit> visits;
         // What the player took from the offline popup since its last return.
         auto closeVisit = [&] {
-            if (!visits.empty()) visits.back().claimed = OfflineEarningsPaid();
+            if (visits.empty()) return;
+            // The popup works its offer out as it comes in, a frame after the return.
+            const OfflineEarnings popup = OfflineEarningsOnScreen();
+            visits.back().offered = popup.offered;
+            visits.back().claimed = popup.paid;
         };
         const auto wallStart = std::chrono::steady_clock::now();
         while (!g_interrupted && (!bounded || engine::Time::time() + absentSeconds < seconds)) {
@@ -350,22 +353,16 @@ int runRun(const Args& argsIn) {
                 clock->advance(std::chrono::milliseconds(static_cast<long long>(kVisitAwaySeconds * 1000)));
                 session.pause(false);
                 visit.awaySeconds = progress.OfflineInterval;
-                if (ui::PopupQueue::canvas(UiNames::Popup::Canvas).isVisible(UiNames::Popup::Offlinenew))
-                    visit.offered = Popup_Offlinenew::BaseAward(progress.OfflineInterval);
                 visits.push_back(visit);
                 visitFrom = engine::Time::time() + absentSeconds;
                 if (!realtime)
                     std::cout << "  away from " << shortNumber(visit.leftAt) << " s for " << visit.awaySeconds
-                              << " s: offered " << Global::serializeNumber(visit.offered) << "\n";
+                              << " s\n";
             }
             if (!absenceShown && session.gameManager().isApplicationPause) {
                 absenceShown = true;
                 std::cout << "absence since the last pause or quit: " << progress.OfflineInterval << " s" << std::endl;
-                if (ui::PopupQueue::canvas(UiNames::Popup::Canvas).isVisible(UiNames::Popup::Offlinenew)) {
-                    offlineOffer = Popup_Offlinenew::BaseAward(progress.OfflineInterval);
-                    std::cout << "offline earnings offered: " << Global::serializeNumber(*offlineOffer) << " for "
-                              << progress.OfflineInterval << " s" << std::endl;
-                }
+                offlineShown = ui::PopupQueue::canvas(UiNames::Popup::Canvas).isVisible(UiNames::Popup::Offlinenew);
             }
             // The player's time: play and absences.
             const double now = engine::Time::time() + absentSeconds;
@@ -430,8 +427,12 @@ int runRun(const Args& argsIn) {
             std::ofstream out(reportPath, std::ios::binary);
             auto report = reportOf(stats, player ? &*player : nullptr, moneyAtStart, moneyAtEnd, unlockedAt,
                                    gameSeconds, wall, doubleEarnSeconds);
-            if (offlineOffer)
-                report["offline"] = {{"seconds", progress.OfflineInterval}, {"offered", offlineOffer->ToString()}};
+            if (offlineShown) {
+                const OfflineEarnings popup = OfflineEarningsOnScreen();
+                report["offline"] = {{"seconds", progress.OfflineInterval},
+                                     {"offered", popup.offered.ToString()},
+                                     {"paid", popup.paid.ToString()}};
+            }
             report["tasks"] = {{"claimed", player ? player->TasksClaimed() : 0},
                                {"newTasksClaimed", player ? player->NewTasksClaimed() : 0}};
             if (visiting) {

@@ -99,9 +99,10 @@ void WatchAdsOnScreens(GreedyAutoplayer::AdTally& tally) {
     ui::UserInterface::get().events().send(Event::Back);
 }
 
-BigInteger OfflineEarningsPaid() {
+OfflineEarnings OfflineEarningsOnScreen() {
     const auto* popup = component<Popup_Offlinenew>(UiNames::Popup::Canvas, UiNames::Popup::Offlinenew);
-    return popup ? popup->Paid() : BigInteger(0);
+    if (!popup) return {};
+    return {popup->_willAwardNum, popup->Paid()};
 }
 
 std::vector<GreedyAutoplayer::Claim> ClaimOnScreens() {

@@ -20,8 +20,13 @@ std::vector<GreedyAutoplayer::Claim> ClaimOnScreens();
 // offering a live video is counted in the tally.
 void WatchAdsOnScreens(GreedyAutoplayer::AdTally& tally);
 
-// What the offline earnings popup paid since it last opened (0 before it
-// pays, or when it is not in the game).
-BigInteger OfflineEarningsPaid();
+// The offline earnings popup's offer when it last opened (before any
+// multiple), and what it paid since (0 before it pays); both 0 when the popup
+// is not in the game.
+struct OfflineEarnings {
+    BigInteger offered;
+    BigInteger paid;
+};
+OfflineEarnings OfflineEarningsOnScreen();
 
 }  // namespace PassengerOrvellan

@@ -441,8 +441,9 @@ std::filesystem::path saveLeftAt(const std::filesystem::path& data, long long sh
 }  // namespace
 
 // A player back after three hours is offered the capped two hours of half the
-// income, and the eager player collects it on the popup and claims its tasks on
-// the screens; a save from the future (the clock moved back) offers nothing.
+// income, and the eager player takes it on the popup (three times, for the
+// video the stand-in network shows) and claims its tasks on the screens; a save
+// from the future (the clock moved back) offers nothing.
 TEST(StationTool, RunReportsTheOfflineOfferAndTheTasksClaimed) {
     const auto data = std::filesystem::temp_directory_path() / ("station-cli-offline-" + std::to_string(::getpid()));
     std::filesystem::remove_all(data);
@@ -465,13 +466,12 @@ TEST(StationTool, RunReportsTheOfflineOfferAndTheTasksClaimed) {
         ASSERT_TRUE(j.contains("tasks"));
         EXPECT_GT(j["tasks"]["claimed"].get<int>(), 0) << "a new player's first tasks are claimed in 30 s";
         EXPECT_GT(j["tasks"]["newTasksClaimed"].get<int>(), 0);
-        bool collected = false;
-        for (const auto& a : j["awards"]) collected = collected || a["what"] == "offline earnings";
         EXPECT_EQ(j.contains("offline"), c.offered) << j.dump(1).substr(0, 400);
-        EXPECT_EQ(collected, c.offered);
         if (c.offered) {
             EXPECT_EQ(j["offline"]["seconds"].get<int>(), 7200);
-            EXPECT_NE(j["offline"]["offered"].get<std::string>(), "0");
+            const long long offered = std::stoll(j["offline"]["offered"].get<std::string>());
+            EXPECT_GT(offered, 0);
+            EXPECT_EQ(std::stoll(j["offline"]["paid"].get<std::string>()), 3 * offered);
         }
     }
     std::filesystem::remove_all(data);
