@@ -16,6 +16,7 @@
 #include "engine/SceneObject.h"
 #include "flow/DeviceSettings.h"
 #include "flow/GameManager.h"
+#include "flow/PurchaseConfig.h"
 #include "flow/ServerReports.h"
 #include "flow/TimeManager.h"
 #include "platform/DataFolder.h"
@@ -141,6 +142,9 @@ void GameSession::startGame(const SessionOptions& options, const std::string& as
     adManager.setNetwork(
         options.adNetwork ? options.adNetwork : std::make_shared<StandInAdNetwork>(StandInAdSettings::from(settings_)),
         settings_.getString("ads.appKey", ""));
+    // The shop's purchases, on the object the store answers: orders paid
+    // before the game last stopped are granted here.
+    ads.addComponent<PurchaseConfig>();
     auto& pump = engine::createObject(std::string(platform::NativeMessagePump::kObjectName));
     pump.setDontDestroyOnLoad(true);
     pump.addComponent<platform::NativeMessagePump>();

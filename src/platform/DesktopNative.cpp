@@ -288,11 +288,17 @@ void googlePay(int index) {
         state().prompt(index, std::move(answer));
         return;
     }
-    const std::string mode = settings().getString("native.store.payments", "succeed");
-    if (mode != "succeed" && mode != "cancel")
-        engine::Log::error("Settings: \"native.store.payments\" is \"" + mode +
-                           "\" (\"succeed\" or \"cancel\"); the payment is cancelled");
-    answer(mode == "succeed");
+    const std::string outcome = settings().getString("native.store.outcome", "success");
+    if (outcome == "fail") {
+        // The store could not take the payment: as with a cancelled one, the game hears nothing.
+        engine::Log::info("googlePay " + std::to_string(index) + ": the payment failed");
+        *answered = true;
+        return;
+    }
+    if (outcome != "success" && outcome != "cancel")
+        engine::Log::error("Settings: \"native.store.outcome\" is \"" + outcome +
+                           "\" (\"success\", \"cancel\" or \"fail\"); the payment is cancelled");
+    answer(outcome == "success");
 }
 
 std::string joinHistory() {

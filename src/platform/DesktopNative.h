@@ -17,7 +17,8 @@
 //   channel        native.channel;   IsDebug: native.isDebug
 //   featured offer native.featuredOfferIndex
 //   interstitials  native.interstitial.open (1 on), native.interstitial.cooldownSeconds
-//   store          native.store.payments ("succeed" or "cancel"), native.store.productCount
+//   store          native.store.outcome ("success", "cancel" or "fail": how a payment the
+//                  player is not asked about turns out), native.store.productCount
 //   store page     native.appStoreUrl (openAppstore only writes a log line)
 //
 // Analytics events, user properties and ad events go to a JSON-lines file in
@@ -68,7 +69,7 @@ public:
     static void uninstall();
     static bool installed();
 
-    // Empty: the setting native.store.payments decides at once.
+    // Empty: the setting native.store.outcome decides at once.
     static void setPaymentPrompt(PaymentPrompt prompt);
 
     static NativeStorage storage();

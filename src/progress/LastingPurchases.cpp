@@ -2,20 +2,17 @@
 
 #include <algorithm>
 
+#include "progress/Products.h"
+
 namespace PassengerOrvellan {
 
 std::span<const LastingPurchase> LastingPurchases() {
-    using namespace SettingKeys;
-    static const std::vector<LastingPurchase> kCatalogue = {
-        {0, {&PURCHASE_NO_AD}},
-        {1, {&PURCHASE_SUPER_GATE}},
-        {2, {&PURCHASE_MANAGER}},
-        {3, {&PURCHASE_NO_AD, &PURCHASE_SUPER_GATE}},
-        {4, {&PURCHASE_TUHAO, &PURCHASE_NO_AD, &PURCHASE_SUPER_GATE, &PURCHASE_MANAGER}},
-        {11, {&PURCHASE_DIAMOND_BAG}},
-        {14, {&PURCHASE_DISCOUNT_1}},
-        {15, {&PURCHASE_DISCOUNT_2}},
-    };
+    static const std::vector<LastingPurchase> kCatalogue = [] {
+        std::vector<LastingPurchase> out;
+        for (const Product& p : Products::all())
+            if (p.lasting()) out.push_back({p.index, p.flags});
+        return out;
+    }();
     return kCatalogue;
 }
 

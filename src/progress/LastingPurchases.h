@@ -20,9 +20,9 @@ struct LastingPurchase {
     std::vector<const IntSetting*> flags;
 };
 
-// The catalogue, by product index (0 no-ads, 1 super gate, 2 manager, 3 the two
-// together, 4 the gift package with all three, 11 the gems package, 14 and 15
-// the special and promotion gifts).
+// The lasting products of the shop (Products.h), by product index: 0 no-ads, 1
+// super gate, 2 manager, 3 the two together, 4 the gift package with all three,
+// 11 the gems package, 14 and 15 the special and promotion gifts.
 std::span<const LastingPurchase> LastingPurchases();
 
 // Sets to 1 the flags of every lasting product in `bought` (indexes of other

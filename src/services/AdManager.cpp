@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/WallClock.h"
+#include "util/LogText.h"
 
 namespace PassengerOrvellan {
 
@@ -23,23 +24,7 @@ int messageCode(std::string_view message) {
     return code;
 }
 
-// The message as it can be written in a log line: printable ASCII kept, the rest as \xNN, at most 40 bytes.
-std::string printable(std::string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size() && i < 40; ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x20 && c < 0x7f && c != '"' && c != '\\') {
-            out += static_cast<char>(c);
-        } else {
-            static constexpr char hex[] = "0123456789abcdef";
-            out += "\\x";
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    if (text.size() > 40) out += "... (" + std::to_string(text.size()) + " bytes)";
-    return out;
-}
+std::string printable(std::string_view text) { return Core::Utilities::LogText(text); }
 }  // namespace
 
 void AdManager::setNetwork(std::shared_ptr<AdNetwork> network, std::string_view appKey) {
@@ -209,6 +194,7 @@ void AdManager::onDestroy() {
     network_->forget(this);
     _callback = nullptr;
     _interCallback = nullptr;
+    _purchaseCallBack = nullptr;
 }
 
 bool AdManager::onMessage(std::string_view method, std::string_view argument) { return receive(method, argument); }
@@ -275,13 +261,31 @@ void AdManager::nativeToGame(std::string_view message) {
     }
 }
 
+void AdManager::Purchase(int index, PurchaseCallBack* callBack) {
+    if (callBack) _purchaseCallBack = callBack;
+    platform::NativePort::current().pay(index);
+}
+
+void AdManager::PurchaseHistory() { platform::NativePort::current().requestPurchaseHistory(); }
+
+std::int64_t AdManager::GetPurchaseIndex() { return platform::NativePort::current().featuredOfferIndex(); }
+
 void AdManager::purchaseNativeToGame(std::string_view productIndex) {
-    engine::Log::info("PurchaseNativeToGame \"" + printable(productIndex) +
-                      "\": purchases are not granted yet; the native part's purchase history keeps it");
+    // The callback says what it makes of the message, in one line.
+    if (!_purchaseCallBack) {
+        tallowen("PurchaseNativeToGame \"" + printable(productIndex) +
+                 "\": no purchase callback; the message is dropped");
+        return;
+    }
+    _purchaseCallBack->Success(productIndex);
 }
 
 void AdManager::purchaseRestore(std::string_view indexes) {
-    engine::Log::info("PurchaseRestore \"" + printable(indexes) + "\": purchases are not restored yet");
+    if (!_purchaseCallBack) {
+        tallowen("PurchaseRestore \"" + printable(indexes) + "\": no purchase callback; the message is dropped");
+        return;
+    }
+    _purchaseCallBack->Restore(indexes);
 }
 
 }  // namespace PassengerOrvellan

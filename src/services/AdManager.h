@@ -13,8 +13,9 @@
 // a close, a start with nothing showing; a repeated one; an unknown message)
 // change nothing and are said in one log line.
 //
-// Purchases are not granted yet: a paid product stays in the native part's
-// purchase history.
+// Purchases: Purchase() asks the native part's store for a product; the
+// store's answers (a success, the purchase history) go to the purchase
+// callback, the shop's purchase rules (flow/PurchaseConfig), which grant.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +25,7 @@
 #include "platform/NativePort.h"
 #include "services/AdHost.h"
 #include "services/AdNetwork.h"
+#include "services/PurchaseCallBack.h"
 #include "services/RewardAdCallBack.h"
 #include "util/Singleton.h"
 
@@ -82,6 +84,19 @@ public:
     bool GetInterOpen() const;
     std::int64_t GetInterCDTime() const;
 
+    // --- Purchases (paid in the native part's store) ---------------------------------------
+    // Asks the store for the product ("googlePay"); the callback, kept for
+    // every later answer, hears of a success on a later frame (a cancelled or
+    // failed payment is not answered). Null keeps the callback there is.
+    void Purchase(int index, PurchaseCallBack* callBack);
+    // Asks the store for its purchase history ("purchaseHistory"), answered to the callback.
+    void PurchaseHistory();
+    // The callback for answers that come without a request of this run (a
+    // payment the store finishes after a restart); null: none, each answer is logged.
+    void SetPurchaseCallBack(PurchaseCallBack* callBack) { _purchaseCallBack = callBack; }
+    // The product the main screen features ("getPurchaseIndex").
+    static std::int64_t GetPurchaseIndex();
+
     // --- Double earnings -------------------------------------------------------------------
     // One more period (300 s); every third grant also brings 60 diamonds.
     void AddDoubleEarn();
@@ -133,6 +148,7 @@ private:
     AdHost* host_ = &local_;
     RewardAdCallBack* _callback = nullptr;
     InterAdCallBack* _interCallback = nullptr;
+    PurchaseCallBack* _purchaseCallBack = nullptr;
     mutable bool isLoaded = false;
     mutable std::int64_t mLastSetIsLoadTime = 0;
     mutable bool askedOnce_ = false;

@@ -16,7 +16,7 @@ namespace {
 constexpr std::string_view kShipped = R"({
   "native": {"channel": "desktop", "isDebug": false, "featuredOfferIndex": 0,
              "interstitial": {"open": 1, "cooldownSeconds": 30},
-             "store": {"payments": "succeed", "productCount": 16}},
+             "store": {"outcome": "success", "productCount": 16}},
   "device": {"language": "English", "width": 1080.5}
 })";
 

@@ -35,7 +35,7 @@ constexpr const char* kSettings = R"({
                     "userAgent": "ua-5", "signature": "sig-6"},
     "featuredOfferIndex": 7,
     "interstitial": {"open": 1, "cooldownSeconds": 45},
-    "store": {"payments": "succeed", "productCount": 16}
+    "store": {"outcome": "success", "productCount": 16}
   }
 })";
 
@@ -275,8 +275,9 @@ TEST_F(DesktopNativeTest, CancelledOrImpossiblePaymentCallsNothingBack) {
         bool error;
     };
     const Case cases[] = {
-        {"cancelled by the setting", R"({"native": {"store": {"payments": "cancel"}}})", 2, false},
-        {"unknown payment mode", R"({"native": {"store": {"payments": "maybe"}}})", 2, true},
+        {"cancelled by the setting", R"({"native": {"store": {"outcome": "cancel"}}})", 2, false},
+        {"failed by the setting", R"({"native": {"store": {"outcome": "fail"}}})", 2, false},
+        {"unknown payment mode", R"({"native": {"store": {"outcome": "maybe"}}})", 2, true},
         {"index past the catalogue", R"({"native": {"store": {"productCount": 16}}})", 16, true},
         {"negative index", "{}", -1, true},
     };
@@ -290,7 +291,7 @@ TEST_F(DesktopNativeTest, CancelledOrImpossiblePaymentCallsNothingBack) {
         EXPECT_TRUE(platform::NativeCallbacks::pending().empty());
         EXPECT_TRUE(DesktopNative::purchaseHistory().empty());
         EXPECT_FALSE(fs::exists(DesktopNative::purchaseHistoryFile()));
-        EXPECT_EQ(log.containsError("googlePay") || log.containsError("native.store.payments"), c.error);
+        EXPECT_EQ(log.containsError("googlePay") || log.containsError("native.store.outcome"), c.error);
     }
 }
 

@@ -32,7 +32,7 @@ constexpr const char* kSettings = R"({
                     "userAgent": "ua-5", "signature": "sig-6"},
     "featuredOfferIndex": 7,
     "interstitial": {"open": 1, "cooldownSeconds": 45},
-    "store": {"payments": "succeed", "productCount": 16}
+    "store": {"outcome": "success", "productCount": 16}
   }
 })";
 

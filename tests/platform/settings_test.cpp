@@ -101,7 +101,7 @@ TEST_F(SettingsFileTest, ShippedFileIsCleanAndTheUserFileInTheDataFolderOverride
         Settings shipped = Settings::loadDefault();
         EXPECT_TRUE(log.lines().empty()) << log.lines().front().text;
         EXPECT_EQ(shipped.getString("native.receiver", ""), "AdManager");
-        EXPECT_EQ(shipped.getString("native.store.payments", ""), "succeed");
+        EXPECT_EQ(shipped.getString("native.store.outcome", ""), "success");
         EXPECT_EQ(shipped.getInt("native.store.productCount", 0), 16);
         EXPECT_FALSE(shipped.getBool("native.isDebug", true));
         for (const char* id : {"gaid", "imei", "oaid", "androidId", "userAgent", "signature"})
