@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -498,6 +499,69 @@ void SoftwareRaster::fillShaded(const SDL_Vertex& a, const SDL_Vertex& b, const 
         }
         span(row(y) + x0, x1 - x0, level, step, v[kU], v[kV]);
     });
+}
+
+bool SoftwareRaster::blendTexels(int x, int y, int width, int height, const Coverage& texture, int u, int v,
+                                 SDL_Color colour) {
+    if (!texture.alpha || width <= 0 || height <= 0 || u < 0 || v < 0 || u + width > texture.width ||
+        v + height > texture.height)
+        return false;
+    // The pixels drawn: the rectangle's, within the rows and columns drawn.
+    const int left = std::max(x, colFrom_), right = std::min(x + width, colTo_);
+    const int top = std::max(y, rowFrom_), bottom = std::min(y + height, rowTo_);
+    if (left >= right || top >= bottom || colour.a == 0) return true;
+    blank_.reset();
+    const std::uint32_t a = colour.a;
+    const std::uint32_t s = pack(colour) & 0x00FFFFFFu;
+    // Each pixel as fillShaded blends it: alpha = a * t / 255 rounded, the
+    // weight alpha + alpha / 128, each channel (d * (256 - w) + s * w) / 256.
+    auto pixel = [&](std::uint32_t* p, std::uint32_t t) {
+        const std::uint32_t alpha = ((a * t + 128) * 257) >> 16;
+        if (alpha == 0) return;
+        const std::uint32_t w = alpha + (alpha >> 7), keep = 256 - w, d = *p;
+        const std::uint32_t rb = (((d & 0x00FF00FFu) * keep + (s & 0x00FF00FFu) * w) >> 8) & 0x00FF00FFu;
+        const std::uint32_t g = (((d & 0x0000FF00u) * keep + (s & 0x0000FF00u) * w) >> 8) & 0x0000FF00u;
+        *p = 0xFF000000u | rb | g;
+    };
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i a16 = _mm_set1_epi16(static_cast<short>(a));
+    const __m128i half = _mm_set1_epi16(128);
+    const __m128i m257 = _mm_set1_epi16(257);
+    const __m128i full = _mm_set1_epi16(256);
+    const __m128i s16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(s)), zero);
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+#endif
+    for (int row = top; row < bottom; ++row) {
+        const std::uint8_t* texels =
+            texture.alpha + static_cast<std::ptrdiff_t>(v + row - y) * texture.width + (u + left - x);
+        std::uint32_t* p = this->row(row) + left;
+        int n = right - left;
+#if defined(__SSE2__)
+        for (; n >= 4; n -= 4, p += 4, texels += 4) {
+            std::int32_t four;
+            std::memcpy(&four, texels, 4);
+            if (four == 0) continue;
+            // alpha = ((a * t + 128) * 257) >> 16, in 16-bit lanes (a * t + 128 < 65536).
+            const __m128i t16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(four), zero);
+            const __m128i alpha = _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(t16, a16), half), m257);
+            const __m128i w = _mm_add_epi16(alpha, _mm_srli_epi16(alpha, 7));
+            // Each pixel's weight over its four channels: (w0 x4, w1 x4) and (w2 x4, w3 x4).
+            const __m128i ww = _mm_unpacklo_epi16(w, w);
+            const __m128i wLo = _mm_unpacklo_epi32(ww, ww), wHi = _mm_unpackhi_epi32(ww, ww);
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i dLo = _mm_unpacklo_epi8(d, zero), dHi = _mm_unpackhi_epi8(d, zero);
+            const __m128i lo = _mm_srli_epi16(
+                _mm_add_epi16(_mm_mullo_epi16(dLo, _mm_sub_epi16(full, wLo)), _mm_mullo_epi16(s16, wLo)), 8);
+            const __m128i hi = _mm_srli_epi16(
+                _mm_add_epi16(_mm_mullo_epi16(dHi, _mm_sub_epi16(full, wHi)), _mm_mullo_epi16(s16, wHi)), 8);
+            // A pixel of no alpha keeps what it had (its weight is 0: the same bits).
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
+        }
+#endif
+        for (int i = 0; i < n; ++i) pixel(p + i, texels[i]);
+    }
+    return true;
 }
 
 }  // namespace desktop

@@ -83,6 +83,12 @@ public:
     // A triangle whose corners' colours (and, with a texture, texture
     // coordinates in [0, 1]) are interpolated, blended over the picture.
     void fillShaded(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, const Coverage* texture);
+    // The texture's texels from (u, v) laid 1:1 on the pixels from (x, y),
+    // width by height, in one colour blended by its alpha times each
+    // texel's coverage: what the two triangles of that rectangle draw
+    // through fillShaded (a glyph at its own size), four pixels a step.
+    // False, drawing nothing, for a piece outside the texture.
+    bool blendTexels(int x, int y, int width, int height, const Coverage& texture, int u, int v, SDL_Color colour);
 
     const std::uint32_t* pixels() const { return pixels_; }
     std::uint32_t at(int x, int y) const { return row(y)[x]; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "HelperThread.h"
 
@@ -57,6 +58,36 @@ void UiRaster::draw(const ImDrawData& data, std::uint32_t* pixels, int width, in
     helper->wait();
 }
 
+// A glyph as Dear ImGui lays one: a rectangle of two triangles (top left,
+// top right, bottom right; top left, bottom right, bottom left) in one
+// colour, its texture an upright piece of the atlas. Where it lies 1:1 on
+// whole pixels, each pixel's centre on a texel's, the texels are blended
+// straight over the picture: the same pixels as the two triangles give.
+bool UiRaster::glyph(const ImDrawVert* vertices, unsigned vertexCount, const ImDrawIdx* idx, unsigned offset,
+                     SoftwareRaster& raster) const {
+    const unsigned q = idx[0] + offset;
+    if (idx[1] + offset != q + 1 || idx[2] + offset != q + 2 || idx[3] + offset != q || idx[4] + offset != q + 2 ||
+        idx[5] + offset != q + 3 || q + 3 >= vertexCount)
+        return false;
+    const ImDrawVert &tl = vertices[q], &tr = vertices[q + 1], &br = vertices[q + 2], &bl = vertices[q + 3];
+    if (tl.col != tr.col || tl.col != br.col || tl.col != bl.col) return false;
+    if (tl.pos.y != tr.pos.y || tr.pos.x != br.pos.x || br.pos.y != bl.pos.y || bl.pos.x != tl.pos.x) return false;
+    if (tl.uv.y != tr.uv.y || tr.uv.x != br.uv.x || br.uv.y != bl.uv.y || bl.uv.x != tl.uv.x) return false;
+    const float u0 = tl.uv.x * static_cast<float>(coverage_.width), v0 = tl.uv.y * static_cast<float>(coverage_.height);
+    const float u1 = br.uv.x * static_cast<float>(coverage_.width), v1 = br.uv.y * static_cast<float>(coverage_.height);
+    auto whole = [](float f) { return f == std::floor(f) && std::fabs(f) < 65536.0f; };
+    if (!whole(tl.pos.x) || !whole(tl.pos.y) || !whole(br.pos.x) || !whole(br.pos.y) || !whole(u0) || !whole(v0) ||
+        u1 - u0 != br.pos.x - tl.pos.x || v1 - v0 != br.pos.y - tl.pos.y || !(br.pos.x > tl.pos.x) ||
+        !(br.pos.y > tl.pos.y))
+        return false;
+    const ImU32 c = tl.col;
+    return raster.blendTexels(
+        static_cast<int>(tl.pos.x), static_cast<int>(tl.pos.y), static_cast<int>(br.pos.x - tl.pos.x),
+        static_cast<int>(br.pos.y - tl.pos.y), coverage_, static_cast<int>(u0), static_cast<int>(v0),
+        SDL_Color{static_cast<Uint8>(c >> IM_COL32_R_SHIFT), static_cast<Uint8>(c >> IM_COL32_G_SHIFT),
+                  static_cast<Uint8>(c >> IM_COL32_B_SHIFT), static_cast<Uint8>(c >> IM_COL32_A_SHIFT)});
+}
+
 void UiRaster::drawRows(const ImDrawData& data, SoftwareRaster& raster, int from, int to) const {
     const float fbWidth = data.DisplaySize.x * data.FramebufferScale.x;
     const float fbHeight = data.DisplaySize.y * data.FramebufferScale.y;
@@ -94,6 +125,10 @@ void UiRaster::drawRows(const ImDrawData& data, SoftwareRaster& raster, int from
                     continue;
                 }
                 const ImDrawVert &a = vertices[i0], &b = vertices[i1], &c = vertices[i2];
+                if (textured && i + 5 < cmd.ElemCount && glyph(vertices, vertexCount, idx + i, cmd.VtxOffset, raster)) {
+                    i += 6;
+                    continue;
+                }
                 const bool flat = plain(a) && plain(b) && plain(c) && a.col == b.col && a.col == c.col;
                 if (!flat) {
                     raster.fillShaded(corner(a), corner(b), corner(c),

@@ -6,9 +6,12 @@
 // Each draw command's triangles are cut to its clip rectangle, as Dear
 // ImGui's SDL renderer backend cuts them. A triangle of one colour whose
 // corners all sit on the atlas's white pixel (Dear ImGui's solid fills) is
-// filled as one flat blended colour; the others (text, and the anti-aliased
-// fringes whose alpha fades to nothing across a pixel) are shaded pixel by
-// pixel, sampling the CPU copy of the font atlas kept here.
+// filled as one flat blended colour, and a fan of them (the inside of every
+// filled shape) as the one polygon it makes; a glyph lying 1:1 on whole
+// pixels is blended texel by texel; the others (text elsewhere, and the
+// anti-aliased fringes whose alpha fades to nothing across a pixel) are
+// shaded pixel by pixel, sampling the CPU copy of the font atlas kept here.
+// Each way draws the pixels the triangles one by one would.
 //
 // The font atlas is the one texture the game's interface draws with (its
 // icons are Font Awesome glyphs in it); draw data that names any other
@@ -46,6 +49,9 @@ public:
 private:
     // Rows [from, to) of the picture raster is attached to.
     void drawRows(const ImDrawData& data, SoftwareRaster& raster, int from, int to) const;
+    // The two triangles from idx drawn as a glyph laid 1:1; false, drawing nothing, when they are no such glyph.
+    bool glyph(const ImDrawVert* vertices, unsigned vertexCount, const ImDrawIdx* idx, unsigned offset,
+               SoftwareRaster& raster) const;
 
     std::vector<std::uint8_t> atlas_;
     SoftwareRaster::Coverage coverage_;

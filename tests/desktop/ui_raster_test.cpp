@@ -295,4 +295,52 @@ TEST(ShadedTriangle, ASolidFillThroughTheWhitePixelEqualsTheFlatFill) {
     }
 }
 
+TEST(ShadedTriangle, TexelsLaidOneToOneBlendAsTheirTwoTrianglesDo) {
+    // A glyph at its own size is blended texel by texel, four pixels a step;
+    // its two triangles through the shaded fill give the same pixels, bit for
+    // bit, at every coverage, for opaque and see-through colours, and cut
+    // where the raster draws only some rows.
+    constexpr int kTw = 32, kTh = 16;
+    std::vector<std::uint8_t> texels(kTw * kTh);
+    for (int y = 0; y < kTh; ++y)
+        for (int x = 0; x < kTw; ++x) texels[y * kTw + x] = static_cast<std::uint8_t>((x * 37 + y * 91) % 256);
+    const SoftwareRaster::Coverage texture{texels.data(), kTw, kTh};
+    struct Case {
+        const char* what;
+        SDL_Color colour;
+        int rowFrom, rowTo;
+    };
+    const Case cases[] = {
+        {"opaque white", {255, 255, 255, 255}, 0, kH},
+        {"see-through yellow", {255, 210, 0, 200}, 0, kH},
+        {"a breath of green", {0, 255, 60, 3}, 0, kH},
+        {"the lower rows only", {20, 20, 30, 255}, 9, kH},
+    };
+    const int x = 5, y = 3, w = 23, h = 11, u = 2, v = 1;
+    for (const Case& c : cases) {
+        SoftwareRaster blit, shaded;
+        for (SoftwareRaster* r : {&blit, &shaded}) {
+            r->resize(kW, kH);
+            r->clear(SDL_Color{0x20, 0x40, 0x60, 255});
+            r->limitRows(c.rowFrom, c.rowTo);
+        }
+        ASSERT_TRUE(blit.blendTexels(x, y, w, h, texture, u, v, c.colour)) << c.what;
+        auto corner = [&](int px, int py) {
+            return SDL_Vertex{{static_cast<float>(px), static_cast<float>(py)},
+                              c.colour,
+                              {static_cast<float>(u + px - x) / kTw, static_cast<float>(v + py - y) / kTh}};
+        };
+        const SDL_Vertex tl = corner(x, y), tr = corner(x + w, y), br = corner(x + w, y + h), bl = corner(x, y + h);
+        shaded.fillShaded(tl, tr, br, &texture);
+        shaded.fillShaded(tl, br, bl, &texture);
+        for (int py = 0; py < kH; ++py)
+            for (int px = 0; px < kW; ++px)
+                ASSERT_EQ(blit.at(px, py), shaded.at(px, py)) << c.what << " at " << px << ", " << py;
+    }
+    SoftwareRaster r;
+    r.resize(kW, kH);
+    EXPECT_FALSE(r.blendTexels(0, 0, 8, 8, texture, kTw - 4, 0, SDL_Color{255, 255, 255, 255}))
+        << "a piece past the texture's edge";
+}
+
 }  // namespace
