@@ -43,6 +43,7 @@
 #include "screens/ScreenWidgetKinds.h"
 #include "station/BuildingCom.h"
 #include "station/StationScene.h"
+#include "ui/Canvas.h"
 #include "ui/PopupQueue.h"
 #include "ui/SoundManager.h"
 #include "ui/UserInterface.h"
@@ -409,7 +410,13 @@ struct DesktopGame::Impl {
         }
         const std::string_view popup = PassengerOrvellan::OpeningPopup(options.screen);
         if (popup.empty()) {
-            ui::UserInterface::get().events().send(PassengerOrvellan::OpeningEvent(options.screen), screenSource());
+            const std::string_view event = PassengerOrvellan::OpeningEvent(options.screen);
+            engine::SceneObject* source = screenSource();
+            // The management screen picks its tab from an event with a source, as its tab buttons send it.
+            if (!source && options.screen.starts_with("Management"))
+                if (ui::Canvas* canvas = ui::UserInterface::get().findCanvas(PassengerOrvellan::UiNames::Popup::Canvas))
+                    source = &canvas->sceneObject();
+            ui::UserInterface::get().events().send(event, source);
             return;
         }
         auto& progress = GameDataManager::instance();

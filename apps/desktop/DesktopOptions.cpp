@@ -18,8 +18,9 @@ const char* const kDesktopUsage =
     "  --lang CODE   a string table: en, es, ru, ko, pt-rBR, cn, zh-rTW (default: the device's language)\n"
     "  --screen NAME[:ID] open a screen (on facility or hall ID's page): LvUpFacilityView, LvUpBuildingView, "
     "FacilityView, LvUpParkChildView,\n"
-    "                MainMenu, Task, AdView, Management, Popup_Offlinenew, Popup_TimeLimited (a time-limited task is\n"
-    "                started for it when none runs)\n"
+    "                MainMenu, Task, AdView, Management, Management:Propaganda, Management:Property, Legendary,\n"
+    "                Popup_Offlinenew, Popup_TimeLimited (a time-limited task is started for it when none runs),\n"
+    "                Popup_Option, Popup_Praise\n"
     "  --where FILE  write where a player would tap (buttons, facilities, halls) twice a second\n"
     "                (with --screenshot, once, for the picture kept)\n"
     "  --shots DIR   F12 writes the picture as DIR/shot-NNN.png\n"
@@ -74,8 +75,10 @@ std::optional<DesktopOptions> parseDesktopOptions(const std::vector<std::string>
             if (!value(o.screenshot)) return std::nullopt;
         } else if (a == "--screen") {
             if (!value(o.screen)) return std::nullopt;
-            // NAME:ID opens the upgrade screen on that facility's (or hall's) page.
-            if (const auto colon = o.screen.find(':'); colon != std::string::npos) {
+            // NAME:ID opens the upgrade screen on that facility's (or hall's) page;
+            // "Management:Propaganda" and "Management:Property" are screens of their own (a tab).
+            if (const auto colon = o.screen.find(':');
+                colon != std::string::npos && PassengerOrvellan::OpeningEvent(o.screen).empty()) {
                 const std::string id = o.screen.substr(colon + 1);
                 o.screen.resize(colon);
                 char* end = nullptr;

@@ -59,6 +59,25 @@ constexpr ScreenIcon kBuildings[] = {
     {"\xef\x85\x8a", 0x8E5CF7},  // check-square
 };
 
+// The legendary upgrades with fixed roles (1 to 8), then the halls', the
+// vending machine's and the courier's (29 to 31); those marked with a
+// facility (9 to 28) take that facility's picture.
+constexpr ScreenIcon kLegendaryRoles[] = {
+    {"\xef\x85\x85", 0x8E5CF7},  // 1 all prices: ticket
+    {"\xef\x86\x83", 0x8E5CF7},  // 2 walking speed: male
+    {"\xef\x86\xb9", 0x8E5CF7},  // 3 fuller cars: car
+    {"\xef\x83\xa7", 0x8E5CF7},  // 4 faster hall machines: bolt
+    {"\xef\x80\xab", 0x8E5CF7},  // 5 cheaper hall machines: tag
+    {"\xef\x80\x97", 0x8E5CF7},  // 6 faster shops: clock
+    {"\xef\x82\xad", 0x8E5CF7},  // 7 cheaper shop seats: wrench
+    {"\xef\x82\xa1", 0x8E5CF7},  // 8 longer campaigns: bullhorn
+};
+constexpr ScreenIcon kLegendaryOthers[] = {
+    {"\xef\x86\x9c", 0x8E5CF7},  // 29 halls: institution
+    {"\xef\x83\x96", 0x8E5CF7},  // 30 vending machine: money
+    {"\xef\x83\x91", 0x8E5CF7},  // 31 courier: truck
+};
+
 int leadingNumber(std::string_view s) {
     int v = -1;
     std::from_chars(s.data(), s.data() + s.size(), v);
@@ -75,6 +94,17 @@ ScreenIcon screenIcon(std::string_view picture) {
     }
     constexpr std::string_view kFacility = "Sprites/FacilityChildren/child_";
     constexpr std::string_view kBuilding = "Sprites/BuildIcon/";
+    constexpr std::string_view kLegendary = "Sprites/LegendaryItem/";
+    if (picture.starts_with(kLegendary)) {
+        const int id = leadingNumber(picture.substr(kLegendary.size()));
+        constexpr int kRoles = static_cast<int>(std::size(kLegendaryRoles));
+        constexpr int kFacilityCount = static_cast<int>(std::size(kFacilities)) - 1;  // without the park
+        if (id >= 1 && id <= kRoles) return kLegendaryRoles[id - 1];
+        if (id > kRoles && id <= kRoles + kFacilityCount) return kFacilities[id - kRoles];
+        const int other = id - kRoles - kFacilityCount - 1;
+        if (other >= 0 && other < static_cast<int>(std::size(kLegendaryOthers))) return kLegendaryOthers[other];
+        return {};
+    }
     if (picture.starts_with(kFacility)) {
         const int id = leadingNumber(picture.substr(kFacility.size()));
         if (id >= 0 && id < static_cast<int>(std::size(kFacilities))) return kFacilities[id];

@@ -278,7 +278,9 @@ void UiPainter::drawItem(ImDrawList& list, const ui::DrawItem& item, float scale
             }
             const bool round = style == "button.round" || style == "button.page" || style == "button.close";
             const float radius = round ? (b.y - a.y) * 0.5f : 14 * s;
-            const unsigned base = disabled ? 0xB8C0C8u : pressed ? look.pressed : look.normal;
+            // A switch that is off is grey, so on and off differ by more than the knob.
+            const bool switchedOff = item.kind == ui::DrawKind::Toggle && !item.on;
+            const unsigned base = disabled || switchedOff ? 0xB8C0C8u : pressed ? look.pressed : look.normal;
             list.AddRectFilled(ImVec2(a.x, a.y + 3 * s), ImVec2(b.x, b.y + 3 * s), withAlpha(0x000000, 0.12f), radius);
             if (style == "button.close") {  // a soft light disc on the coloured header
                 list.AddRectFilled(a, b, withAlpha(0xFFFFFF, pressed ? 0.38f : 0.26f), radius);

@@ -1,10 +1,21 @@
 #include "screens/ManagementView.h"
 
 #include "content/UiNames.h"
+#include "screens/FacilityView.h"
+#include "screens/PropagandaView.h"
+#include "screens/PropertyView.h"
 
 namespace PassengerOrvellan {
 
-void ManagementView::start() {
+// Listening starts with the screen's life: its object stays inactive until
+// the screen first shows, and the event that shows it must reach it.
+void ManagementView::onCreate() {
+    listening_ = ui::UserInterface::get().events().listenAll([this](const ui::GameEvent& e) { OnMessage(e); });
+}
+
+void ManagementView::ensureStarted() {
+    if (started_) return;
+    started_ = true;
     const engine::SceneObject& self = sceneObject();
     // A tab without its view is a feature still to come: its toggle stays hidden.
     const auto hideMissing = [&](const ui::ChildRef<ui::Toggle>& toggle, const screens::ObjectRef& view) {
@@ -13,32 +24,65 @@ void ManagementView::start() {
     hideMissing(facilityToggle, facilityView);
     hideMissing(propagandaToggle, propagandaView);
     hideMissing(propertyToggle, propertyView);
-    listening_ = ui::UserInterface::get().events().listenAll([this](const ui::GameEvent& e) { OnMessage(e); });
+    for (auto [toggle, tab] : {std::pair{&facilityToggle, Tab::Facility}, std::pair{&propagandaToggle, Tab::Propaganda},
+                               std::pair{&propertyToggle, Tab::Property}}) {
+        ui::Toggle* t = toggle->get(self);
+        if (!t) continue;
+        toggles_.emplace_back(t, t->onValueChanged.add([this, tab](bool on) {
+            if (on) ShowTab(tab);
+        }));
+    }
+}
+
+void ManagementView::start() {
+    ensureStarted();
+    // The screen opens on the facility tab until an event asks for another.
+    if (!tabChosen_) ShowTab(Tab::Facility);
+}
+
+void ManagementView::onDestroy() {
+    listening_.reset();
+    for (auto& [t, id] : toggles_) t->onValueChanged.remove(id);
+    toggles_.clear();
 }
 
 void ManagementView::HideTabs() {
     const engine::SceneObject& self = sceneObject();
     for (const auto* view : {&facilityView, &propagandaView, &propertyView}) screens::setActive(*view, self, false);
     for (const auto* toggle : {&facilityToggle, &propagandaToggle, &propertyToggle})
-        if (ui::Toggle* t = toggle->get(self)) t->setIsOn(false);
+        if (ui::Toggle* t = toggle->get(self)) t->setIsOn(false, false);
 }
 
-void ManagementView::showTab(const ui::ChildRef<ui::Toggle>& toggle, const screens::ObjectRef& view) {
-    screens::setActive(view, sceneObject(), true);
-    if (ui::Toggle* t = toggle.get(sceneObject())) t->setIsOn(true);
+void ManagementView::ShowTab(Tab tab) {
+    ensureStarted();
+    tabChosen_ = true;
+    HideTabs();
+    engine::SceneObject& self = sceneObject();
+    const auto show = [&](const ui::ChildRef<ui::Toggle>& toggle, const screens::ObjectRef& view) {
+        screens::setActive(view, self, true);
+        if (ui::Toggle* t = toggle.get(self)) t->setIsOn(true, false);
+        return screens::objectOf(view, self);
+    };
+    switch (tab) {
+        case Tab::Facility:
+            show(facilityToggle, facilityView);
+            if (auto* list = self.getComponent<FacilityView>()) list->OnShow();
+            break;
+        case Tab::Propaganda:
+            if (engine::SceneObject* o = show(propagandaToggle, propagandaView))
+                if (auto* campaigns = o->getComponent<PropagandaView>()) campaigns->OnShow();
+            break;
+        case Tab::Property:
+            if (engine::SceneObject* o = show(propertyToggle, propertyView))
+                if (auto* totals = o->getComponent<PropertyView>()) totals->OnShow();
+            break;
+    }
 }
 
 void ManagementView::OnMessage(const ui::GameEvent& e) {
     using namespace UiNames::Event;
     if (!e.source || (e.name != GoToFacility && e.name != GoToPropaganda && e.name != GoToProperty)) return;
-    HideTabs();
-    if (e.name == GoToFacility) {
-        showTab(facilityToggle, facilityView);
-    } else if (e.name == GoToPropaganda) {
-        showTab(propagandaToggle, propagandaView);
-    } else if (e.name == GoToProperty) {
-        showTab(propertyToggle, propertyView);
-    }
+    ShowTab(e.name == GoToFacility ? Tab::Facility : e.name == GoToPropaganda ? Tab::Propaganda : Tab::Property);
 }
 
 }  // namespace PassengerOrvellan

@@ -10,6 +10,7 @@
 #include "screens/AdView.h"
 #include "screens/MainMenuView.h"
 #include "screens/Popup_Offlinenew.h"
+#include "screens/Popup_Praise.h"
 #include "screens/Popup_TimeLimited.h"
 #include "screens/TaskView.h"
 #include "services/AdManager.h"
@@ -112,6 +113,11 @@ std::vector<GreedyAutoplayer::Claim> ClaimOnScreens() {
     // offline popup's collect button would pay once while its triple plays).
     if (const AdManager* ads = AdManager::instance(); ads && ads->isVideoPending()) return claims;
     auto& popups = ui::PopupQueue::canvas(Popup::Canvas);
+    // The rating prompt asks for nothing a player claims: closed, as a player in a hurry does.
+    if (popups.isVisible(Popup::Praise))
+        if (auto* praise = component<Popup_Praise>(Popup::Canvas, Popup::Praise))
+            if (ui::Button* close = praise->CloseBtn.get(praise->sceneObject()); close && close->isActiveAndEnabled())
+                close->click();
     if (popups.isVisible(Popup::Offlinenew))
         if (auto* offer = component<Popup_Offlinenew>(Popup::Canvas, Popup::Offlinenew))
             claimWith(offer->continueBtn.get(offer->sceneObject()), "offline earnings", claims);

@@ -1,5 +1,5 @@
 // A player's claims, made on the screens as a player makes them: the
-// collect button of the offline earnings popup, the new-task badge once it
+// rating prompt closed when it asks, the collect button of the offline earnings popup, the new-task badge once it
 // shows its reward, and, while the task hint shows, the task screen opened
 // from its button, every finished row claimed, and the screen closed. What
 // each claim paid is read off the money and diamonds.

@@ -17,8 +17,13 @@ constexpr Opening kOpenings[] = {
     {"Task", UiNames::Event::GoToTask},
     {"AdView", UiNames::Event::GoToAd},
     {"Management", UiNames::Event::GoToFacility},
+    {"Legendary", UiNames::Event::GoToLegendary},
+    // The management screen on its promotion and property tabs.
+    {"Management:Propaganda", UiNames::Event::GoToPropaganda},
+    {"Management:Property", UiNames::Event::GoToProperty},
 };
-constexpr std::string_view kPopups[] = {UiNames::Popup::Offlinenew, UiNames::Popup::TimeLimited, UiNames::Popup::Info};
+constexpr std::string_view kPopups[] = {UiNames::Popup::Offlinenew, UiNames::Popup::TimeLimited, UiNames::Popup::Info,
+                                        UiNames::Popup::Option, UiNames::Popup::Praise};
 }  // namespace
 
 std::string_view OpeningEvent(std::string_view screenName) {
@@ -35,7 +40,8 @@ std::string_view OpeningPopup(std::string_view screenName) {
 
 std::string_view ScreenNames() {
     return "LvUpFacilityView, LvUpBuildingView, FacilityView, LvUpParkChildView, MainMenu, Task, AdView, Management, "
-           "Popup_Offlinenew, Popup_TimeLimited, Popup_Info";
+           "Management:Propaganda, Management:Property, Legendary, Popup_Offlinenew, Popup_TimeLimited, Popup_Info, "
+           "Popup_Option, Popup_Praise";
 }
 
 }  // namespace PassengerOrvellan

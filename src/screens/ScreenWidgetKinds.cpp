@@ -5,6 +5,8 @@
 #include "screens/FacilityInfoItem.h"
 #include "screens/FacilityLvUpItem.h"
 #include "screens/FacilityView.h"
+#include "screens/LegendaryItem.h"
+#include "screens/LegendaryView.h"
 #include "screens/LvUpBuildItem.h"
 #include "screens/LvUpBuildingView.h"
 #include "screens/LvUpFacilityChildView.h"
@@ -17,7 +19,11 @@
 #include "screens/ParkLvUpItem.h"
 #include "screens/Popup_Info.h"
 #include "screens/Popup_Offlinenew.h"
+#include "screens/Popup_Option.h"
+#include "screens/Popup_Praise.h"
 #include "screens/Popup_TimeLimited.h"
+#include "screens/PropagandaView.h"
+#include "screens/PropertyView.h"
 #include "screens/SponsorScreen.h"
 #include "screens/TaskItem.h"
 #include "screens/TaskView.h"
@@ -153,7 +159,7 @@ void AddScreenWidgetKinds(engine::ComponentRegistry& kinds) {
     using C15 = ManagementView;
     kinds.add<C15>("ManagementView", [](C15&, FieldReader& in) {
         widgets(in, field("facilityView", &C15::facilityView));
-        // The promotion and property tabs and the tab strip come with their screens.
+        // The tab strip and the other tabs are optional: a layout may show the facility list alone.
         in.reference("facilityToggle", &C15::facilityToggle);
         in.reference("propagandaToggle", &C15::propagandaToggle);
         in.reference("propertyToggle", &C15::propertyToggle);
@@ -200,6 +206,52 @@ void AddScreenWidgetKinds(engine::ComponentRegistry& kinds) {
                 field("AwardImage1", &C19::AwardImage1), field("AwardImage2", &C19::AwardImage2),
                 field("GetAwardBtn", &C19::GetAwardBtn), field("AdAwardBtn", &C19::AdAwardBtn),
                 field("closeButton", &C19::closeButton));
+    });
+    using C20 = LegendaryView;
+    kinds.add<C20>("LegendaryView", [](C20&, FieldReader& in) {
+        widgets(in, field("itemTemplate", &C20::itemTemplate), field("scroll", &C20::scroll),
+                field("scrollContent", &C20::scrollContent));
+    });
+    using C21 = LegendaryItem;
+    kinds.add<C21>("LegendaryItem", [](C21&, FieldReader& in) {
+        widgets(in, field("title", &C21::title), field("Icon", &C21::Icon), field("level", &C21::level),
+                field("progressor", &C21::progressor), field("des", &C21::des), field("diamondCost", &C21::diamondCost),
+                field("diamondBtn", &C21::diamondBtn), field("freeBtn", &C21::freeBtn));
+        in.reference("NoadBtn", &C21::NoadBtn);
+    });
+    using C22 = PropagandaView;
+    kinds.add<C22>("PropagandaView", [](C22&, FieldReader& in) {
+        widgets(in, field("titleText", &C22::titleText), field("addText", &C22::addText),
+                field("durationText", &C22::durationText), field("timeBarPro", &C22::timeBarPro),
+                field("button", &C22::button), field("runnigText", &C22::runnigText),
+                field("timeLeftText", &C22::timeLeftText), field("campaigns", &C22::campaigns));
+    });
+    using C23 = PropertyView;
+    kinds.add<C23>("PropertyView", [](C23&, FieldReader& in) {
+        widgets(in, field("earnText", &C23::earnText), field("passengerText", &C23::passengerText),
+                field("capacityText", &C23::capacityText), field("queueText", &C23::queueText),
+                field("scrollViewContent", &C23::scrollViewContent), field("itemTemplate", &C23::itemTemplate));
+    });
+    using C24 = Popup_Option;
+    kinds.add<C24>("Popup_Option", [](C24&, FieldReader& in) {
+        widgets(in, field("soundOnImg", &C24::soundOnImg), field("soundOffImg", &C24::soundOffImg),
+                field("musicOnImg", &C24::musicOnImg), field("musicOffImg", &C24::musicOffImg),
+                field("soundToggle", &C24::soundToggle), field("musicToggle", &C24::musicToggle),
+                field("restoreButton", &C24::restoreButton), field("closeButton", &C24::closeButton));
+    });
+    using C25 = Popup_Praise;
+    kinds.add<C25>("Popup_Praise", [](C25&, FieldReader& in) {
+        widgets(in, field("DesText", &C25::DesText), field("GoText", &C25::GoText), field("CloseBtn", &C25::CloseBtn),
+                field("DiamondBtn", &C25::DiamondBtn));
+        for (const char* list : {"ratings", "yellowRatings"}) {
+            std::vector<std::string> stars;
+            if (!in.read(list, stars))
+                in.fail(list, "missing");
+            else if (stars.size() != Popup_Praise::kStars)
+                in.fail(list, "expected the five stars");
+        }
+        in.reference("ratings", &C25::ratings);
+        in.reference("yellowRatings", &C25::yellowRatings);
     });
 }
 

@@ -344,7 +344,13 @@ TEST_F(LiveWindow, APlayerRaisesTheStationWithTheMouse) {
     picture("the facility list");
     buy("MasterCanvas/Management/panel/Scroll/Content/facility_2/Button");
     waitFor("the main screen after buying", [](const Targets& t) { return t.shows("Transport/MainMenu"); });
+    // The second facility bought, the rating prompt asks for stars: three of them only close it.
+    waitFor("the rating prompt", [](const Targets& t) { return t.popup == "Popup_Praise"; });
     letTheScreenComeIn();
+    press("MasterCanvas/Popup_Praise/panel/Stars/Star2", "three stars lit",
+          [](const Targets& t) { return t.popup == "Popup_Praise"; });
+    press("MasterCanvas/Popup_Praise/panel/Go", "the rating prompt closed",
+          [](const Targets& t) { return t.popup == "-"; });
 
     // The ticket hall: a second machine, then the first one raised twice.
     tapInStation("building 0", "Transport/LvUp Building");

@@ -62,11 +62,17 @@ protected:
 
     void SetUp() override {
         EconTestEnv::SetUp();
+        buildScreens();
+    }
+
+    // The game manager and the screens of a run, as the game starts them (again after restart()).
+    void buildScreens() {
         domain().guideStepId = -1;
         ui::SoundManager::instance().setPlayer(&sounds);
         platform::JavaRuntime::clearCalls();
         game = &engine::createObject("GameManager").addComponent<GameManager>();
         for (int b = 0; b < 3; ++b) game->buildQueueDic[b] = std::vector<int>(6, 0);
+        aroundGameManager(game->sceneObject());
         ui = &ui::UserInterface::get();
         ui->setTranslator(&translator);
         ui->setScreenSize({720.0f, 1280.0f});
@@ -79,6 +85,9 @@ protected:
         ui->findGraph("TransportGraphController")->goTo("MainMenu");  // as the game starts
         frames(1);
     }
+
+    // What a test adds to the game manager's object before its first frame (its music, say).
+    virtual void aroundGameManager(engine::SceneObject&) {}
 
     void setMoney(long long amount) { domain().currency.money = BigInteger(amount); }
     BigInteger money() { return gdm().GetMoney(); }

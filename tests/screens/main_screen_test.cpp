@@ -95,8 +95,9 @@ TEST_F(MainScreen, ButtonsOfScreensNotInTheGameAreHiddenAndTheOthersOpenTheirScr
     EXPECT_TRUE(hud("MainMenu/BottomGroup/Task").activeInHierarchy());
     EXPECT_TRUE(hud("MainMenu/BottomGroup/Management").activeInHierarchy());
     EXPECT_TRUE(hud("MainMenu/BottomGroup/DoubleAd").activeInHierarchy());
-    for (const char* missing : {"MainMenu/BottomGroup/Shop", "MainMenu/BottomGroup/Legendary", "TopGroup/Option"})
-        EXPECT_FALSE(hud(missing).activeSelf()) << missing;
+    EXPECT_TRUE(hud("MainMenu/BottomGroup/Legendary").activeInHierarchy());
+    EXPECT_TRUE(hud("TopGroup/Option").activeInHierarchy());
+    for (const char* missing : {"MainMenu/BottomGroup/Shop"}) EXPECT_FALSE(hud(missing).activeSelf()) << missing;
 
     auto& graph = ui->graph("TransportGraphController");
     tapHud("MainMenu/BottomGroup/Task/Button");

@@ -1,10 +1,13 @@
-// The upgrade screens laid out for a landscape window and a portrait one (a
-// phone held upright): everything drawn lies inside the window, inside its own
-// clip, every text reads at least 12 pixels and fits its box.
+// The upgrade, management and legendary screens and the settings and rating
+// popups laid out for a landscape window and a portrait one (a phone held
+// upright): everything drawn lies inside the window, inside its own clip,
+// every text reads at least 12 pixels and fits its box.
 #include <string>
 
 #include "ScreensFixture.h"
+#include "ui/Canvas.h"
 #include "ui/DrawList.h"
+#include "ui/PopupQueue.h"
 #include "ui/Text.h"
 
 using namespace screenstest;
@@ -25,9 +28,19 @@ TEST_P(ScreenFit, EveryUpgradeScreenFitsTheWindowWithReadableText) {
     for (int b = 0; b < 3; ++b) domain().buildDomains[static_cast<std::size_t>(b)].childrenlevels = {1, 1};
     ui->setScreenSize(window);
     for (const Opening o : {Opening{"GoTo LvUpFacility", 1}, Opening{"GoTo LvUpFacility", 2},
-                            Opening{"GoTo LvUpBuilding", 0}, Opening{"GoTo Park", 0}, Opening{"GoTo Facility", 0}}) {
+                            Opening{"GoTo LvUpBuilding", 0}, Opening{"GoTo Park", 0}, Opening{"GoTo Facility", 0},
+                            Opening{"GoTo Propaganda", 0}, Opening{"GoTo Property", 0}, Opening{"GoTo Legendary", -1},
+                            Opening{"Popup_Option", -1}, Opening{"Popup_Praise", -1}}) {
         SCOPED_TRACE(std::string(o.event) + " " + std::to_string(o.id));
-        open(o.event, o.id);
+        const bool popup = std::string_view(o.event).starts_with("Popup_");
+        if (popup) {
+            ui::PopupQueue::canvas("MasterCanvas").Show(o.event);
+            frames(40);
+        } else if (o.id < 0) {
+            sendEvent(o.event);
+        } else {
+            open(o.event, o.id);
+        }
         ui->layout();
         ui::DrawList list;
         ui->collect(list);
@@ -37,6 +50,10 @@ TEST_P(ScreenFit, EveryUpgradeScreenFitsTheWindowWithReadableText) {
             const ui::Rect shown = item.rect.intersect(item.clip);
             if (shown.empty()) continue;  // scrolled out of sight
             const std::string what = item.graphic ? item.graphic->sceneObject().name() : "?";
+            // A popup is checked on its own canvas; the main screen beneath is the main screen's test.
+            if (popup && item.graphic && ui::Canvas::of(item.graphic->sceneObject()) &&
+                ui::Canvas::of(item.graphic->sceneObject())->sceneObject().name() != "MasterCanvas")
+                continue;
             EXPECT_TRUE(item.rect.x >= -0.5f && item.rect.y >= -0.5f && item.rect.right() <= window.x + 0.5f &&
                         item.rect.bottom() <= window.y + 0.5f)
                 << what << " reaches out of the window: " << item.rect.x << ", " << item.rect.y << " to "
@@ -48,6 +65,7 @@ TEST_P(ScreenFit, EveryUpgradeScreenFitsTheWindowWithReadableText) {
             EXPECT_FALSE(text && text->overflows()) << what << " \"" << item.text << "\" does not fit its box";
         }
         EXPECT_GT(texts, 5);
+        ui::PopupQueue::canvas("MasterCanvas").Close(o.event);
         ui->events().send("Back");
         frames(40);
     }
