@@ -8,6 +8,7 @@
 // order, so a frame is deterministic.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -81,6 +82,9 @@ private:
     bool runs_ = false;           // gets the per-frame calls: enabled, active, started, not being destroyed
     bool queuedStart_ = false;    // waiting in the scene's start queue
     bool dead_ = false;           // its object is being freed
+    bool walked_ = false;         // in the scene's walks of its phases (they drop it lazily once it stops running)
+    unsigned phases_ = 0;         // framePhases(), asked when it joined
+    std::uint64_t joined_ = 0;    // the scene's count when it joined the walks (their order); 0: not yet
 };
 
 // Implements clone() by copy construction: struct Mover : Cloneable<Mover> {...};

@@ -11,7 +11,8 @@ namespace engine {
 Component& ComponentStaging::adopt(SceneObject& object, std::unique_ptr<Component> component) {
     Component& c = *component;
     c.owner_ = &object;
-    c.started_ = c.enabledCalled_ = c.runs_ = c.queuedStart_ = c.dead_ = false;
+    c.started_ = c.enabledCalled_ = c.runs_ = c.queuedStart_ = c.dead_ = c.walked_ = false;
+    c.joined_ = 0;
     object.components_.push_back(std::move(component));
     return c;
 }

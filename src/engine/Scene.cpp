@@ -131,13 +131,13 @@ void Scene::refreshComponent(Component& c) {
         // The callback may have switched it off again.
         if (!c.enabledCalled_) return;
         if (c.started_) {
-            c.runs_ = true;
+            setRuns(c, true);
         } else if (!c.queuedStart_) {
             c.queuedStart_ = true;
             startQueue_.push_back(&c);
         }
     } else {
-        c.runs_ = false;
+        setRuns(c, false);
         guarded(c, "onDisable", [&] { c.onDisable(); });
     }
 }
@@ -152,14 +152,57 @@ void Scene::refresh(SceneObject& object) {
 
 // ---- the frame walks ----
 
+// ---- the walks' lists ----
+//
+// Each walk lists, in the order they joined, the components of its phase that
+// run (or ran since the walk last started): a pooled passenger or a switched
+// off widget costs the walks nothing. A component that starts running joins
+// its place in the order at once, even during a walk, which then calls it if
+// its place is still ahead, as a walk over every component would; one that
+// stops is skipped and dropped before the next walk begins.
+
+void Scene::setRuns(Component& c, bool runs) {
+    c.runs_ = runs;
+    if (!runs) {
+        walksStale_ = walksStale_ || c.walked_;
+        return;
+    }
+    if (c.walked_ || c.joined_ == 0) return;
+    c.walked_ = true;
+    if (c.phases_ & framephase::kFixedUpdate) enterWalk(fixedWalk_, c);
+    if (c.phases_ & framephase::kUpdate) enterWalk(updateWalk_, c);
+    if (c.phases_ & framephase::kLateUpdate) enterWalk(lateWalk_, c);
+}
+
+void Scene::enterWalk(std::vector<Component*>& list, Component& c) {
+    const auto at = std::upper_bound(list.begin(), list.end(), c.joined_,
+                                     [](std::uint64_t joined, const Component* x) { return joined < x->joined_; });
+    const auto place = static_cast<std::size_t>(at - list.begin());
+    list.insert(at, &c);
+    // Joined before the one being called: its turn in this walk has passed.
+    if (walking_ == &list && place <= walkAt_) ++walkAt_;
+}
+
+void Scene::trimWalks() {
+    walksStale_ = false;
+    for (auto* list : {&fixedWalk_, &updateWalk_, &lateWalk_}) {
+        std::erase_if(*list, [](Component* c) {
+            if (c->runs_) return false;
+            c->walked_ = false;
+            return true;
+        });
+    }
+}
+
+// ---- the frame walks ----
+
 void Scene::beginFrame() {
     if (!pending_.empty()) {
-        live_.insert(live_.end(), pending_.begin(), pending_.end());
         for (Component* c : pending_) {
-            const unsigned phases = c->framePhases();
-            if (phases & framephase::kFixedUpdate) fixedWalk_.push_back(c);
-            if (phases & framephase::kUpdate) updateWalk_.push_back(c);
-            if (phases & framephase::kLateUpdate) lateWalk_.push_back(c);
+            c->joined_ = ++joinCount_;
+            c->phases_ = c->framePhases();
+            ++joinedCount_;
+            if (c->runs_) setRuns(*c, true);
         }
         pending_.clear();
     }
@@ -173,31 +216,33 @@ void Scene::beginFrame() {
         if (c->dead_ || c->started_ || !c->enabledCalled_) continue;
         c->started_ = true;
         guarded(*c, "start", [c] { c->start(); });
-        if (c->enabledCalled_ && !c->owner_->destroyPending_) c->runs_ = true;
+        if (c->enabledCalled_ && !c->owner_->destroyPending_) setRuns(*c, true);
     }
     starting_.clear();
 }
 
-// The hot walk: one try block around the loop (free unless something
-// throws); after a throw the walk goes on with the next component.
+// The hot walk: a throw is caught round the one call (free unless something
+// throws), and the walk goes on with the next component. The list only grows
+// during a walk (a component that starts running), and walkAt_ keeps its
+// place when something joins before it.
 template <void (Component::*Call)()>
-void Scene::walk(const std::vector<Component*>& list, const char* call) {
-    // The list does not change during a walk (additions wait in pending_).
+void Scene::walk(std::vector<Component*>& list, const char* call) {
+    if (walksStale_ && !walking_) trimWalks();
     BusyScope busy(busy_);
-    Component* const* const items = list.data();
-    const std::size_t n = list.size();
-    std::size_t i = 0;
-    while (i < n) {
+    std::vector<Component*>* const outer = walking_;
+    const std::size_t outerAt = walkAt_;
+    walking_ = &list;
+    for (walkAt_ = 0; walkAt_ < list.size(); ++walkAt_) {
+        Component* c = list[walkAt_];
+        if (!c->runs_) continue;
         try {
-            for (; i < n; ++i) {
-                Component* c = items[i];
-                if (c->runs_) (c->*Call)();
-            }
+            (c->*Call)();
         } catch (...) {
-            reportThrow(*items[i], call);
-            ++i;
+            reportThrow(*c, call);
         }
     }
+    walking_ = outer;
+    walkAt_ = outerAt;
 }
 
 void Scene::fixedUpdate() { walk<&Component::fixedUpdate>(fixedWalk_, "fixedUpdate"); }
@@ -206,8 +251,18 @@ void Scene::lateUpdate() { walk<&Component::lateUpdate>(lateWalk_, "lateUpdate")
 
 void Scene::broadcast(const char* call, void (*deliver)(Component&, bool), bool value) {
     BusyScope busy(busy_);
-    // By index over both lists: a handler may add components (they join pending_).
-    for (auto* list : {&live_, &pending_}) {
+    // Those that joined the walks, in the order they joined, then those
+    // attached since, by index: a handler may add components (they join pending_).
+    std::vector<Component*> joined;
+    joined.reserve(joinedCount_);
+    for (const Slot& slot : slots_) {
+        if (!slot.object) continue;
+        for (const auto& c : slot.object->components_)
+            if (c->joined_ != 0 && !c->dead_) joined.push_back(c.get());
+    }
+    std::sort(joined.begin(), joined.end(),
+              [](const Component* a, const Component* b) { return a->joined_ < b->joined_; });
+    for (auto* list : {&joined, &pending_}) {
         for (std::size_t i = 0; i < list->size(); ++i) {
             Component& c = *(*list)[i];
             if (c.dead_ || c.owner_->destroyPending_) continue;
@@ -255,7 +310,7 @@ void Scene::markDestroyed(SceneObject& object) {
     if (object.destroyPending_) return;
     object.destroyPending_ = true;
     destroyQueue_.push_back(ObjectRef(&object));
-    for (auto& c : object.components_) c->runs_ = false;
+    for (auto& c : object.components_) setRuns(*c, false);
     for (auto* child : object.children_) markDestroyed(*child);
 }
 
@@ -313,7 +368,7 @@ void Scene::processDestroys() {
             SceneObject* o = doomed_[k];
             for (std::size_t i = 0; i < o->components_.size(); ++i) {
                 Component& c = *o->components_[i];
-                c.runs_ = false;
+                setRuns(c, false);
                 if (c.enabledCalled_) {
                     c.enabledCalled_ = false;
                     guarded(c, "onDisable", [&] { c.onDisable(); });
@@ -321,11 +376,15 @@ void Scene::processDestroys() {
                 guarded(c, "onDestroy", [&] { c.onDestroy(); });
             }
         }
-        for (SceneObject* o : doomed_)
-            for (auto& c : o->components_) c->dead_ = true;
+        for (SceneObject* o : doomed_) {
+            for (auto& c : o->components_) {
+                c->dead_ = true;
+                if (c->joined_ != 0) --joinedCount_;
+            }
+        }
         if (routines_) routines_->dropDead();
         auto dead = [](const Component* c) { return c->dead_; };
-        for (auto* list : {&live_, &fixedWalk_, &updateWalk_, &lateWalk_})
+        for (auto* list : {&fixedWalk_, &updateWalk_, &lateWalk_})
             list->erase(std::remove_if(list->begin(), list->end(), dead), list->end());
         pending_.erase(std::remove_if(pending_.begin(), pending_.end(), dead), pending_.end());
         startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(), dead), startQueue_.end());
@@ -385,7 +444,8 @@ SceneObject& Scene::copyTree(const SceneObject& original, SceneObject* parent, s
         }
         Component& k = *clone;
         k.owner_ = &copy;
-        k.started_ = k.enabledCalled_ = k.runs_ = k.queuedStart_ = k.dead_ = false;
+        k.started_ = k.enabledCalled_ = k.runs_ = k.queuedStart_ = k.dead_ = k.walked_ = false;
+        k.joined_ = 0;
         made.push_back(&k);
         copy.components_.push_back(std::move(clone));
     }

@@ -55,7 +55,7 @@ public:
     // Root objects in creation order (destroyed ones are gone after the frame).
     const std::vector<SceneObject*>& roots() const { return roots_; }
     std::size_t objectCount() const { return objectCount_; }
-    std::size_t componentCount() const { return live_.size() + pending_.size(); }
+    std::size_t componentCount() const { return joinedCount_ + pending_.size(); }
 
     // The object in a slot when its generation still matches, else null.
     SceneObject* resolve(std::uint32_t slot, std::uint32_t generation) const;
@@ -107,7 +107,11 @@ private:
     void refreshComponent(Component& component);
     void markDestroyed(SceneObject& object);
     template <void (Component::*Call)()>
-    void walk(const std::vector<Component*>& list, const char* call);
+    void walk(std::vector<Component*>& list, const char* call);
+    // Every change of a component's runs_ goes through here (the walks' lists follow it).
+    void setRuns(Component& component, bool runs);
+    void enterWalk(std::vector<Component*>& list, Component& component);
+    void trimWalks();
     void broadcast(const char* call, void (*deliver)(Component&, bool), bool value);
     void processDestroys();
     void free(SceneObject& object);
@@ -120,9 +124,15 @@ private:
     std::vector<SceneObject*> roots_;
     std::size_t objectCount_ = 0;
 
-    std::vector<Component*> live_;  // every component past its first frame, creation order
-    // The frame walks, creation order: those of live_ that asked for each.
+    // The frame walks, in the order the components joined (their first frame
+    // start): those that asked for each walk and run, or ran since the walk
+    // last began (walksStale_: some have stopped).
     std::vector<Component*> fixedWalk_, updateWalk_, lateWalk_;
+    bool walksStale_ = false;
+    std::vector<Component*>* walking_ = nullptr;  // the list of the walk running now
+    std::size_t walkAt_ = 0;                      // its place in that list
+    std::uint64_t joinCount_ = 0;                 // components ever joined
+    std::size_t joinedCount_ = 0;                 // joined and not freed
     std::vector<Component*> pending_;     // attached since the last frame start
     std::vector<Component*> startQueue_;  // enabled, start() not yet called
     std::vector<Component*> starting_;    // the batch being started this frame

@@ -69,6 +69,8 @@ void SceneObject::attach(std::unique_ptr<Component> component) {
     c.runs_ = false;
     c.queuedStart_ = false;
     c.dead_ = false;
+    c.walked_ = false;
+    c.joined_ = 0;
     components_.push_back(std::move(component));
     scene_->attached(c);
 }

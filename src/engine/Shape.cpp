@@ -95,14 +95,16 @@ void buildPatch(ShapeMesh& m, glm::vec3 size, glm::vec3 o) {
 
 const std::vector<Shape*>& Shape::all() { return Engine::current().scene().shapes(); }
 
-void Shape::onEnable() {
-    auto& list = sceneObject().scene().shapes();
-    if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
-}
+// The scene calls onEnable and onDisable in turns, so a shape is listed at
+// most once. A passenger's shapes go on and off as it joins and leaves the
+// pool: the list is searched from its newest end, and what follows the shape
+// moves up by one, keeping the order the painter draws in.
+void Shape::onEnable() { sceneObject().scene().shapes().push_back(this); }
 
 void Shape::onDisable() {
     auto& list = sceneObject().scene().shapes();
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    const auto it = std::find(list.rbegin(), list.rend(), this);
+    if (it != list.rend()) list.erase(std::next(it).base());
 }
 
 const ShapeMesh& Shape::mesh() const {
