@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -145,4 +146,71 @@ TEST(FramePhases, EachWalkHoldsOnlyThoseThatAskForIt) {
     Journal twoFrames = oneFrame;
     twoFrames.insert(twoFrames.end(), oneFrame.begin(), oneFrame.end());
     EXPECT_EQ(journal, twoFrames);
+}
+
+namespace {
+
+// In its update, switches the components it is given on or off.
+struct Switcher final : engine::Component {
+    explicit Switcher(Journal* j) : journal(j) {}
+    Journal* journal;
+    std::vector<std::pair<engine::Component*, bool>> switches;
+    unsigned framePhases() const override { return engine::framephase::kUpdate; }
+    void update() override {
+        journal->push_back("switcher.update");
+        for (auto [c, on] : switches) c->setEnabled(on);
+        switches.clear();
+    }
+};
+
+}  // namespace
+
+// The walks list only the components that run, yet call them as a walk over
+// every component would: in the order they joined, one switched on during a
+// walk there if its turn is still ahead, one switched off there not at all,
+// and one switched off and on again keeps its place.
+TEST(FramePhases, ComponentsSwitchedDuringAWalkKeepTheirTurnInIt) {
+    engine::Log::setEcho(false);
+    Journal journal;
+    engine::EngineSettings settings;
+    settings.storePath = ":memory:";
+    engine::Engine engine(settings);
+    namespace fp = engine::framephase;
+    auto& early = engine::createObject("a").addComponent<Picky>("early", fp::kUpdate, &journal);
+    auto& switcher = engine::createObject("s").addComponent<Switcher>(&journal);
+    auto& later = engine::createObject("b").addComponent<Picky>("later", fp::kUpdate, &journal);
+    auto& last = engine::createObject("c").addComponent<Picky>("last", fp::kUpdate, &journal);
+    engine.frame(0.02f);
+    early.setEnabled(false);
+    later.setEnabled(false);
+    engine.frame(0.02f);  // both leave the walk's list
+
+    struct Case {
+        const char* what;
+        std::vector<std::pair<engine::Component*, bool>> switches;
+        Journal thatFrame, nextFrame;
+    };
+    const Case cases[] = {
+        {"on during the walk: the later one is called in it, the earlier from the next",
+         {{&early, true}, {&later, true}},
+         {"switcher.update", "later.update", "last.update"},
+         {"early.update", "switcher.update", "later.update", "last.update"}},
+        {"off during the walk: the one ahead is not called",
+         {{&last, false}},
+         {"early.update", "switcher.update", "later.update"},
+         {"early.update", "switcher.update", "later.update"}},
+        {"off and on again in the same walk: called in its turn",
+         {{&later, false}, {&later, true}, {&last, true}},
+         {"early.update", "switcher.update", "later.update", "last.update"},
+         {"early.update", "switcher.update", "later.update", "last.update"}},
+    };
+    for (const auto& c : cases) {
+        switcher.switches = c.switches;
+        journal.clear();
+        engine.frame(0.02f);
+        EXPECT_EQ(journal, c.thatFrame) << c.what;
+        journal.clear();
+        engine.frame(0.02f);
+        EXPECT_EQ(journal, c.nextFrame) << c.what;
+    }
 }
