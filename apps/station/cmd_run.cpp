@@ -63,6 +63,7 @@
 #include "station/StationRunStats.h"
 #include "station/StationScene.h"
 #include "ui/PopupQueue.h"
+#include "ui/UserInterface.h"
 
 namespace station {
 namespace {
@@ -287,6 +288,8 @@ int runRun(const Args& argsIn) {
         }
         if (unlockAll) unlockWholeStation();
         loadStationScene(session.engine());
+        // Nothing draws here: the interface is laid out only when something reads it.
+        ui::UserInterface::get().setLayoutOnDemand(true);
         StationRunStats stats;
         stats.Attach();
         std::optional<GreedyAutoplayer> player;

@@ -133,9 +133,9 @@ private:
     std::size_t walkAt_ = 0;                      // its place in that list
     std::uint64_t joinCount_ = 0;                 // components ever joined
     std::size_t joinedCount_ = 0;                 // joined and not freed
-    std::vector<Component*> pending_;     // attached since the last frame start
-    std::vector<Component*> startQueue_;  // enabled, start() not yet called
-    std::vector<Component*> starting_;    // the batch being started this frame
+    std::vector<Component*> pending_;             // attached since the last frame start
+    std::vector<Component*> startQueue_;          // enabled, start() not yet called
+    std::vector<Component*> starting_;            // the batch being started this frame
 
     std::vector<ObjectRef> destroyQueue_;
     std::vector<TimedDestroy> timedDestroys_;

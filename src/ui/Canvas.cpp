@@ -26,6 +26,9 @@ void Canvas::onDisable() {
 }
 
 void Canvas::layout(Vec2 screenSize) {
+    // A layout of the whole interface put off is made first, so that it never
+    // runs inside this one's walk.
+    settleLayout();
     screen_ = screenSize;
     const float w = referenceSize.x > 0.0f ? screenSize.x / referenceSize.x : 1.0f;
     const float h = referenceSize.y > 0.0f ? screenSize.y / referenceSize.y : 1.0f;
@@ -111,6 +114,7 @@ void Canvas::walk(engine::SceneObject& object, const Rect& parentRect, const Pla
 }
 
 void Canvas::collect(DrawList& out) const {
+    settleLayout();
     out.screenSize = screen_;
     out.scale = scale_;
     for (const Node& n : nodes_) {
@@ -131,6 +135,7 @@ void Canvas::collect(DrawList& out) const {
 }
 
 Graphic* Canvas::hitTest(Vec2 point) const {
+    settleLayout();
     for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) {
         const Node& n = *it;
         if (!n.hits || n.alpha <= 0.0f || !n.clip.contains(point) || !n.rect.contains(point)) continue;

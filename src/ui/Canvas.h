@@ -18,6 +18,7 @@
 
 #include "engine/Component.h"
 #include "engine/SceneObject.h"
+#include "ui/DeferredLayout.h"
 #include "ui/DrawList.h"
 #include "ui/Geometry.h"
 #include "ui/RectTransform.h"
@@ -44,12 +45,18 @@ public:
     // The topmost graphic that catches pointers at the point (pixels), or null.
     Graphic* hitTest(Vec2 point) const;
 
-    float scale() const { return scale_; }
+    float scale() const {
+        settleLayout();
+        return scale_;
+    }
     // The window is taller than wide (as of the last layout).
-    bool portrait() const { return screen_.y > screen_.x; }
-    Vec2 screenSize() const { return screen_; }
+    bool portrait() const { return screenSize().y > screenSize().x; }
+    Vec2 screenSize() const {
+        settleLayout();
+        return screen_;
+    }
     // The canvas's size in its own units.
-    Vec2 size() const { return screen_ / scale_; }
+    Vec2 size() const { return screenSize() / scale(); }
 
     void onEnable() override;
     void onDisable() override;

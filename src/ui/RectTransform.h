@@ -13,6 +13,7 @@
 
 #include <string_view>
 
+#include "ui/DeferredLayout.h"
 #include "ui/Geometry.h"
 #include "ui/Part.h"
 
@@ -62,14 +63,26 @@ public:
     // parent's units to pixels. Canvas::layout calls it top-down.
     void resolve(const Rect& parentRect, const Placement& parentPlacement);
     // The rectangle in canvas units as of the last layout (before scaling).
-    const Rect& rect() const { return rect_; }
+    const Rect& rect() const {
+        settleLayout();
+        return rect_;
+    }
     // The rectangle in pixels as of the last layout, scaling included.
-    Rect screenRect() const { return placement_.apply(rect_); }
+    Rect screenRect() const {
+        settleLayout();
+        return placement_.apply(rect_);
+    }
     // How this widget's children map to pixels.
-    const Placement& placement() const { return placement_; }
+    const Placement& placement() const {
+        settleLayout();
+        return placement_;
+    }
 
     // The parent's rectangle of the last layout (the scroll area reads its content against it).
-    const Rect& parentRect() const { return parentRect_; }
+    const Rect& parentRect() const {
+        settleLayout();
+        return parentRect_;
+    }
 
     std::string_view typeName() const override { return "RectTransform"; }
 

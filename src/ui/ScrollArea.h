@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "ui/ChildRef.h"
+#include "ui/DeferredLayout.h"
 #include "ui/Part.h"
 #include "ui/PointerHandler.h"
 #include "ui/RectTransform.h"
@@ -23,7 +24,10 @@ public:
     float wheelStep = 60.0f;  // canvas units per wheel notch
 
     // Distance scrolled from the top-left, in canvas units.
-    Vec2 scrollOffset() const { return offset_; }
+    Vec2 scrollOffset() const {
+        settleLayout();
+        return offset_;
+    }
     void setScrollOffset(Vec2 offset);
     void scrollToTop() { setScrollOffset(Vec2{0.0f}); }
     // The largest offset the content allows (as of the last layout).

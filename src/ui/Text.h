@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "ui/DeferredLayout.h"
 #include "ui/DrawList.h"
 #include "ui/Graphic.h"
 
@@ -52,9 +53,15 @@ public:
     void setSizeFloor(float units);
     float sizeFloor() const { return floor_; }
     // The size as of the last fit (the font size itself before any).
-    float fittedFontSize() const { return fitted_; }
+    float fittedFontSize() const {
+        settleLayout();
+        return fitted_;
+    }
     // The text does not fit its box even at the smallest size allowed.
-    bool overflows() const { return overflows_; }
+    bool overflows() const {
+        settleLayout();
+        return overflows_;
+    }
 
     void fitTo(Vec2 box, float sizeFloor) override {
         setSizeFloor(sizeFloor);

@@ -35,6 +35,16 @@ void UserInterface::onCreate() {
 
 void UserInterface::onDestroy() {
     if (gInstance == this) gInstance = nullptr;
+    if (detail::dueLayout == this) detail::dueLayout = nullptr;
+}
+
+void detail::runDueLayout() {
+    if (UserInterface* due = dueLayout) due->layout();
+}
+
+void UserInterface::setLayoutOnDemand(bool on) {
+    layoutOnDemand_ = on;
+    if (!on) settleLayout();
 }
 
 NavigationGraph& UserInterface::graph(std::string_view name) {
@@ -76,17 +86,20 @@ Vec2 UserInterface::screenSize() const {
 }
 
 void UserInterface::layout() {
+    if (detail::dueLayout == this) detail::dueLayout = nullptr;
     const Vec2 screen = screenSize();
     for (Canvas* c : canvases_) c->layout(screen);
 }
 
 void UserInterface::collect(DrawList& out) const {
+    settleLayout();
     out.clear();
     for (const Canvas* c : canvases_) c->collect(out);
     out.screenSize = screenSize();
 }
 
 Graphic* UserInterface::hitTest(Vec2 point) const {
+    settleLayout();
     for (auto it = canvases_.rbegin(); it != canvases_.rend(); ++it)
         if (Graphic* g = (*it)->hitTest(point)) return g;
     return nullptr;
@@ -230,6 +243,11 @@ void UserInterface::update() {
     tweens_.step(engine::Time::deltaTime(), engine::Time::unscaledDeltaTime());
 }
 
-void UserInterface::lateUpdate() { layout(); }
+void UserInterface::lateUpdate() {
+    if (layoutOnDemand_)
+        detail::dueLayout = this;
+    else
+        layout();
+}
 
 }  // namespace ui

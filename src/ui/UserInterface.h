@@ -78,6 +78,10 @@ public:
     Vec2 screenSize() const;
     // Lays every canvas out for the screen size.
     void layout();
+    // Where nothing draws (the headless runner): the frame's layout is only
+    // noted as due, and made when something reads it (DeferredLayout.h).
+    // Switched off, a due layout is made at once.
+    void setLayoutOnDemand(bool on);
     // Every canvas's drawing, in order, into one list (cleared first).
     void collect(DrawList& out) const;
 
@@ -147,6 +151,7 @@ private:
     bool screenSet_ = false;
     std::vector<Pointer> pointers_;
     bool readsInput_ = false;
+    bool layoutOnDemand_ = false;
     Vec2 lastPress_{0.0f};
     Vec2 lastMouse_{0.0f};
 };

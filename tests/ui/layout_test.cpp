@@ -305,4 +305,51 @@ TEST_F(LayoutTest, WithoutASizeSetTheInterfaceFollowsTheEnginesScreen) {
     EXPECT_EQ(fresh.screenSize(), (Vec2{640, 360})) << "a size set wins";
 }
 
+// Headless the layout is put off until read: every read must still see the
+// interface as the frame's layout would have left it, and one put off must
+// not outlive its interface.
+TEST_F(LayoutTest, ALayoutPutOffUntilReadGivesWhatTheFrameWouldHaveLaidOut) {
+    auto& box = widget("box", nullptr, {0, 0}, {0, 0}, {10, 20}, {100, 50});
+    box.addComponent<ui::Image>();
+    auto& label = widget("label", nullptr, {0, 0}, {0, 0}, {0, 300}, {200, 40});
+    auto& text = label.addComponent<ui::Text>();
+    text.setText("a long line that has to shrink");
+    text.setResizeTextForBestFit(true);
+    const auto readAll = [&] {
+        std::vector<float> got;
+        const Rect r = screenRect(box);
+        got.insert(got.end(), {r.x, r.y, r.width, r.height, text.fittedFontSize(), canvas->scale()});
+        got.push_back(ui->isOverInterface(r.center()) ? 1.0f : 0.0f);
+        got.push_back(ui->isOverInterface({r.x + r.width + 40.0f, r.y}) ? 1.0f : 0.0f);
+        return got;
+    };
+    const auto moveAndResize = [&](int step) {
+        box.getComponent<ui::RectTransform>()->anchoredPosition = {10.0f + 30.0f * step, 20.0f};
+        ui->setScreenSize(step % 2 ? Vec2{360, 640} : Vec2{720, 1280});
+    };
+    std::vector<std::vector<float>> eager;
+    for (int step = 0; step < 3; ++step) {
+        moveAndResize(step);
+        frame();
+        eager.push_back(readAll());
+    }
+    ui->setLayoutOnDemand(true);
+    for (int step = 0; step < 3; ++step) {
+        moveAndResize(step);
+        frame();
+        EXPECT_EQ(readAll(), eager[static_cast<std::size_t>(step)]) << "frame " << step;
+    }
+    moveAndResize(1);
+    frame();
+    ui->setLayoutOnDemand(false);  // lays out at once
+    moveAndResize(0);
+    EXPECT_EQ(screenRect(box).width, 50.0f) << "switched off, nothing is put off: the read sees the last layout";
+
+    ui->setLayoutOnDemand(true);
+    frame();
+    engine::destroy(&ui->sceneObject());
+    frame();
+    EXPECT_EQ(screenRect(box).width, 50.0f) << "the put-off layout went with its interface";
+}
+
 }  // namespace
