@@ -16,8 +16,8 @@ namespace PassengerOrvellan {
 
 namespace {
 
-std::function<void(int)>& beforeGrantHook() {
-    static std::function<void(int)> hook;
+std::function<void(PurchaseConfig::GrantStep, int)>& grantStepHook() {
+    static std::function<void(PurchaseConfig::GrantStep, int)> hook;
     return hook;
 }
 
@@ -36,8 +36,8 @@ ui::Messages* messages() {
 
 }  // namespace
 
-void PurchaseConfig::SetBeforeGrantForTests(std::function<void(int product)> hook) {
-    beforeGrantHook() = std::move(hook);
+void PurchaseConfig::SetGrantStepForTests(std::function<void(GrantStep step, int product)> hook) {
+    grantStepHook() = std::move(hook);
 }
 
 void PurchaseConfig::onCreate() {
@@ -47,8 +47,6 @@ void PurchaseConfig::onCreate() {
     // Answers the store gives without a request of this run (a payment it
     // finishes after a restart) come here too.
     if (auto* ads = AdManager::instance()) ads->SetPurchaseCallBack(this);
-    settlePaidOrders();
-    EvaluateMonthCards();
 }
 
 void PurchaseConfig::onDestroy() {
@@ -58,6 +56,12 @@ void PurchaseConfig::onDestroy() {
 }
 
 void PurchaseConfig::update() {
+    // On the first frame, once the screens and effects listen: what was paid
+    // before the game stopped, then the cards' day.
+    if (!settled_) {
+        settlePaidOrders();
+        EvaluateMonthCards();
+    }
     // The cards' day turns at local midnight, whether or not a screen looks.
     dateCheckTimer_ += engine::Time::unscaledDeltaTime();
     if (dateCheckTimer_ < 1.0f) return;
@@ -115,6 +119,7 @@ bool PurchaseConfig::Buy(int index) {
 }
 
 void PurchaseConfig::Success(std::string_view text) {
+    settlePaidOrders();
     const auto index = Products::parseIndex(text);
     if (!index) {
         engine::Log::error("==Tallowen==, " + said("PurchaseNativeToGame", text) +
@@ -139,8 +144,9 @@ void PurchaseConfig::Success(std::string_view text) {
                            " is granted without a durable record (the journal cannot be written)");
     engine::Log::info(said("PurchaseNativeToGame", text) + ": order " + std::to_string(id) + " (" +
                       std::string(p.name) + ") paid");
-    if (beforeGrantHook()) beforeGrantHook()(p.index);
+    if (grantStepHook()) grantStepHook()(GrantStep::Paid, p.index);
     grant(p);
+    if (grantStepHook()) grantStepHook()(GrantStep::Granted, p.index);
     journal_->markGranted(id);
     granted(p, false);
 }
@@ -164,6 +170,8 @@ void PurchaseConfig::granted(const Product& p, bool afterRestart) {
 }
 
 void PurchaseConfig::settlePaidOrders() {
+    if (settled_) return;
+    settled_ = true;
     auto& progress = GameDataManager::instance();
     for (const auto& order : journal_->paid()) {
         const Product* p = Products::find(order.product);
@@ -174,8 +182,11 @@ void PurchaseConfig::settlePaidOrders() {
             continue;
         }
         // Saved just before the order was marked paid and right after its
-        // grant: the saved diamonds are the ones before, or those after.
-        if (p->diamonds > 0 && progress.GetDiamond() == order.diamondsBefore + p->diamonds) {
+        // grant: the saved diamonds are the ones before, or those after. A
+        // product without diamonds is one whose flags were not all set
+        // before (the shop sells no product already owned).
+        const bool landed = p->diamonds > 0 ? progress.GetDiamond() == order.diamondsBefore + p->diamonds : p->owned();
+        if (landed) {
             engine::Log::info("Purchases: order " + std::to_string(order.id) + " (" + std::string(p->name) +
                               ") was granted before the game stopped; it is closed");
             journal_->markGranted(order.id);

@@ -154,8 +154,10 @@ public:
     // Where the orders are kept (the data folder's orders.json).
     const PurchaseJournal& journal() const { return *journal_; }
 
-    // Called between the order marked paid and its grant (the crash test stops there).
-    static void SetBeforeGrantForTests(std::function<void(int product)> hook);
+    // Where a grant may be stopped by a test that kills the game there: the
+    // order marked paid and nothing granted, or granted and not yet marked so.
+    enum class GrantStep { Paid, Granted };
+    static void SetGrantStepForTests(std::function<void(GrantStep step, int product)> hook);
 
     void onCreate() override;
     void update() override;
@@ -167,12 +169,13 @@ private:
     void grant(const Product& product);
     // After a grant: the analytics event and the messages.
     void granted(const Product& product, bool afterRestart);
-    // Orders found paid at the start: granted now, unless the saved record
-    // shows their diamonds already.
+    // Orders found paid at the start (once, on the first frame): granted now,
+    // unless the saved record shows their grant landed.
     void settlePaidOrders();
     void shopBought();
 
     std::unique_ptr<PurchaseJournal> journal_;
+    bool settled_ = false;
     bool restoreAsked_ = false;
     std::optional<CalendarDate> evaluatedOn_;
     float dateCheckTimer_ = 0;

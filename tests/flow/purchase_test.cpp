@@ -4,6 +4,8 @@
 // answer an order grants anything.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -254,6 +256,72 @@ TEST_F(PurchaseTest, MalformedPurchaseMessagesGrantNothingAndAreLoggedOnce) {
         for (const auto& line : log.lines()) said += line.text.find("PurchaseNativeToGame") != std::string::npos;
         EXPECT_EQ(said, 1);
         EXPECT_TRUE(log.containsError("nothing is granted"));
+    }
+}
+
+// The game is killed (SIGKILL, no chance to save or clean up) in a child
+// process at a step of a grant: after the store's success was recorded and
+// before anything was granted, or after the grant and before the order was
+// closed. The next start grants the product once if it was not granted, never
+// a second time, and the start after that grants nothing.
+TEST_F(PurchaseTest, AGameKilledDuringAGrantGrantsTheProductExactlyOnce) {
+    using Step = PurchaseConfig::GrantStep;
+    struct Case {
+        int product;
+        Step killedAt;
+        bool grantedAtTheNextStart;
+    };
+    const Case cases[] = {
+        {4, Step::Paid, true},     {12, Step::Paid, true},    {2, Step::Paid, true},
+        {4, Step::Granted, false}, {0, Step::Granted, false}, {13, Step::Granted, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("product " + std::to_string(c.product) + (c.killedAt == Step::Paid ? ", paid" : ", granted"));
+        SetUp();
+        start();
+        const int before = diamonds();
+        session->quit();
+        session.reset();
+
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // The game, until it stops itself at the step for the parent to kill it.
+            try {
+                PurchaseConfig::SetGrantStepForTests([&](Step step, int) {
+                    if (step == c.killedAt) ::raise(SIGSTOP);
+                });
+                GameSession game(options);
+                game.frame(0.02f);
+                PurchaseConfig::instance()->Buy(c.product);
+                for (int i = 0; i < 5; ++i) game.frame(0.02f);
+            } catch (...) {
+            }
+            ::_exit(3);  // the step never came
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, WUNTRACED), child);
+        ASSERT_TRUE(WIFSTOPPED(status)) << "the child did not reach the step (status " << status << ")";
+        ::kill(child, SIGKILL);
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        start();
+        const int expected = before + Products::find(c.product)->diamonds;
+        EXPECT_EQ(diamonds(), expected);
+        EXPECT_TRUE(shop().Owns(c.product));
+        ASSERT_EQ(grants.size(), c.grantedAtTheNextStart ? 1u : 0u);
+        if (c.grantedAtTheNextStart) {
+            EXPECT_EQ(grants[0].product, c.product);
+            EXPECT_TRUE(grants[0].afterRestart);
+        }
+        EXPECT_EQ(analytics("Iap_Buy_Success").size(), grants.size());
+        EXPECT_TRUE(shop().journal().paid().empty());
+
+        restart();
+        EXPECT_EQ(diamonds(), expected);
+        EXPECT_TRUE(grants.empty()) << "the second start grants nothing";
+        TearDown();
     }
 }
 
