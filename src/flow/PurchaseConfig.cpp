@@ -205,6 +205,7 @@ void PurchaseConfig::settlePaidOrders() {
 std::optional<int> PurchaseConfig::ClaimMonthCard(MonthCardKind card) {
     const auto diamonds = MonthCards::Claim(card);
     if (!diamonds) return std::nullopt;
+    GameDataManager::instance().SaveData();
     const int product = card == MonthCardKind::Common ? 13 : 12;
     if (auto* m = messages()) m->send(ShopGrant{ShopGrant::Kind::MonthCardDay, product, *diamonds, false});
     EvaluateMonthCards();

@@ -152,10 +152,7 @@ std::optional<int> MonthCards::Claim(MonthCardKind card) {
         return std::nullopt;
     }
     const int diamonds = DailyDiamonds(card);
-    // Paid and saved first: a claim marked but never paid would be lost.
-    auto& progress = GameDataManager::instance();
-    progress.AddDiamond(diamonds);
-    progress.SaveData();
+    GameDataManager::instance().AddDiamond(diamonds);
     k.count.set(s.count + 1);
     k.ready.set(0);
     k.claimed.set(DateText(today));

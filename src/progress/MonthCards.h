@@ -69,8 +69,8 @@ public:
     // month from today. A card bought while it still runs gets one more month
     // from its end date (its claims keep counting up to 30 a month).
     static void Start(MonthCardKind card);
-    // Pays today's diamonds into the progress record (saved at once) and
-    // answers them; nullopt, with a log line, when the card does not run,
+    // Pays today's diamonds into the progress record (the caller saves it at
+    // once) and answers them; nullopt, with a log line, when the card does not run,
     // today's were claimed, or the card is over.
     static std::optional<int> Claim(MonthCardKind card);
     // Ends the cards that are over (end date come, or every claim made) and

@@ -259,6 +259,104 @@ TEST_F(PurchaseTest, MalformedPurchaseMessagesGrantNothingAndAreLoggedOnce) {
     }
 }
 
+// The store's purchase history puts back what lasts (flags only): no
+// diamonds, no month card, no first-purchase gift, whatever else it lists.
+TEST_F(PurchaseTest, ARestorePutsBackTheLastingProductsOnly) {
+    using namespace SettingKeys;
+    struct Case {
+        const char* history;
+        std::vector<const IntSetting*> flags;
+    };
+    const Case cases[] = {
+        {"0,2", {&PURCHASE_NO_AD, &PURCHASE_MANAGER}},
+        {"4", {&PURCHASE_TUHAO, &PURCHASE_NO_AD, &PURCHASE_SUPER_GATE, &PURCHASE_MANAGER}},
+        {"14,15,11", {&PURCHASE_DISCOUNT_1, &PURCHASE_DISCOUNT_2, &PURCHASE_DIAMOND_BAG}},
+        {"12,13,5,10", {}},
+        {"", {}},
+        {"x,3,,-1,99,\xff", {&PURCHASE_NO_AD, &PURCHASE_SUPER_GATE}},
+    };
+    start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.history + "\"");
+        engine::KeyValueStore::current().deleteAll();
+        const int before = diamonds();
+        shop().RequestRestore();
+        AdManager::instance()->receive("PurchaseRestore", c.history);
+        frames(3);  // the desktop store's own answer comes too, unasked by then
+        std::map<std::string, std::string> expected{{"PURCHASE_RESTORE", "1"}};
+        for (const IntSetting* flag : c.flags) expected[std::string(flag->key)] = "1";
+        std::map<std::string, std::string> purchases;
+        for (const auto& [key, value] : storedSettings())
+            if (key.starts_with("PURCHASE_")) purchases[key] = value;
+        EXPECT_EQ(purchases, expected);
+        EXPECT_EQ(diamonds(), before);
+        EXPECT_TRUE(grants.empty());
+    }
+    // A report nobody asked for puts nothing back.
+    engine::KeyValueStore::current().deleteAll();
+    engine::Log::Capture log;
+    AdManager::instance()->receive("PurchaseRestore", "0,1,2");
+    EXPECT_EQ(shop().GetNoAd() + shop().GetSuperGate() + shop().GetManager() + shop().GetRestore(), 0);
+    EXPECT_TRUE(log.containsError("not asked for"));
+}
+
+TEST_F(PurchaseTest, TheFirstPurchaseGiftIsClaimedOnceForWhicheverPurchasesCameFirst) {
+    start();
+    EXPECT_FALSE(shop().ClaimFirstPack()) << "nothing bought yet";
+    for (int product : {10, 9}) {
+        ASSERT_TRUE(shop().Buy(product));
+        frames(3);
+        EXPECT_TRUE(shop().FirstPackReady()) << "every purchase before the claim readies it";
+    }
+    grants.clear();
+    const int before = diamonds();
+    EXPECT_TRUE(shop().ClaimFirstPack());
+    EXPECT_FALSE(shop().ClaimFirstPack());
+    EXPECT_EQ(diamonds(), before + 120);
+    ASSERT_EQ(grants.size(), 1u);
+    EXPECT_EQ(grants[0].kind, ShopGrant::Kind::FirstPack);
+    EXPECT_EQ(shop().GetFirst(), 1);
+    EXPECT_EQ(shop().GetReadyFirst(), 0);
+
+    ASSERT_TRUE(shop().Buy(8));
+    frames(3);
+    EXPECT_FALSE(shop().FirstPackReady()) << "after the claim, never again";
+    restart();
+    EXPECT_FALSE(shop().ClaimFirstPack());
+    EXPECT_EQ(diamonds(), before + 120 + 1200);
+}
+
+// A month card bought in the shop: its first day's diamonds at once, one
+// claim a day through restarts, and the message that it ended.
+TEST_F(PurchaseTest, AMonthCardBoughtPaysItsDaysThroughRestartsAndSaysWhenItEnds) {
+    start();
+    std::vector<MonthCardKind> ended;
+    auto sub = ui::UserInterface::get().messages().subscribe<MonthCardEnded>(
+        [&](const MonthCardEnded& e) { ended.push_back(e.card); });
+    ASSERT_TRUE(shop().Buy(13));
+    frames(3);
+    EXPECT_FALSE(shop().CanBuy(13)) << "not again while it runs";
+    const int afterPurchase = diamonds();
+    EXPECT_EQ(shop().Yuekalingqu(1), 50);
+    EXPECT_EQ(shop().Yuekalingqu(1), std::nullopt);
+    EXPECT_EQ(shop().Yuekalingqu(2), std::nullopt) << "the super card was not bought";
+    restart();
+    EXPECT_EQ(shop().Yuekalingqu(1), std::nullopt) << "a restart is the same day";
+    clock->advance(std::chrono::hours(24));
+    frames(60);  // the shop sees the new day by itself
+    EXPECT_EQ(shop().GetPukaReady(), 1);
+    EXPECT_EQ(shop().Yuekalingqu(1), 50);
+    EXPECT_EQ(diamonds(), afterPurchase + 100);
+
+    sub = ui::UserInterface::get().messages().subscribe<MonthCardEnded>(
+        [&](const MonthCardEnded& e) { ended.push_back(e.card); });
+    clock->advance(std::chrono::hours(24 * 40));
+    frames(60);
+    EXPECT_EQ(ended, std::vector<MonthCardKind>{MonthCardKind::Common});
+    EXPECT_FALSE(shop().Owns(13));
+    EXPECT_TRUE(shop().CanBuy(13));
+}
+
 // The game is killed (SIGKILL, no chance to save or clean up) in a child
 // process at a step of a grant: after the store's success was recorded and
 // before anything was granted, or after the grant and before the order was
