@@ -132,6 +132,17 @@ struct DesktopGame::Impl {
         }
     }
 
+    // Where the start's time went, told once the first picture is drawn.
+    Clock::time_point started = Clock::now();
+    std::string startSteps;
+    float lastStep = 0;
+    void startStep(const char* what) {
+        const float now = msSince(started);
+        char step[64];
+        std::snprintf(step, sizeof step, "%s%s %.0f", startSteps.empty() ? "" : ", ", what, now - lastStep);
+        startSteps += step;
+        lastStep = now;
+    }
     void start() {
         PassengerOrvellan::SessionOptions s;
         s.dataFolder = options.dataFolder;
@@ -144,6 +155,7 @@ struct DesktopGame::Impl {
         s.inputSource = sdlInput;
         s.renderer = std::make_shared<WindowRenderer>(*this);
         session = std::make_unique<PassengerOrvellan::GameSession>(s);
+        startStep("session");
         if (!session->storeNotice().empty()) std::cerr << "station-desktop: " << session->storeNotice() << "\n";
         // The tutorial guide is not in the game yet, and its spawn terms
         // would hold a new player's station back for good: play past it.
@@ -156,12 +168,14 @@ struct DesktopGame::Impl {
         sound = std::make_unique<MixerSoundPlayer>(std::filesystem::path(engine::Resources::root()) / "sounds");
         ui::SoundManager::instance().setPlayer(sound.get());
         PassengerOrvellan::loadStationScene(session->engine());
+        startStep("sound and scene");
 
         WindowSettings w;
         w.width = options.width;
         w.height = options.height;
         w.software = !options.screenshot.empty();
         window = std::make_unique<DesktopWindow>(w);
+        startStep("window");
         ownFill = window->softwareRenderer();
         ownInterfaceFill = !options.sdlInterface;
 
@@ -174,6 +188,7 @@ struct DesktopGame::Impl {
         ImGui_ImplSDLRenderer_Init(window->renderer());
         imguiReady = true;
         rebuildFonts();
+        startStep("fonts");
         uiPainter = std::make_unique<UiPainter>(fonts);
         uiPainter->attach();
         effectsPainter = std::make_unique<EffectsPainter>(fonts);
@@ -431,6 +446,12 @@ struct DesktopGame::Impl {
         const auto start = Clock::now();
         draw();
         drawnMs = msSince(start);
+        if (!startSteps.empty()) {  // the first picture
+            startStep("first frame");
+            engine::Log::info("desktop: the first picture drawn " + std::to_string(std::lround(msSince(started))) +
+                              " ms after the start (" + startSteps + " ms)");
+            startSteps.clear();
+        }
         if (shotAsked) writeShot();
     }
 

@@ -6,12 +6,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <vector>
 
+#include "ScreenIcons.h"
 #include "content/TextManager.h"
+#include "engine/Resources.h"
 
 namespace desktop {
 
@@ -80,6 +83,51 @@ ImFont* addFont(ImFontAtlas& atlas, const char* path, float px, ImFontConfig con
     return font;
 }
 
+constexpr ImWchar kFirstIcon = 0xf000, kLastIcon = 0xf2e0;  // Font Awesome 4.7's code points
+
+// The icons the interface files write in their texts (Font Awesome's code
+// points, as UTF-8 or as \u escapes) added to builder; false when the
+// folder cannot be read.
+bool addInterfaceIcons(ImFontGlyphRangesBuilder& builder) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path folder = fs::path(engine::Resources::root()) / "ui";
+    fs::directory_iterator it(folder, error);
+    if (error) return false;
+    auto add = [&](unsigned c) {
+        if (c >= kFirstIcon && c <= kLastIcon) builder.AddChar(static_cast<ImWchar>(c));
+    };
+    auto hex = [](char ch) {
+        return ch >= '0' && ch <= '9'   ? ch - '0'
+               : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
+               : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10
+                                        : -1;
+    };
+    for (const fs::directory_entry& entry : it) {
+        if (entry.path().extension() != ".json") continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!in && !in.eof()) return false;
+        for (std::size_t i = 0; i + 2 < text.size(); ++i) {
+            const auto b0 = static_cast<unsigned char>(text[i]);
+            if (b0 == 0xEF) {  // three bytes from U+F000: 1110 1111, 10xx xxxx, 10xx xxxx
+                const auto b1 = static_cast<unsigned char>(text[i + 1]), b2 = static_cast<unsigned char>(text[i + 2]);
+                if ((b1 & 0xC0) == 0x80 && (b2 & 0xC0) == 0x80) add(0xF000u | (b1 & 0x3Fu) << 6 | (b2 & 0x3Fu));
+            } else if (b0 == '\\' && text[i + 1] == 'u' && i + 5 < text.size()) {
+                unsigned c = 0;
+                bool ok = true;
+                for (std::size_t k = i + 2; k < i + 6 && ok; ++k) {
+                    const int d = hex(text[k]);
+                    ok = d >= 0;
+                    c = c * 16 + static_cast<unsigned>(std::max(d, 0));
+                }
+                if (ok) add(c);
+            }
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool FontSet::build(const std::string& tableCode, float scaleIn, std::string& error) {
@@ -116,7 +164,20 @@ bool FontSet::build(const std::string& tableCode, float scaleIn, std::string& er
     glyphs = 0;
     for (int i = 0; i + 1 < ranges.Size; i += 2) glyphs += ranges[i + 1] - ranges[i] + 1;
 
-    static const ImWchar iconRanges[] = {0xf000, 0xf2e0, 0};
+    // Of Font Awesome's 736 icons, only those the game draws: rasterised at
+    // three sizes, the whole set cost four times the text's glyphs at start.
+    // Should the interface files not be read, all of them.
+    static ImVector<ImWchar> iconRanges;  // must outlive the atlas build
+    iconRanges.clear();
+    ImFontGlyphRangesBuilder iconBuilder;
+    if (addInterfaceIcons(iconBuilder)) {
+        addUtf8(iconBuilder, screenIconGlyphs());
+        for (const char* glyph : {icon::kDiamond, icon::kCog, icon::kClock, icon::kLock, icon::kBus})
+            addUtf8(iconBuilder, glyph);
+        iconBuilder.BuildRanges(&iconRanges);
+    } else {
+        for (const ImWchar c : {kFirstIcon, kLastIcon, ImWchar{0}}) iconRanges.push_back(c);
+    }
     auto add = [&](const char* file, float px, bool icons) {
         ImFontConfig config;
         config.FontNo = faceFor(tableCode);
@@ -129,7 +190,7 @@ bool FontSet::build(const std::string& tableCode, float scaleIn, std::string& er
             merge.MergeMode = true;
             merge.PixelSnapH = true;
             merge.GlyphMinAdvanceX = px * scale;
-            addFont(*io.Fonts, kIconFont, px * scale * 0.9f, merge, iconRanges);
+            addFont(*io.Fonts, kIconFont, px * scale * 0.9f, merge, iconRanges.Data);
         }
         return font;
     };

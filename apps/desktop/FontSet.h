@@ -12,7 +12,9 @@ struct ImFont;
 
 namespace desktop {
 
-// Font Awesome 4.7 icons the game shows (UTF-8).
+// Font Awesome 4.7 icons the game shows (UTF-8). The atlas holds these and
+// the upgrade screens' pictures (ScreenIcons.cpp) and no other icon: a new
+// icon is added to one of the two lists.
 namespace icon {
 inline constexpr const char* kDiamond = "\xef\x88\x99";  // U+F219
 inline constexpr const char* kCog = "\xef\x80\x93";      // U+F013

@@ -115,4 +115,12 @@ ScreenIcon screenIcon(std::string_view picture) {
     return {};
 }
 
+std::string screenIconGlyphs() {
+    std::string all;
+    for (const auto& n : kValueIcons) all += n.glyph;
+    for (const auto& f : kFacilities) all += f.glyph;
+    for (const auto& b : kBuildings) all += b.glyph;
+    return all;
+}
+
 }  // namespace desktop

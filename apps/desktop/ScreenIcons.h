@@ -4,6 +4,7 @@
 // colour its tile is drawn (the facility's colour of the station view).
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace desktop {
@@ -15,5 +16,8 @@ struct ScreenIcon {
 
 // "icon:NAME" gives the named glyph; facility and building pictures the glyph of their kind.
 ScreenIcon screenIcon(std::string_view picture);
+// Every glyph screenIcon can give, one after another (UTF-8): the font atlas
+// holds these of Font Awesome's icons and no others.
+std::string screenIconGlyphs();
 
 }  // namespace desktop
