@@ -87,6 +87,15 @@ bool AdManager::GetInterOpen() const { return platform::NativePort::current().in
 
 std::int64_t AdManager::GetInterCDTime() const { return platform::NativePort::current().interstitialCooldownSeconds(); }
 
+void AdManager::AddAdBus() {
+    if (!ADBusSpawner) {
+        engine::Log::error("AddAdBus: the station has no advertising bus spawn point; no bus comes");
+        return;
+    }
+    engine::Log::info("AddAdBus: one advertising bus comes");
+    ADBusSpawner->SpawnOneBus();
+}
+
 void AdManager::AddDoubleEarn() {
     host_->SetDoubleEarnTime(host_->DoubleEarnTime() + Config::Double_Earn_Interval);
     const int count = host_->DoubleEarnCount() + 1;

@@ -31,6 +31,15 @@
 
 namespace PassengerOrvellan {
 
+// The advertising bus's spawn point: the station's spawn point of full
+// coaches that stands idle until a watched video earns one.
+class AdBusSpawnPoint {
+public:
+    virtual ~AdBusSpawnPoint() = default;
+    // Lets exactly one more bus come.
+    virtual void SpawnOneBus() = 0;
+};
+
 // The live manager is instance(); null while none exists (headless tools, most tests).
 class AdManager : public Core::Utilities::Singleton<AdManager>,
                   public platform::NativeReceiver,
@@ -96,6 +105,12 @@ public:
     void SetPurchaseCallBack(PurchaseCallBack* callBack) { _purchaseCallBack = callBack; }
     // The product the main screen features ("getPurchaseIndex").
     static std::int64_t GetPurchaseIndex();
+
+    // --- The advertising bus ------------------------------------------------------------------
+    // The station's spawn point sets itself here on its first frame (and clears it when it goes).
+    AdBusSpawnPoint* ADBusSpawner = nullptr;
+    // One advertising bus full of passengers; without a spawn point, an error line and nothing.
+    void AddAdBus();
 
     // --- Double earnings -------------------------------------------------------------------
     // One more period (300 s); every third grant also brings 60 diamonds.

@@ -17,7 +17,7 @@ namespace PassengerOrvellan {
 
 class NodeGraphClient {
 public:
-    enum class Role { SpawnPoint, Counter, ParkingSpace };
+    enum class Role { SpawnPoint, Counter, ParkingSpace, Visitor };
 
     virtual ~NodeGraphClient() = default;
     virtual Role GraphRole() const = 0;

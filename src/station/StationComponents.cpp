@@ -6,6 +6,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/FieldReader.h"
 #include "simulation/Node.h"
+#include "station/AdBusSpawner.h"
 #include "station/BuildingCom.h"
 #include "station/CircleProgress.h"
 #include "station/Counter.h"
@@ -16,6 +17,8 @@
 #include "station/ParkingSpace.h"
 #include "station/PathManager.h"
 #include "station/StationView.h"
+#include "station/VipCarPath.h"
+#include "station/VipTuHao.h"
 
 namespace PassengerOrvellan {
 
@@ -124,6 +127,23 @@ void registerStationComponents(engine::ComponentRegistry& kinds) {
             std::string path;
             if (in.read(field, path)) part->setPath(path);
         }
+    });
+    kinds.add<AdBusSpawner>("AdBusSpawner", [](AdBusSpawner&, FieldReader&) {});
+    kinds.add<VipCarPath>("VipCarPath", [](VipCarPath&, FieldReader& in) {
+        in.reference("VipCarTemplate", &VipCarPath::VipCarTemplate);
+        in.reference("startNode", &VipCarPath::startNode);
+        in.reference("stopNode", &VipCarPath::stopNode);
+        in.reference("endGo", &VipCarPath::endGo);
+    });
+    kinds.add<VipTuHao>("VipTuHao", [](VipTuHao& v, FieldReader& in) {
+        in.reference("VipTuHaoTemplate", &VipTuHao::VipTuHaoTemplate);
+        in.reference("startNode", &VipTuHao::startNode);
+        in.reference("stopNode", &VipTuHao::stopNode);
+        in.reference("endNode", &VipTuHao::endNode);
+        in.reference("Plane", &VipTuHao::Plane);
+        in.reference("Effect", &VipTuHao::Effect);
+        in.reference("AirEffext", &VipTuHao::AirEffext);
+        in.read("flightOffset", v.flightOffset);
     });
     kinds.add<OfficeCom>("OfficeCom", [](OfficeCom& o, FieldReader& in) {
         readBase<OfficeCom>(in);

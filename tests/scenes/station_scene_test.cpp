@@ -36,6 +36,8 @@
 #include "station/ParkingSpace.h"
 #include "station/StationScene.h"
 #include "station/StationView.h"
+#include "station/VipCarPath.h"
+#include "station/VipTuHao.h"
 #include "stationgen/StationLayout.h"
 #include "support/EconTestEnv.h"
 
@@ -175,6 +177,11 @@ TEST_F(StationScene, EveryNodeLeadsToASinkAndIsReachedFromASpawnPoint) {
             if (n) open.push_back(n);
     }
     for (auto* p : environment->getComponentsInChildren<ParkingSpace>(true)) open.push_back(p->offNode.get());
+    // The VIP visitors start at their own nodes.
+    for (auto* v : environment->getComponentsInChildren<PassengerOrvellan::VipCarPath>(true))
+        open.push_back(v->startNode.get());
+    for (auto* v : environment->getComponentsInChildren<PassengerOrvellan::VipTuHao>(true))
+        open.push_back(v->startNode.get());
     std::set<const Node*> reached(open.begin(), open.end());
     while (!open.empty()) {
         const Node* n = open.back();

@@ -340,6 +340,56 @@ json carPrefab() {
     return {{"objects", json::array({car})}};
 }
 
+json vipCarPrefab() {
+    json car = object("VipCar");
+    component(car, {{"kind", "Agent"}, {"speed", 14.0}, {"turnSpeed", 6.0}});
+    component(car, {{"kind", "BoxCollider"}, {"center", vec({0, 0.8f, 0})}, {"size", vec({2.4f, 1.6f, 6.0f})}});
+    json look = object("Look");
+    body(look, {.size = {2.1f, 0.75f, 5.8f},
+                .colour = "#1C1F26",
+                .offset = {0, 0.32f, 0},
+                .taper = {0.96f, 0.8f, 0},
+                .shadow = true});
+    part(look, "Cabin",
+         {.size = {1.85f, 0.55f, 3.0f}, .colour = kGlass, .offset = {0, 1.05f, -0.4f}, .taper = {0.92f, 0.85f, 0}});
+    part(look, "Roof", {.size = {1.75f, 0.1f, 2.6f}, .colour = "#1C1F26", .offset = {0, 1.62f, -0.5f}});
+    part(look, "Trim", {.size = {2.16f, 0.12f, 5.85f}, .colour = "#D4A72C", .offset = {0, 0.62f, 0}});
+    part(look, "Flag", {.kind = "Ball", .size = {0.35f, 0.35f, 0.35f}, .colour = "#D4A72C", .offset = {0, 1.2f, 2.7f}});
+    wheels(look, 0.92f, 0.4f, 0.34f, {1.9f, -1.9f});
+    add(car, std::move(look));
+    json ring = object("BasicZoneYellow");
+    ring["active"] = false;
+    component(ring, {{"kind", "Shape"},
+                     {"shape", "Patch"},
+                     {"size", vec({4.2f, 0, 8.0f})},
+                     {"colour", "#FFD60A"},
+                     {"layer", 3},
+                     {"castShadow", false}});
+    add(car, std::move(ring));
+    return {{"objects", json::array({car})}};
+}
+
+json tuHaoPrefab() {
+    json p = object("TuHao");
+    component(p, {{"kind", "Agent"}, {"speed", 2.0}, {"turnSpeed", 10.0}});
+    component(p, {{"kind", "BoxCollider"}, {"center", vec({0, 1.0f, 0})}, {"size", vec({0.6f, 2.0f, 0.6f})}});
+    json look = object("Look");
+    body(look, {.kind = "Prism",
+                .size = {1.1f, 1.35f, 0.95f},
+                .colour = "#D4A72C",
+                .offset = {0, 0.75f, 0},
+                .shadow = true,
+                .sides = 10});
+    part(look, "Legs", {.kind = "Prism", .size = {0.78f, 0.75f, 0.6f}, .colour = "#1C1F26", .sides = 8});
+    part(look, "Head", {.kind = "Ball", .size = {0.98f, 0.98f, 0.98f}, .colour = "#F5D0B0", .offset = {0, 2.5f, 0}});
+    part(look, "Hat",
+         {.kind = "Prism", .size = {0.7f, 0.6f, 0.7f}, .colour = "#1C1F26", .offset = {0, 3.05f, 0}, .sides = 10});
+    part(look, "Brim",
+         {.kind = "Prism", .size = {1.1f, 0.08f, 1.1f}, .colour = "#1C1F26", .offset = {0, 2.9f, 0}, .sides = 12});
+    add(p, std::move(look));
+    return {{"objects", json::array({p})}};
+}
+
 json vehiclePrefab(const VehicleKind& kind, int stages, const char* colour) {
     const V size = kind.size;
     const std::string name = kind.prefab;

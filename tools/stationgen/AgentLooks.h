@@ -25,6 +25,11 @@ const char* laneColourOf(int facility);
 
 json passengerPrefab();
 json carPrefab();
+// The VIP car: a long black car with gold trim and its yellow ring
+// ("BasicZoneYellow", lit while it waits to be tapped).
+json vipCarPrefab();
+// The rich visitor: a traveller in a gold suit and a top hat.
+json tuHaoPrefab();
 // A facility's vehicle with one skin per stage, in the facility's colour where
 // the palette has none. "ArrivalCoach" is the coach of the full loads (104),
 // which keeps one skin: it shows every skin it has.

@@ -192,6 +192,7 @@ public:
         add(env, hall(2, "TicketCheckHall", 28, "platforms"));
         add(env, platforms());
         add(env, office());
+        add(env, vipVisitors());
         add(env, laterVisitors());
 
         json paths = object("PathManager");
@@ -260,6 +261,8 @@ private:
         instance("passenger", "Passenger");
         instance("car", "Car");
         instance("coach104", "ArrivalCoach");
+        instance("Car_vip", "VipCar");
+        instance("TuHao", "TuHao");
         for (const auto& f : facilities_)
             if (f.station) instance("vehicle" + std::to_string(f.id), vehicleOf(f.id).prefab);
         return t;
@@ -772,6 +775,19 @@ private:
                             {"GetOffTransportNode", idRef("dropoff.stop")},
                             {"GetOffPassengerNode", idRef("dropoff.alight")}});
         g_.standOn(road, coaches);
+        // The advertising bus: the same coach, sent once for each bus a watched video earns.
+        const std::string adRoad = g_.node(built, "adbus.road", {-150, 0, kRoadZ + 3}, Pick::Fixed);
+        g_.link(adRoad, {"dropoff.stop"});
+        json adBus = object("AdBus");
+        component(adBus, {{"kind", "InitialSpawnPoint"},
+                          {"id", 104},
+                          {"spawnMaxNum", 0},
+                          {"spawnInterval", 1.0},
+                          {"Templates", json::array({idRef("coach104")})},
+                          {"GetOffTransportNode", idRef("dropoff.stop")},
+                          {"GetOffPassengerNode", idRef("dropoff.alight")}});
+        component(adBus, {{"kind", "AdBusSpawner"}});
+        g_.standOn(adRoad, adBus);
     }
 
     json office() {
@@ -783,27 +799,98 @@ private:
         return o;
     }
 
+    // The VIP visitors: the VIP car comes down the road to a stop by the
+    // entrance and waits there, its way out hidden (endGo) until the player
+    // has answered its reward; the rich visitor's private plane lands on the
+    // runway east of the platforms, the visitor walks to a stand before the
+    // last station and back.
+    json vipVisitors() {
+        json v = object("VipVisitors");
+        json car = object("VipCar");
+        const std::string a = g_.node(car, "vip.road", {-160, 0, kRoadZ + 1}, Pick::Fixed);
+        g_.link(a, {"vip.stop"});
+        const std::string b = g_.node(car, "vip.stop", {30, 0, kRoadZ + 3}, Pick::Fixed, 1);
+        json wayOut = object("VipWayOut");
+        wayOut["id"] = "vip.wayout";
+        wayOut["active"] = false;
+        const std::string c = g_.node(wayOut, "vip.exit", {44, 0, kRoadZ + 1}, Pick::Fixed);
+        g_.link(b, {c});
+        g_.link(c, {"road.out"});
+        add(car, wayOut);
+        component(car, {{"kind", "VipCarPath"},
+                        {"VipCarTemplate", idRef("Car_vip")},
+                        {"startNode", idRef(a)},
+                        {"stopNode", idRef(b)},
+                        {"endGo", idRef("vip.wayout")}});
+        add(v, car);
+
+        json rich = object("RichVisitor");
+        add(rich, floorPatch("Runway", {140, 0, 80}, {14, 0, 200}, "#8A8F98", 1));
+        for (int i = 0; i < 10; ++i)
+            add(rich, floorPatch("RunwayMark" + std::to_string(i), {140, 0, -12.0f + 20.0f * static_cast<float>(i)},
+                                 {0.6f, 0, 8}, kLaneMark, 2));
+        const std::string p1 = g_.node(rich, "tuhao.door", {134, 0, 58}, Pick::Fixed);
+        g_.link(p1, {"tuhao.stand"});
+        const std::string p2 = g_.node(rich, "tuhao.stand", {130, 0, 30}, Pick::Fixed, 1);
+        g_.link(p2, {"tuhao.back"});
+        g_.node(rich, "tuhao.back", {134, 0, 54}, Pick::Sink);
+        json plane = privatePlane();
+        add(rich, plane);
+        component(rich, {{"kind", "VipTuHao"},
+                         {"VipTuHaoTemplate", idRef("TuHao")},
+                         {"startNode", idRef(p1)},
+                         {"stopNode", idRef(p2)},
+                         {"endNode", idRef("tuhao.back")},
+                         {"Plane", idRef("tuhao.plane")},
+                         {"Effect", idRef("tuhao.carpet")},
+                         {"AirEffext", idRef("tuhao.trail")}});
+        add(v, rich);
+        return v;
+    }
+
+    // The rich visitor's plane: it parks on the runway facing south, its
+    // red carpet (Effect) by the door, its trail (AirEffext) behind it.
+    static json privatePlane() {
+        json plane = object("Plane", {140, 0, 56});
+        plane["id"] = "tuhao.plane";
+        plane["rotation"] = vec({0, 180, 0});
+        component(plane, {{"kind", "Animator"},
+                          {"parameters", json::array({{{"name", "ComeOn"}}, {{"name", "Go"}}})},
+                          {"states", json::array({"Away", "降落", "起飞"})},
+                          {"transitions", json::array({{{"from", "*"}, {"to", "降落"}, {"when", {"ComeOn", "!Go"}}},
+                                                       {{"from", "*"}, {"to", "起飞"}, {"when", {"Go"}}}})}});
+        json body = object("FeiJi");
+        component(body, {{"kind", "Animator"},
+                         {"parameters", json::array({{{"name", "Go"}}, {{"name", "Down"}}})},
+                         {"states", json::array({"Air", "Down", "Up"})},
+                         {"transitions", json::array({{{"from", "*"}, {"to", "Down"}, {"when", {"Down", "!Go"}}},
+                                                      {{"from", "*"}, {"to", "Up"}, {"when", {"Go"}}}})}});
+        add(body, solid("Fuselage", {0, 1.2f, 0}, "Box", {2.6f, 2.4f, 14}, "#F4F6F8"));
+        add(body, solid("Nose", {0, 1.2f, 7.8f}, "Box", {2.2f, 1.8f, 1.6f}, "#F4F6F8"));
+        add(body, solid("Stripe", {0, 1.4f, 0}, "Box", {2.7f, 0.4f, 13}, "#D4A72C"));
+        add(body, solid("Windows", {0, 2.1f, 1}, "Box", {2.7f, 0.35f, 9}, "#2E3A48"));
+        add(body, solid("Wings", {0, 1.0f, -0.5f}, "Box", {16, 0.3f, 3.5f}, "#D5DCE4"));
+        add(body, solid("Tail", {0, 3.2f, -6.2f}, "Box", {0.4f, 3.0f, 2.2f}, "#D4A72C"));
+        add(body, solid("Tailplane", {0, 3.8f, -6.4f}, "Box", {6, 0.25f, 1.6f}, "#D5DCE4"));
+        add(plane, body);
+        json carpet = object("Carpet", {-3.2f, 0, 2});
+        carpet["id"] = "tuhao.carpet";
+        component(carpet, patch({2, 0, 5}, "#C8102E", 3));
+        add(plane, carpet);
+        json trail = object("Trail", {0, 1.2f, -9});
+        trail["id"] = "tuhao.trail";
+        for (int i = 0; i < 4; ++i)
+            add(trail, solid("Puff" + std::to_string(i), {0, 0, -2.5f * static_cast<float>(i)}, "Ball",
+                             {1.6f + 0.5f * static_cast<float>(i), 1.6f, 1.6f}, "#E5E7EBC0"));
+        add(plane, trail);
+        return plane;
+    }
+
     // Stops and paths for the visitors and machines that come later: they
     // stand hidden until their own components bring them in.
     json laterVisitors() {
         json v = object("Visitors");
         v["active"] = false;
-        json vip = object("VipCar");
-        const std::string a = g_.node(vip, "vip.road", {-160, 0, kRoadZ + 1}, Pick::Fixed);
-        g_.link(a, {"vip.stop"});
-        const std::string b = g_.node(vip, "vip.stop", {30, 0, kRoadZ + 3}, Pick::Fixed, 1);
-        g_.link(b, {"road.out"});
-        const std::string c = g_.node(vip, "vip.walk", {30, 0, -40}, Pick::Fixed);
-        g_.link(c, {"entrance"});
-        add(v, vip);
-        json plane = object("RichVisitorPlane");
-        const std::string p1 = g_.node(plane, "tuhao.approach", {150, 0, 190}, Pick::Fixed);
-        g_.link(p1, {"tuhao.stand"});
-        const std::string p2 = g_.node(plane, "tuhao.stand", {130, 0, 30}, Pick::Fixed, 1);
-        g_.link(p2, {"tuhao.takeoff"});
-        g_.node(plane, "tuhao.takeoff", {150, 0, -30}, Pick::Sink);
-        add(plane, floorPatch("Runway", {140, 0, 80}, {14, 0, 200}, "#8A8F98", 1));
-        add(v, plane);
         json courier = object("Courier");
         const std::string k1 = g_.node(courier, "courier.road", {-160, 0, kRoadZ + 1}, Pick::Fixed);
         g_.link(k1, {"courier.stop0"});
@@ -989,6 +1076,8 @@ std::map<std::string, std::string> StationScenes(const std::string& configJson) 
     files["FirstScene.json"] = text(Station::firstScene());
     files["prefabs/Passenger.json"] = text(passengerPrefab());
     files["prefabs/Car.json"] = text(carPrefab());
+    files["prefabs/VipCar.json"] = text(vipCarPrefab());
+    files["prefabs/TuHao.json"] = text(tuHaoPrefab());
     for (const auto& f : facilities) {
         if (!f.station) continue;
         const VehicleKind kind = vehicleOf(f.id);
