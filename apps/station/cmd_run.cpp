@@ -45,6 +45,7 @@
 #include "effects/EffectsTable.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Scene.h"
 #include "engine/SceneError.h"
 #include "engine/Time.h"
 #include "engine/WallClock.h"
@@ -55,6 +56,7 @@
 #include "progress/GameDataDomain.h"
 #include "progress/GameDataManager.h"
 #include "progress/save/SaveLoadManager.h"
+#include "screens/Popup_Vip.h"
 #include "screens/ScreenClaims.h"
 #include "screens/ScreenWidgetKinds.h"
 #include "services/AdManager.h"
@@ -62,6 +64,8 @@
 #include "station/GreedyAutoplayer.h"
 #include "station/StationRunStats.h"
 #include "station/StationScene.h"
+#include "station/VipCarPath.h"
+#include "station/VipTuHao.h"
 #include "ui/PopupQueue.h"
 #include "ui/UserInterface.h"
 
@@ -109,6 +113,31 @@ std::string statusLine(double gameSeconds, long frames) {
 }
 
 using json = nlohmann::ordered_json;
+
+// The VIP visitors of the run: visits of each, the claims the reward popup
+// made for them (its own record of what it granted) and the money the
+// visitors credited (theirs): the two sums agree when every claim paid once.
+json visitorsReport(engine::Engine& engine) {
+    int vip = 0, rich = 0;
+    BigInteger credited;
+    for (engine::SceneObject* root : engine.scene().roots()) {
+        for (const auto* car : root->getComponentsInChildren<VipCarPath>(true)) {
+            vip += car->Visits();
+            credited = credited + car->Credited();
+        }
+        for (const auto* visitor : root->getComponentsInChildren<VipTuHao>(true)) {
+            rich += visitor->Visits();
+            credited = credited + visitor->Credited();
+        }
+    }
+    json claims = json::array();
+    const ui::View* view = ui::UserInterface::get().views().find(UiNames::View::Popup, UiNames::Popup::Vip);
+    if (const auto* popup = view ? view->sceneObject().getComponent<Popup_Vip>() : nullptr)
+        for (const auto& c : popup->Claims())
+            if (c.type == VipType::Car || c.type == VipType::TuHao)
+                claims.push_back({{"second", c.second}, {"money", c.num.ToString()}, {"diamonds", c.diamonds}});
+    return {{"vip", vip}, {"rich", rich}, {"claims", claims}, {"credited", credited.ToString()}};
+}
 
 json reportOf(const StationRunStats& stats, const GreedyAutoplayer* player, const BigInteger& moneyStart,
               const BigInteger& moneyEnd, const std::map<int, double>& unlockedAt, double gameSeconds,
@@ -409,6 +438,7 @@ int runRun(const Args& argsIn) {
         const auto moneyAtEnd = progress.GetMoney();
         const double gameSeconds = engine::Time::time() + absentSeconds;
         closeVisit();
+        const json visitors = visitorsReport(session.engine());
         session.quit();
         reportFailedSaves();
         const bool savedOnQuit = !progress.Saves().lastFailed;
@@ -449,6 +479,7 @@ int runRun(const Args& argsIn) {
                                                 {"offered", v.offered.ToString()},
                                                 {"claimed", v.claimed.ToString()}});
             }
+            report["visitors"] = visitors;
             report["seed"] = options.seed;
             report["step"] = step;
             out << report.dump(1) << "\n";

@@ -87,9 +87,10 @@ inline constexpr std::string_view TimeLimited = "Popup_TimeLimited";
 inline constexpr std::string_view Offlinenew = "Popup_Offlinenew";
 inline constexpr std::string_view Hire = "Popup_hire";
 inline constexpr std::string_view Inter = "Popup_Inter";
+inline constexpr std::string_view NOad = "Popup_NOad";
 
-inline constexpr std::array All{Info, Praise,      Option,     Restore, Shop, Firstpack,
-                                Vip,  TimeLimited, Offlinenew, Hire,    Inter};
+inline constexpr std::array All{Info, Praise,      Option,     Restore, Shop,  Firstpack,
+                                Vip,  TimeLimited, Offlinenew, Hire,    Inter, NOad};
 }  // namespace Popup
 
 }  // namespace PassengerOrvellan::UiNames

@@ -1,19 +1,30 @@
 #include "screens/MainMenuView.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "camera/CameraRig.h"
 #include "content/GameConfigManager.h"
 #include "content/TextManager.h"
 #include "content/UiNames.h"
 #include "economy/Global.h"
+#include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
+#include "flow/GameManager.h"
 #include "progress/GameDataManager.h"
+#include "screens/AdView.h"
+#include "screens/Popup_Vip.h"
 #include "screens/TaskAward.h"
+#include "services/AdManager.h"
 #include "services/AnalyUtil.h"
 #include "services/NetworkUtil.h"
 #include "station/BuildingCom.h"
 #include "station/FacilityCom.h"
+#include "station/InitialSpawnPoint.h"
 #include "ui/NavigationGraph.h"
 #include "ui/PopupQueue.h"
 
@@ -46,7 +57,26 @@ void MainMenuView::start() {
     if ((boundTimeLimited_ = timeLimitedButton.get(sceneObject())))
         timeLimitedClick_ = boundTimeLimited_->onClick.add([this] { OnTimeLimitedButton(); });
     if ((view_ = sceneObject().getComponent<ui::View>())) showId_ = view_->onShow.add([this] { OnShow(); });
+    // The bonuses: the offer waits 60 s, the prompts and the countdown are hidden until they have something.
+    _isTiming = true;
+    _timer = 0;
+    _isCutdown = _isTuhaoClick = _isVipCarClick = false;
+    award_._lowTimes = 0;
+    for (const auto* group : {&AdGroup, &TuHaoGroup, &VipCarGroup, &cashSpeedTimer})
+        screens::setActive(*group, sceneObject(), false);
+    bindButton(adButton, [this] { OnAdButton(); });
+    bindButton(tuHaoButton, [this] { OnTuHaoButton(); });
+    bindButton(vipCarButton, [this] { OnVipCarButton(); });
+    auto& messages = ui::UserInterface::get().messages();
+    rewards_.subscription = messages.subscribe<VipReward>([this](const VipReward& message) { OnMessage(message); });
+    visitors_.subscription =
+        messages.subscribe<VipVisitorNotice>([this](const VipVisitorNotice& notice) { OnVisitor(notice); });
+    resetProgressor();
     if (!view_ || view_->isVisible()) OnShow();
+}
+
+void MainMenuView::bindButton(const ui::ChildRef<ui::Button>& ref, std::function<void()> action) {
+    if (ui::Button* b = ref.get(sceneObject())) bonusButtons_.emplace_back(b, b->onClick.add(std::move(action)));
 }
 
 void MainMenuView::onDestroy() {
@@ -55,6 +85,11 @@ void MainMenuView::onDestroy() {
     if (boundTimeLimited_) boundTimeLimited_->onClick.remove(timeLimitedClick_);
     if (newTaskTweener_) newTaskTweener_->kill();
     if (_timeLimitedTweener) _timeLimitedTweener->kill();
+    if (_doubleIdleTweener) _doubleIdleTweener->kill();
+    for (auto& [b, id] : bonusButtons_) b->onClick.remove(id);
+    bonusButtons_.clear();
+    rewards_.subscription.reset();
+    visitors_.subscription.reset();
     view_ = nullptr;
     boundNewTask_ = boundTimeLimited_ = nullptr;
 }
@@ -81,10 +116,220 @@ void MainMenuView::firstNavigation() {
 }
 
 void MainMenuView::update() {
+    const float dt = engine::Time::deltaTime();
     firstNavigation();
-    updateTaskTip(engine::Time::deltaTime());
+    updateAdOffer(dt);
+    updateCashSpeed(dt);
+    updateVisitors(dt);
+    updateTaskTip(dt);
+    updateDoubleEarnings();
     if (GameDataManager::instance().Domain().newTask.id != 0) UpdateTaskUI();
     updateTimeLimitedBadge();
+}
+
+// ---- the bonuses -------------------------------------------------------------------------
+
+namespace {
+bool videoReady() {
+    const AdManager* ads = AdManager::instance();
+    return ads && ads->isRewardLoaded();
+}
+ui::PopupQueue& popups() { return ui::PopupQueue::canvas(UiNames::Popup::Canvas); }
+Popup_Vip* vipPopup() {
+    ui::View* v = ui::UserInterface::get().views().find(UiNames::View::Popup, UiNames::Popup::Vip);
+    return v ? v->sceneObject().getComponent<Popup_Vip>() : nullptr;
+}
+// The reward popup is on screen or asked for: a second request waits.
+bool vipPopupBusy() {
+    const auto& queue = popups();
+    const auto& waiting = queue.waiting();
+    return queue.isVisible(UiNames::Popup::Vip) ||
+           std::find(waiting.begin(), waiting.end(), UiNames::Popup::Vip) != waiting.end();
+}
+}  // namespace
+
+int MainMenuView::BusAmount(float personPerMinute) {
+    return Objects::InitialSpawnPoint::FullVehicleLoad(personPerMinute);
+}
+
+bool MainMenuView::OfferShown() const { return screens::isActive(AdGroup, sceneObject()); }
+
+void MainMenuView::updateAdOffer(float dt) {
+    if (!_isTiming || !screens::objectOf(AdGroup, sceneObject())) return;
+    _timer += dt;
+    if (_timer < static_cast<float>(Config::Ad_UI_Pop_Interval) || !videoReady()) return;
+    _isTiming = false;
+    const bool cash = engine::Random::shared().range(0, 2) == 1;
+    _curVipType = cash ? VipType::CashSpeed : VipType::Bus;
+    screens::setActive(adCashSpeed, sceneObject(), cash);
+    screens::setActive(adBus, sceneObject(), !cash);
+    AnalyUtil::sendEvent(Config::Reward_Scene_Expose,
+                         {{"Scene", std::string(cash ? Config::Double_Cashier_Speed : Config::Bus)}});
+    engine::Log::info("show!!!!!!!!!!!!!AdGroup :" + std::to_string(static_cast<int>(_curVipType)));
+    screens::setActive(AdGroup, sceneObject(), true);
+}
+
+void MainMenuView::OnAdButton() {
+    engine::Log::info("OnAdButton!!");
+    Popup_Vip* popup = vipPopup();
+    if (!popup || vipPopupBusy()) return;
+    std::string_view page;
+    popups().Show(UiNames::Popup::Vip);
+    if (_curVipType == VipType::Bus) {
+        AnalyUtil::sendNativeEvent("大巴车点击事件", {});
+        popup->Init(VipType::Bus, BigInteger(BusAmount(Global::PersonPerMinute())));
+        engine::Log::info("大巴车点击事件!!");
+        page = Config::Bus;
+    } else {
+        engine::Log::info("收盈加速点击事件!!");
+        AnalyUtil::sendNativeEvent("收盈加速点击事件", {});
+        popup->Init(VipType::CashSpeed, BigInteger(kCashSpeedSeconds));
+        page = Config::Double_Cashier_Speed;
+    }
+    AnalyUtil::sendEvent(Config::Reward_Page_Enter, {{"Page", std::string(page)}});
+}
+
+void MainMenuView::OnMessage(const VipReward& message) {
+    if (message.Type != VipType::CashSpeed && message.Type != VipType::Bus) return;
+    _isTiming = true;
+    _timer = 0;
+    screens::setActive(AdGroup, sceneObject(), false);
+    if (!(message.Num > BigInteger(0))) return;
+    if (message.Type == VipType::CashSpeed) {
+        screens::setActive(cashSpeedTimer, sceneObject(), true);
+        _cashCutdown = static_cast<float>(message.Num.toDouble());  // a new grant replaces what was left
+        _isCutdown = true;
+        if (GameManager* gm = GameManager::instance()) gm->isCashSpeedUp = true;
+        screens::setText(cashSpeedText, sceneObject(),
+                         Global::TimeFormatNoWord(static_cast<std::int64_t>(_cashCutdown)));
+    } else if (AdManager* ads = AdManager::instance()) {
+        ads->AddAdBus();
+    }
+}
+
+void MainMenuView::updateCashSpeed(float dt) {
+    if (!_isCutdown) return;
+    _cashCutdown -= dt;
+    if (_cashCutdown > 0) {
+        screens::setText(cashSpeedText, sceneObject(),
+                         Global::TimeFormatNoWord(static_cast<std::int64_t>(_cashCutdown)));
+        return;
+    }
+    _cashCutdown = 0;
+    _isCutdown = false;
+    screens::setActive(cashSpeedTimer, sceneObject(), false);
+    if (GameManager* gm = GameManager::instance()) gm->isCashSpeedUp = false;
+}
+
+void MainMenuView::OnVisitor(const VipVisitorNotice& notice) {
+    const bool car = notice.type == VipType::Car;
+    if (notice.type != VipType::Car && notice.type != VipType::TuHao) return;
+    (car ? vipCarAt_ : tuHaoAt_) = notice.position;
+    switch (notice.what) {
+        case VipVisitorNotice::What::Arrived:
+            screens::setActive(car ? VipCarGroup : TuHaoGroup, sceneObject(), true);
+            break;
+        case VipVisitorNotice::What::Left:
+            screens::setActive(car ? VipCarGroup : TuHaoGroup, sceneObject(), false);
+            break;
+        case VipVisitorNotice::What::Tapped:
+            if (car) OnVipCarButton();
+            break;
+    }
+}
+
+void MainMenuView::flyTo(const glm::vec3& position) {
+    engine::Camera* camera = engine::Camera::main();
+    if (CameraRig* rig = camera ? camera->sceneObject().getComponent<CameraRig>() : nullptr) {
+        rig->StopTracking();
+        rig->PanTo(position);
+    }
+}
+
+void MainMenuView::OnTuHaoButton() {
+    if (_isTuhaoClick) return;
+    AnalyUtil::sendNativeEvent("土豪点击事件", {});
+    engine::Log::info("OnTuHaoButton!!");
+    screens::setActive(TuHaoGroup, sceneObject(), false);
+    flyTo(tuHaoAt_);
+    tuHaoFlight_ = 0;
+    _isTuhaoClick = true;
+}
+
+void MainMenuView::OnVipCarButton() {
+    if (_isVipCarClick) return;
+    engine::Log::info("OnVipCarButton!!");
+    AnalyUtil::sendNativeEvent("VIP车点击事件", {});
+    screens::setActive(VipCarGroup, sceneObject(), false);
+    flyTo(vipCarAt_);
+    vipCarFlight_ = 0;
+    _isVipCarClick = true;
+}
+
+// Once the camera is at the visitor (and no other reward popup is up), the popup with its award.
+void MainMenuView::updateVisitors(float dt) {
+    for (const bool car : {false, true}) {
+        bool& asked = car ? _isVipCarClick : _isTuhaoClick;
+        float& flight = car ? vipCarFlight_ : tuHaoFlight_;
+        if (!asked) continue;
+        flight += dt;
+        if (flight < kCameraFlight || vipPopupBusy()) continue;
+        Popup_Vip* popup = vipPopup();
+        if (!popup) continue;
+        asked = false;
+        popups().Show(UiNames::Popup::Vip);
+        const VipType type = car ? VipType::Car : VipType::TuHao;
+        popup->Init(type, award_.Draw(engine::Random::shared()));
+        engine::Log::info(car ? "vip车点击事件" : "土豪点击事件");
+        AnalyUtil::sendEvent(Config::Reward_Page_Enter,
+                             {{"Page", std::string(car ? Config::VIP_Car : Config::Vulgar_Tycoon)}});
+        return;  // one popup a frame
+    }
+}
+
+// ---- double earnings ---------------------------------------------------------------------
+
+void MainMenuView::resetProgressor() {
+    const AdManager* ads = AdManager::instance();
+    const float time = ads ? std::max(ads->DoubleEarnTime(), 0.0f) : 0.0f;
+    screens::setProgress(doubleBar, sceneObject(), AdView::ProgressMaximum(time), time);
+}
+
+void MainMenuView::updateDoubleEarnings() {
+    const AdManager* ads = AdManager::instance();
+    const float time = ads ? ads->DoubleEarnTime() : 0.0f;
+    ui::ProgressIndicator* bar = doubleBar.get(sceneObject());
+    if (time > 0) {
+        if (bar) {
+            if (time > bar->maxValue()) bar->setMaxValue(AdView::ProgressMaximum(time));
+            bar->setValue(time);
+        }
+        screens::setActive(doubleBarGroup, sceneObject(), true);
+        screens::setText(doubleTimeText, sceneObject(),
+                         Global::TimeFormatNoWord(static_cast<std::int64_t>(std::ceil(time))));
+        return;
+    }
+    if (bar && bar->value() != 0) bar->setValue(0);
+    screens::setActive(doubleBarGroup, sceneObject(), false);
+    // No double earnings: the button hops now and then, until they run again.
+    engine::SceneObject* button = screens::objectOf(DoubleAdButton, sceneObject());
+    engine::SceneObject* hopper = button ? button->findChild("Button") : nullptr;
+    if (!hopper || !button->activeInHierarchy()) return;
+    if (!_doubleIdleTweener) {
+        const auto* rect = hopper->getComponent<ui::RectTransform>();
+        const glm::vec3 home(rect->anchoredPosition.x, rect->anchoredPosition.y, 0.0f);
+        _doubleIdleTweener = ui::UserInterface::get().tweens().sequence();
+        _doubleIdleTweener->appendInterval(kHopWait)
+            .append(ui::Tweens::jump(*hopper, home, kHopHeight, kHops, kHopSeconds))
+            .appendInterval(kHopPause)
+            .appendCallback([this] {
+                const AdManager* a = AdManager::instance();
+                if (a && a->DoubleEarnTime() > 0 && _doubleIdleTweener) _doubleIdleTweener->pause();
+            })
+            .setLoops(-1);
+    } else if (!_doubleIdleTweener->isPlaying()) {
+        _doubleIdleTweener->play();
+    }
 }
 
 void MainMenuView::updateTaskTip(float dt) {

@@ -12,6 +12,7 @@
 #include "screens/Popup_Offlinenew.h"
 #include "screens/Popup_Praise.h"
 #include "screens/Popup_TimeLimited.h"
+#include "screens/Popup_Vip.h"
 #include "screens/TaskView.h"
 #include "services/AdManager.h"
 #include "ui/PopupQueue.h"
@@ -46,10 +47,46 @@ bool watchWith(ui::Button* button, GreedyAutoplayer::AdTally& tally) {
     return true;
 }
 
+// The VIP reward popup: its video when one is live, the free claim with the
+// no-ads purchase; without either (a video failed, none loads) it is closed,
+// so the visitor leaves and the next one comes. True while the popup is up.
+bool answerVipPopup(GreedyAutoplayer::AdTally& tally) {
+    using namespace UiNames;
+    if (!ui::PopupQueue::canvas(Popup::Canvas).isVisible(Popup::Vip)) return false;
+    auto* popup = component<Popup_Vip>(Popup::Canvas, Popup::Vip);
+    if (!popup) return true;
+    const AdManager* ads = AdManager::instance();
+    if (ads && ads->isVideoPending()) return true;  // its outcome comes first
+    const engine::SceneObject& self = popup->sceneObject();
+    if (ui::Button* free = popup->NoWatchBtn.get(self); free && free->isActiveAndEnabled()) {
+        free->click();
+        return true;
+    }
+    if (!watchWith(popup->WatchBtn.get(self), tally)) popup->OnClose();
+    return true;
+}
+
+// The main screen's bonuses: a visitor's prompt, then the ad offer; each opens the reward popup.
+bool tapBonus(MainMenuView& menu) {
+    const engine::SceneObject& self = menu.sceneObject();
+    for (const auto* group : {&menu.VipCarGroup, &menu.TuHaoGroup, &menu.AdGroup}) {
+        if (!screens::isActive(*group, self)) continue;
+        const auto& button = group == &menu.VipCarGroup  ? menu.vipCarButton
+                             : group == &menu.TuHaoGroup ? menu.tuHaoButton
+                                                         : menu.adButton;
+        if (ui::Button* b = button.get(self); b && b->isActiveAndEnabled() && b->interactable()) {
+            b->click();
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 void WatchAdsOnScreens(GreedyAutoplayer::AdTally& tally) {
     using namespace UiNames;
+    if (answerVipPopup(tally)) return;
     AdManager* ads = AdManager::instance();
     auto* doubleView = component<AdView>(Popup::Canvas, View::DoubleAd);
     const ui::View* doubleShown = doubleView ? doubleView->sceneObject().getComponent<ui::View>() : nullptr;
@@ -82,6 +119,7 @@ void WatchAdsOnScreens(GreedyAutoplayer::AdTally& tally) {
                 return;  // the popup comes in; its video is watched on the next look
             }
         }
+    if (tapBonus(*menu)) return;
     if (!doubleView) return;
     if (ads->doubleSwitch) {
         if (doubleOpen) ui::UserInterface::get().events().send(Event::Back);

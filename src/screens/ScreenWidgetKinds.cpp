@@ -18,10 +18,12 @@
 #include "screens/NewFacilityItem.h"
 #include "screens/ParkLvUpItem.h"
 #include "screens/Popup_Info.h"
+#include "screens/Popup_NOad.h"
 #include "screens/Popup_Offlinenew.h"
 #include "screens/Popup_Option.h"
 #include "screens/Popup_Praise.h"
 #include "screens/Popup_TimeLimited.h"
+#include "screens/Popup_Vip.h"
 #include "screens/PropagandaView.h"
 #include "screens/PropertyView.h"
 #include "screens/SponsorScreen.h"
@@ -155,6 +157,20 @@ void AddScreenWidgetKinds(engine::ComponentRegistry& kinds) {
         in.reference("shopButton", &C14::shopButton);
         in.reference("optionButton", &C14::optionButton);
         in.reference("legendaryButton", &C14::legendaryButton);
+        // The bonuses: the ad offer, the visitors' prompts, the cashier countdown, the double-earnings bar.
+        in.reference("AdGroup", &C14::AdGroup);
+        in.reference("adButton", &C14::adButton);
+        in.reference("adBus", &C14::adBus);
+        in.reference("adCashSpeed", &C14::adCashSpeed);
+        in.reference("TuHaoGroup", &C14::TuHaoGroup);
+        in.reference("tuHaoButton", &C14::tuHaoButton);
+        in.reference("VipCarGroup", &C14::VipCarGroup);
+        in.reference("vipCarButton", &C14::vipCarButton);
+        in.reference("cashSpeedTimer", &C14::cashSpeedTimer);
+        in.reference("cashSpeedText", &C14::cashSpeedText);
+        in.reference("doubleBar", &C14::doubleBar);
+        in.reference("doubleBarGroup", &C14::doubleBarGroup);
+        in.reference("doubleTimeText", &C14::doubleTimeText);
     });
     using C15 = ManagementView;
     kinds.add<C15>("ManagementView", [](C15&, FieldReader& in) {
@@ -198,6 +214,29 @@ void AddScreenWidgetKinds(engine::ComponentRegistry& kinds) {
     kinds.add<SponsorScreen>("SponsorScreen", [](SponsorScreen&, FieldReader& in) {
         widgets(in, field("card", &SponsorScreen::card), field("countdown", &SponsorScreen::countdown),
                 field("closeButton", &SponsorScreen::closeButton));
+    });
+    using C20 = Popup_Vip;
+    kinds.add<C20>("Popup_Vip", [](C20& popup, FieldReader& in) {
+        widgets(in, field("TitleText", &C20::TitleText), field("DesText", &C20::DesText),
+                field("NumText", &C20::NumText), field("IconImg", &C20::IconImg),
+                field("AwardTypeImg", &C20::AwardTypeImg), field("DiamondText", &C20::DiamondText),
+                field("WatchBtn", &C20::WatchBtn), field("DiamondBtn", &C20::DiamondBtn),
+                field("NoWatchBtn", &C20::NoWatchBtn), field("gotoShop", &C20::gotoShop),
+                field("closeButton", &C20::closeButton));
+        in.readList("Res", popup.Res, [](FieldReader& one, VipPopRes& r) {
+            one.read("type", r.type);
+            one.read("title", r.title);
+            one.read("icon", r.icon);
+            one.read("des", r.des);
+            one.read("award", r.award);
+            if (r.type < 0 || r.type > 3)
+                one.fail("type", "a VIP type: 0 car, 1 bus, 2 cashier speed-up, 3 rich visitor");
+        });
+    });
+    using C21 = Popup_NOad;
+    kinds.add<C21>("Popup_NOad", [](C21&, FieldReader& in) {
+        widgets(in, field("moneyText", &C21::moneyText), field("diamondText", &C21::diamondText),
+                field("closeButton", &C21::closeButton), field("shopButton", &C21::shopButton));
     });
     using C19 = Popup_TimeLimited;
     kinds.add<C19>("Popup_TimeLimited", [](C19&, FieldReader& in) {

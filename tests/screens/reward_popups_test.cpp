@@ -6,6 +6,7 @@
 #include "ReportSpy.h"
 
 #include "ScreensFixture.h"
+#include "VideoNetwork.h"
 #include "content/GameConfigManager.h"
 #include "economy/Global.h"
 #include "flow/SessionAdHost.h"
@@ -21,26 +22,6 @@
 using namespace screenstest;
 
 namespace {
-
-// An ad network with a video whenever the test says so; what it was asked is
-// kept, and the test says how the video on screen ends.
-struct VideoNetwork final : AdNetwork {
-    bool ready = true;
-    int shown = 0;
-    AdNetworkListener* listener = nullptr;
-    void initialise(std::string_view, AdNetworkListener* l) override { listener = l; }
-    void setPaused(bool) override {}
-    bool rewardedVideoReady() const override { return ready; }
-    bool showRewardedVideo() override {
-        ++shown;
-        return true;
-    }
-    void watched() {
-        listener->RewardedVideoAdRewardedEvent();
-        listener->RewardedVideoAdClosedEvent();
-    }
-    void closed() { listener->RewardedVideoAdClosedEvent(); }
-};
 
 class RewardPopups : public ScreensTest {
 protected:

@@ -192,6 +192,7 @@ public:
         add(env, hall(2, "TicketCheckHall", 28, "platforms"));
         add(env, platforms());
         add(env, office());
+        add(env, adBus());
         add(env, vipVisitors());
         add(env, laterVisitors());
 
@@ -775,19 +776,6 @@ private:
                             {"GetOffTransportNode", idRef("dropoff.stop")},
                             {"GetOffPassengerNode", idRef("dropoff.alight")}});
         g_.standOn(road, coaches);
-        // The advertising bus: the same coach, sent once for each bus a watched video earns.
-        const std::string adRoad = g_.node(built, "adbus.road", {-150, 0, kRoadZ + 3}, Pick::Fixed);
-        g_.link(adRoad, {"dropoff.stop"});
-        json adBus = object("AdBus");
-        component(adBus, {{"kind", "InitialSpawnPoint"},
-                          {"id", 104},
-                          {"spawnMaxNum", 0},
-                          {"spawnInterval", 1.0},
-                          {"Templates", json::array({idRef("coach104")})},
-                          {"GetOffTransportNode", idRef("dropoff.stop")},
-                          {"GetOffPassengerNode", idRef("dropoff.alight")}});
-        component(adBus, {{"kind", "AdBusSpawner"}});
-        g_.standOn(adRoad, adBus);
     }
 
     json office() {
@@ -797,6 +785,26 @@ private:
         component(o, {{"kind", "OfficeCom"}});
         component(o, {{"kind", "BoxCollider"}, {"center", vec({0, 3, 0})}, {"size", vec({22, 6, 14})}});
         return o;
+    }
+
+    // The advertising bus: the coach station's full coach, sent down the road
+    // to the entrance once for each bus a watched video earns (the station
+    // has it from the start, coach station or not).
+    json adBus() {
+        json group = object("AdBus");
+        const std::string road = g_.node(group, "adbus.road", {-150, 0, kRoadZ + 3}, Pick::Fixed);
+        g_.link(road, {"dropoff.stop"});
+        json spawn = object("AdBusSpawn");
+        component(spawn, {{"kind", "InitialSpawnPoint"},
+                          {"id", 104},
+                          {"spawnMaxNum", 0},
+                          {"spawnInterval", 1.0},
+                          {"Templates", json::array({idRef("coach104")})},
+                          {"GetOffTransportNode", idRef("dropoff.stop")},
+                          {"GetOffPassengerNode", idRef("dropoff.alight")}});
+        component(spawn, {{"kind", "AdBusSpawner"}});
+        g_.standOn(road, spawn);
+        return group;
     }
 
     // The VIP visitors: the VIP car comes down the road to a stop by the
@@ -813,9 +821,12 @@ private:
         json wayOut = object("VipWayOut");
         wayOut["id"] = "vip.wayout";
         wayOut["active"] = false;
+        // Its way out links only within itself: nodes that join the graph
+        // later find no node that was there from the start.
         const std::string c = g_.node(wayOut, "vip.exit", {44, 0, kRoadZ + 1}, Pick::Fixed);
         g_.link(b, {c});
-        g_.link(c, {"road.out"});
+        g_.link(c, {"vip.gone"});
+        g_.node(wayOut, "vip.gone", {160, 0, kRoadZ + 1}, Pick::Sink);
         add(car, wayOut);
         component(car, {{"kind", "VipCarPath"},
                         {"VipCarTemplate", idRef("Car_vip")},
