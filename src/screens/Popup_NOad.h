@@ -1,7 +1,8 @@
-// The no-ads offer: what buying it does (every video reward free, no
-// interstitials) over the player's money and diamonds as they are now. It is
-// opened from the VIP reward popup's shop button; the purchase itself goes
-// through the shop, whose button shows here while the shop is in the game.
+// The no-ads offer (product 0): what buying it does (every video reward
+// free) over the player's money and diamonds as they are now, and its buy
+// button with the price, which asks the shop (PurchaseConfig) for it. Opened
+// from the VIP reward popup's no-ads link; once the product is owned, or
+// while its order is with the store, the button is not offered.
 #pragma once
 
 #include "economy/BigInteger.h"
@@ -12,14 +13,18 @@ namespace PassengerOrvellan {
 
 class Popup_NOad : public engine::Cloneable<Popup_NOad> {
 public:
-    ui::ChildRef<ui::Text> moneyText, diamondText;
-    ui::ChildRef<ui::Button> closeButton, shopButton;
+    static constexpr int kProduct = 0;  // the shop's no-ads product
+
+    ui::ChildRef<ui::Text> moneyText, diamondText, priceText;
+    ui::ChildRef<ui::Button> closeButton, buyButton;
 
     // Shows the popup "Popup_NOad" through the popup queue.
     static void OnShow();
     void OnClose();
+    void OnBuy();
 
     void start() override;
+    void update() override;
     void onDestroy() override;
     std::string_view typeName() const override { return "Popup_NOad"; }
 

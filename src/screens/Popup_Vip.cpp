@@ -8,6 +8,7 @@
 #include "economy/Global.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "flow/PurchaseConfig.h"
 #include "progress/GameDataManager.h"
 #include "progress/SettingKeys.h"
 #include "services/AdManager.h"
@@ -17,7 +18,11 @@
 
 namespace PassengerOrvellan {
 
-bool NoAdsOwned() { return SettingKeys::PURCHASE_NO_AD.get() == 1; }
+bool NoAdsOwned() {
+    // The shop's own answer; a run without the shop (tools, tests) reads the flag it keeps.
+    if (const PurchaseConfig* shop = PurchaseConfig::instance()) return shop->GetNoAd() == 1;
+    return SettingKeys::PURCHASE_NO_AD.get() == 1;
+}
 
 namespace {
 bool videoReady() {

@@ -91,7 +91,7 @@ private:
     std::vector<std::pair<ui::Button*, ui::Connection>> bound_;
 };
 
-// The no-ads purchase is owned (its stored flag).
+// The no-ads purchase is owned (PurchaseConfig's stored flag).
 bool NoAdsOwned();
 
 }  // namespace PassengerOrvellan

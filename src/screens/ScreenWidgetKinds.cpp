@@ -236,7 +236,8 @@ void AddScreenWidgetKinds(engine::ComponentRegistry& kinds) {
     using C21 = Popup_NOad;
     kinds.add<C21>("Popup_NOad", [](C21&, FieldReader& in) {
         widgets(in, field("moneyText", &C21::moneyText), field("diamondText", &C21::diamondText),
-                field("closeButton", &C21::closeButton), field("shopButton", &C21::shopButton));
+                field("priceText", &C21::priceText), field("closeButton", &C21::closeButton),
+                field("buyButton", &C21::buyButton));
     });
     using C19 = Popup_TimeLimited;
     kinds.add<C19>("Popup_TimeLimited", [](C19&, FieldReader& in) {

@@ -1,6 +1,6 @@
 // The greedy player watches every rewarded video it is offered when the
 // settings let videos succeed, and none pays when they fail, are closed or
-// never load; the run's report counts them.
+// never load; the run's report counts them, and the VIP visitors it took.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -56,6 +56,29 @@ TEST(AdsRun, TheGreedyPlayerWatchesWhatIsOfferedAndTheReportCountsIt) {
         EXPECT_GE(offered, shown);
         if (std::string(c.what) == "no fill") {
             EXPECT_EQ(offered, 0);
+        }
+        // The VIP visitors come only with a video ready; each award the popup
+        // lists is credited once by its visitor, and only after a watched video.
+        const auto& visitors = parsed.at("visitors");
+        const int vip = visitors.at("vip"), rich = visitors.at("rich");
+        long long listed = 0;
+        for (const auto& claim : visitors.at("claims")) {
+            listed += std::stoll(claim.at("money").get<std::string>());
+            EXPECT_EQ(claim.at("diamonds"), 0) << "the greedy player never pays diamonds";
+        }
+        EXPECT_EQ(std::to_string(listed), visitors.at("credited").get<std::string>());
+        EXPECT_LE(visitors.at("claims").size(), static_cast<std::size_t>(vip + rich));
+        if (std::string(c.what) == "no fill") {
+            EXPECT_EQ(vip + rich, 0) << "no visitor without a video";
+        } else {
+            EXPECT_GE(vip, 3) << "one every 60 to 90 s of seven minutes";
+            EXPECT_GE(rich, 3);
+        }
+        if (c.rewarded) {
+            EXPECT_GE(visitors.at("claims").size(), static_cast<std::size_t>(vip + rich - 2))
+                << "all but those still waiting";
+        } else {
+            EXPECT_EQ(listed, 0) << "a failed video pays nothing";
         }
     }
     fs::remove_all(dir);

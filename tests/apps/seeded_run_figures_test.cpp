@@ -37,12 +37,13 @@ TEST(SeededRunFigures, TenGameMinutesGiveTheSameMoneyAndServedCounts) {
         const char* figures;
     } cases[] = {
         {"the whole station open", "--unlock-all --seed 1",
-         "money 106430774432624670 credited 106430774432574670 served "
-         "153,90,85,74,69,78,65,55,40,72,70,40,45,33,63,57,46,54,71,63,48, buildings 681,676,588, most 132"},
-        {"a new player's station, the greedy player buying and watching every video (doubled income)",
+         "money 116528167673639411 credited 116528167673589411 served "
+         "164,89,85,69,84,77,58,63,44,65,69,36,53,32,68,57,47,53,72,77,50, buildings 704,701,606, most 144"},
+        {"a new player's station, the greedy player buying, watching every video (doubled income) and taking "
+         "every VIP visitor's award and bonus",
          "--autoplay greedy --seed 2",
-         "money 476264 credited 208824124 served 82,163,95,32,19,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0, "
-         "buildings 205,203,189, most 45 spent 210278180"},
+         "money 2043188469 credited 58532894191 served 134,307,154,73,186,61,127,33,38,0,0,0,0,0,0,0,0,0,0,0,0, "
+         "buildings 720,705,687, most 148 spent 425795421293"},
     };
     const fs::path dir = fs::temp_directory_path() / ("seeded-run-figures-" + std::to_string(::getpid()));
     for (const auto& c : cases) {
