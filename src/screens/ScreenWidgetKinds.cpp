@@ -215,14 +215,14 @@ void AddScreenWidgetKinds(engine::ComponentRegistry& kinds) {
         widgets(in, field("card", &SponsorScreen::card), field("countdown", &SponsorScreen::countdown),
                 field("closeButton", &SponsorScreen::closeButton));
     });
-    using C20 = Popup_Vip;
-    kinds.add<C20>("Popup_Vip", [](C20& popup, FieldReader& in) {
-        widgets(in, field("TitleText", &C20::TitleText), field("DesText", &C20::DesText),
-                field("NumText", &C20::NumText), field("IconImg", &C20::IconImg),
-                field("AwardTypeImg", &C20::AwardTypeImg), field("DiamondText", &C20::DiamondText),
-                field("WatchBtn", &C20::WatchBtn), field("DiamondBtn", &C20::DiamondBtn),
-                field("NoWatchBtn", &C20::NoWatchBtn), field("gotoShop", &C20::gotoShop),
-                field("closeButton", &C20::closeButton));
+    using CVip = Popup_Vip;
+    kinds.add<CVip>("Popup_Vip", [](CVip& popup, FieldReader& in) {
+        widgets(in, field("TitleText", &CVip::TitleText), field("DesText", &CVip::DesText),
+                field("NumText", &CVip::NumText), field("IconImg", &CVip::IconImg),
+                field("AwardTypeImg", &CVip::AwardTypeImg), field("DiamondText", &CVip::DiamondText),
+                field("WatchBtn", &CVip::WatchBtn), field("DiamondBtn", &CVip::DiamondBtn),
+                field("NoWatchBtn", &CVip::NoWatchBtn), field("gotoShop", &CVip::gotoShop),
+                field("closeButton", &CVip::closeButton));
         in.readList("Res", popup.Res, [](FieldReader& one, VipPopRes& r) {
             one.read("type", r.type);
             one.read("title", r.title);
@@ -233,11 +233,11 @@ void AddScreenWidgetKinds(engine::ComponentRegistry& kinds) {
                 one.fail("type", "a VIP type: 0 car, 1 bus, 2 cashier speed-up, 3 rich visitor");
         });
     });
-    using C21 = Popup_NOad;
-    kinds.add<C21>("Popup_NOad", [](C21&, FieldReader& in) {
-        widgets(in, field("moneyText", &C21::moneyText), field("diamondText", &C21::diamondText),
-                field("priceText", &C21::priceText), field("closeButton", &C21::closeButton),
-                field("buyButton", &C21::buyButton));
+    using CNoAd = Popup_NOad;
+    kinds.add<CNoAd>("Popup_NOad", [](CNoAd&, FieldReader& in) {
+        widgets(in, field("moneyText", &CNoAd::moneyText), field("diamondText", &CNoAd::diamondText),
+                field("priceText", &CNoAd::priceText), field("closeButton", &CNoAd::closeButton),
+                field("buyButton", &CNoAd::buyButton));
     });
     using C19 = Popup_TimeLimited;
     kinds.add<C19>("Popup_TimeLimited", [](C19&, FieldReader& in) {
