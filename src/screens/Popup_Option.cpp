@@ -4,7 +4,7 @@
 #include "engine/AudioSource.h"
 #include "engine/Log.h"
 #include "flow/GameManager.h"
-#include "platform/NativePort.h"
+#include "flow/PurchaseConfig.h"
 #include "progress/SettingKeys.h"
 #include "ui/PopupQueue.h"
 #include "ui/SoundManager.h"
@@ -83,7 +83,11 @@ void Popup_Option::ToggleOffCallBack(int type) { apply(type, false); }
 
 void Popup_Option::RestoreOrder() {
     ui::PopupQueue::canvas(UiNames::Popup::Canvas).Close(kPopupName);
-    platform::NativePort::current().requestPurchaseHistory();
+    // The shop asks the store and puts the lasting products back when it answers.
+    if (PurchaseConfig* shop = PurchaseConfig::instance())
+        shop->RequestRestore();
+    else
+        engine::Log::error("Popup_Option: no shop to restore the purchases through");
     engine::Log::info("show restore");
     ui::PopupQueue::canvas(UiNames::Popup::Canvas).Show(UiNames::Popup::Restore);
 }

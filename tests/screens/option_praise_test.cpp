@@ -4,10 +4,12 @@
 #include "ScreensFixture.h"
 #include "effects/AudioManager.h"
 #include "engine/AudioSource.h"
+#include "flow/PurchaseConfig.h"
 #include "platform/NativePort.h"
 #include "progress/SettingKeys.h"
 #include "screens/Popup_Option.h"
 #include "screens/Popup_Praise.h"
+#include "services/AdManager.h"
 #include "ui/PopupQueue.h"
 #include "ui/Toggle.h"
 
@@ -119,6 +121,8 @@ TEST_F(OptionPopup, AStoredValueOtherThanZeroOrOneReadsAsOnAndIsLeftUntilUsed) {
 TEST_F(OptionPopup, RestoreAsksThePurchaseHistoryAndShowsTheRestorePopup) {
     HistorySpy native;
     platform::NativePort::use(&native);
+    engine::createObject("AdManager").addComponent<AdManager>();
+    engine::createObject("PurchaseConfig").addComponent<PurchaseConfig>();
     openPopup();
     tap("Popup_Option/panel/Restore");
     platform::NativePort::use(nullptr);
