@@ -15,6 +15,7 @@
 #include "progress/GameDataManager.h"
 #include "simulation/AgentManager.h"
 #include "simulation/SimulationComponents.h"
+#include "station/PurchaseEffects.h"
 #include "station/StationComponents.h"
 
 namespace PassengerOrvellan {
@@ -35,6 +36,9 @@ std::vector<engine::SceneObject*> loadStationScene(engine::Engine& engine, std::
     // The effects and sounds of the station, and the game manager's music.
     engine::SceneObject* game = engine::findObject("GameManager");
     ConfigureEffects(engine::Resources::root(), game ? game->getComponent<engine::AudioSource>() : nullptr);
+    // The sound and the diamonds of a shop grant.
+    roots.push_back(&engine::createObject(PurchaseEffects::kObjectName));
+    roots.back()->addComponent<PurchaseEffects>();
     return roots;
 }
 
