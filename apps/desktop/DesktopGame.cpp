@@ -21,6 +21,7 @@
 #include "QuitSignal.h"
 #include "SdlInput.h"
 #include "StationPainter.h"
+#include "StorePrompt.h"
 #include "TapTargets.h"
 #include "UiPainter.h"
 #include "UiRaster.h"
@@ -108,6 +109,7 @@ struct DesktopGame::Impl {
     std::unique_ptr<UiPainter> uiPainter;
     std::unique_ptr<MixerSoundPlayer> sound;         // the game's one sound player
     std::unique_ptr<EffectsPainter> effectsPainter;  // the effects layer's live effects
+    StorePrompt storePrompt;                         // the desktop store asks the player to pay
     bool screenOpened = false;
     std::shared_ptr<SdlInput> sdlInput = std::make_shared<SdlInput>();
     bool shown = true;  // this frame is drawn (not while minimised)
@@ -156,6 +158,7 @@ struct DesktopGame::Impl {
         s.renderer = std::make_shared<WindowRenderer>(*this);
         session = std::make_unique<PassengerOrvellan::GameSession>(s);
         startStep("session");
+        storePrompt.install();
         if (!session->storeNotice().empty()) std::cerr << "station-desktop: " << session->storeNotice() << "\n";
         // The tutorial guide is not in the game yet, and its spawn terms
         // would hold a new player's station back for good: play past it.
@@ -247,7 +250,11 @@ struct DesktopGame::Impl {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             ImGui_ImplSDL2_ProcessEvent(&e);
-            sdlInput->queue(e);
+            // While the store asks, the pointer is the store window's alone.
+            const bool pointer = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP ||
+                                 e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEWHEEL || e.type == SDL_FINGERDOWN ||
+                                 e.type == SDL_FINGERUP || e.type == SDL_FINGERMOTION;
+            if (!(pointer && storePrompt.open())) sdlInput->queue(e);
             if (e.type == SDL_QUIT) return false;
             if (e.type == SDL_KEYDOWN && e.key.repeat == 0 && e.key.keysym.sym == SDLK_F1) overlay = !overlay;
             if (e.type == SDL_KEYDOWN && e.key.repeat == 0 && e.key.keysym.sym == SDLK_F12 &&
@@ -313,6 +320,7 @@ struct DesktopGame::Impl {
         effectsPainter->drawWorld(*ImGui::GetBackgroundDrawList(), static_cast<float>(w), static_cast<float>(h));
         uiPainter->draw(*ImGui::GetBackgroundDrawList(), static_cast<float>(w), static_cast<float>(h));
         effectsPainter->drawInterface(*ImGui::GetBackgroundDrawList(), static_cast<float>(w), static_cast<float>(h));
+        storePrompt.draw(static_cast<float>(w), static_cast<float>(h), fonts.scale);
         phases.screens = msSince(screensStart);
         phases.screenItems = uiPainter->itemsDrawn();
         if (overlay) {
