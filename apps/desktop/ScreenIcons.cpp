@@ -120,6 +120,8 @@ std::string screenIconGlyphs() {
     for (const auto& n : kValueIcons) all += n.glyph;
     for (const auto& f : kFacilities) all += f.glyph;
     for (const auto& b : kBuildings) all += b.glyph;
+    for (const auto& l : kLegendaryRoles) all += l.glyph;
+    for (const auto& l : kLegendaryOthers) all += l.glyph;
     return all;
 }
 
