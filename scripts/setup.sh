@@ -10,7 +10,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   libgmp-dev libglm-dev nlohmann-json3-dev libpugixml-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libstb-dev
+  libstb-dev zlib1g-dev
   clang-format clang-tidy
   clang libclang-rt-14-dev
   mono-mcs mono-runtime

@@ -1,11 +1,12 @@
 #include "DesktopWindow.h"
 
 #include <SDL.h>
-#include <stb_image_write.h>
 
 #include <cstdlib>
 #include <stdexcept>
 #include <vector>
+
+#include "PngFile.h"
 
 namespace desktop {
 
@@ -113,11 +114,7 @@ bool DesktopWindow::writePng(const std::string& path, std::string& error) const 
     }
     // The picture is opaque whatever the renderer left in the alpha channel.
     for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
-    if (stbi_write_png(path.c_str(), w, h, 4, pixels.data(), w * 4) == 0) {
-        error = "cannot write " + path;
-        return false;
-    }
-    return true;
+    return writePngFile(path, pixels.data(), w, h, error);
 }
 
 }  // namespace desktop

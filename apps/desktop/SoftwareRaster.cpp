@@ -211,8 +211,10 @@ bool SoftwareRaster::fillConvex(const SDL_FPoint* corners, int count, SDL_Color 
     int firstWay = 0, way = 0, wayChanges = 0;  // of the sides going down (1) or up (-1); flat ones left out
     for (int i = 0; i < count; ++i) {
         const SDL_FPoint& p = corners[i];
-        const SDL_FPoint& q = corners[(i + 1) % count];
-        const SDL_FPoint& r = corners[(i + 2) % count];
+        // The next two corners, round past the last (no division: a frame checks some 20,000 polygons).
+        const int j = i + 1 < count ? i + 1 : i + 1 - count, k = i + 2 < count ? i + 2 : i + 2 - count;
+        const SDL_FPoint& q = corners[j];
+        const SDL_FPoint& r = corners[k];
         const float turn = (q.x - p.x) * (r.y - q.y) - (q.y - p.y) * (r.x - q.x);
         turnsLeft += turn < 0 ? 1 : 0;
         turnsRight += turn > 0 ? 1 : 0;
@@ -254,7 +256,8 @@ bool SoftwareRaster::fillConvex(const SDL_FPoint* corners, int count, SDL_Color 
         // lower corner's y): flat sides are passed over.
         while (corners[c.next].y <= centre) {
             c.at = c.next;
-            c.next = (c.at + c.step + count) % count;
+            c.next = c.at + c.step;
+            c.next = c.next < 0 ? c.next + count : c.next >= count ? c.next - count : c.next;
             c.stale = true;
         }
         if (c.stale) c.edge = edgeDown(corners[c.at], corners[c.next]);
