@@ -2,6 +2,7 @@
 // tabs over the shipped files and content, played as a player would: buying
 // levels with diamonds and with videos, a campaign bought, run and ended, and
 // the station's totals with one row per unlocked facility.
+#include "ReportSpy.h"
 #include "ScreensFixture.h"
 #include "content/GameConfigManager.h"
 #include "economy/Global.h"
@@ -11,6 +12,8 @@
 #include "services/AdManager.h"
 #include "ui/NavigationGraph.h"
 #include "ui/Toggle.h"
+
+#include <tuple>
 
 using namespace screenstest;
 
@@ -132,6 +135,7 @@ TEST_F(LegendaryScreen, DiamondsBuyOneLevelAtItsPriceUpToTheTopLevel) {
 }
 
 TEST_F(LegendaryScreen, OneWatchedVideoGivesOneLevelAndAFailedOneNone) {
+    const auto reports = ReportSpy::install();
     openScreen();
     const std::string r = row(2);
     ASSERT_TRUE(button(r + "Free").interactable());
@@ -156,6 +160,11 @@ TEST_F(LegendaryScreen, OneWatchedVideoGivesOneLevelAndAFailedOneNone) {
     now += 2;
     frames(1);
     EXPECT_TRUE(button(r + "Free").interactable()) << "offered again";
+    // Each outcome reported from the upgrade's place, 102: watched, then closed early.
+    ASSERT_EQ(reports->ads.size(), 2u);
+    EXPECT_EQ(std::make_tuple(reports->ads[0].loc, reports->ads[0].type, reports->ads[0].opt),
+              std::make_tuple(102, 1, 1));
+    EXPECT_EQ(std::make_tuple(reports->ads[1].loc, reports->ads[1].opt), std::make_tuple(102, AdManager::kFailedOpt));
 
     network->ready = false;
     now += 2;  // the manager asks the network again after a second
