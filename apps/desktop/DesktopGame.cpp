@@ -40,8 +40,10 @@
 #include "flow/GameSession.h"
 #include "platform/DesktopNative.h"
 #include "progress/GameDataManager.h"
+#include "screens/Popup_shop.h"
 #include "screens/ScreenEvents.h"
 #include "screens/ScreenWidgetKinds.h"
+#include "screens/ShopTabs.h"
 #include "station/BuildingCom.h"
 #include "station/StationScene.h"
 #include "ui/Canvas.h"
@@ -445,6 +447,12 @@ struct DesktopGame::Impl {
         auto& progress = GameDataManager::instance();
         if (popup == PassengerOrvellan::UiNames::Popup::TimeLimited && progress.Domain().timeLimited.id == 0)
             progress.StartTimeLimitedTask();
+        if (popup == PassengerOrvellan::UiNames::Popup::Shop) {  // the shop at its tab, as the offer column opens it
+            if (auto* shop = PassengerOrvellan::Popup_shop::Find()) {
+                shop->Topclicked2(options.screenTab.empty() ? PassengerOrvellan::ShopTabs::kFirst : options.screenTab);
+                return;
+            }
+        }
         ui::PopupQueue::canvas(PassengerOrvellan::UiNames::Popup::Canvas).Show(popup);
     }
 

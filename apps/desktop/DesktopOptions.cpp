@@ -6,7 +6,9 @@
 #include <cstdint>
 
 #include "content/TextManager.h"
+#include "content/UiNames.h"
 #include "screens/ScreenEvents.h"
+#include "screens/ShopTabs.h"
 
 namespace desktop {
 
@@ -20,7 +22,10 @@ const char* const kDesktopUsage =
     "FacilityView, LvUpParkChildView,\n"
     "                MainMenu, Task, AdView, Management, Management:Propaganda, Management:Property, Legendary,\n"
     "                Popup_Offlinenew, Popup_TimeLimited (a time-limited task is started for it when none runs),\n"
-    "                Popup_Option, Popup_Praise\n"
+    "                Popup_Option, Popup_Praise, the shop's popups Popup_hire, Popup_quickshop, Popup_supergate,\n"
+    "                Popup_legendpack, Popup_dimandpack, Popup_shopicon, Popup_Restore, Popup_Firstpack\n"
+    "  --screen Popup_shop[:TAB] the shop at a tab: dimand, yueka, supergate, NOad, tuhao, discount, manager,\n"
+    "                dimandpack, discountA, discountB (default: dimand)\n"
     "  --where FILE  write where a player would tap (buttons, facilities, halls) twice a second\n"
     "                (with --screenshot, once, for the picture kept)\n"
     "  --shots DIR   F12 writes the picture as DIR/shot-NNN.png\n"
@@ -76,11 +81,21 @@ std::optional<DesktopOptions> parseDesktopOptions(const std::vector<std::string>
         } else if (a == "--screen") {
             if (!value(o.screen)) return std::nullopt;
             // NAME:ID opens the upgrade screen on that facility's (or hall's) page;
-            // "Management:Propaganda" and "Management:Property" are screens of their own (a tab).
+            // "Management:Propaganda" and "Management:Property" are screens of their own (a tab);
+            // Popup_shop:TAB the shop's tab.
             if (const auto colon = o.screen.find(':');
                 colon != std::string::npos && PassengerOrvellan::OpeningEvent(o.screen).empty()) {
                 const std::string id = o.screen.substr(colon + 1);
                 o.screen.resize(colon);
+                if (o.screen == PassengerOrvellan::UiNames::Popup::Shop) {
+                    if (!PassengerOrvellan::ShopTabs::find(id)) {
+                        error = "--screen " + o.screen + ":" + id + ": no such tab (" +
+                                std::string(PassengerOrvellan::ShopTabs::Names()) + ")";
+                        return std::nullopt;
+                    }
+                    o.screenTab = id;
+                    continue;
+                }
                 char* end = nullptr;
                 const long n = std::strtol(id.c_str(), &end, 10);
                 if (id.empty() || *end != '\0' || n < 0 || n > 99) {

@@ -4,7 +4,7 @@
 //                   [--where FILE] [--shots DIR] [--sdl-interface]
 // --screenshot renders N frames at a fixed step and writes the last one as a
 // PNG, with or without a display (without one, SDL's offscreen driver).
-// --screen opens one of the upgrade screens after the first frame.
+// --screen opens one of the screens or popups after the first frame (the shop at a tab).
 // For scripts that play the window: --where writes where a player would tap
 // (TapTargets.h) twice a second; with --shots, F12 writes the live picture as
 // DIR/shot-001.png, DIR/shot-002.png, ...
@@ -33,6 +33,7 @@ struct DesktopOptions {
     int frames = 120;
     std::string screen;         // empty: the main screen
     int screenId = -1;          // the facility or hall whose page --screen opens; -1: the screen's first
+    std::string screenTab;      // --screen Popup_shop:TAB: the shop's tab; empty: its first
     bool overlay = false;       // start with the developer overlay (F1) shown
     bool sdlInterface = false;  // --sdl-interface: SDL's software renderer draws Dear ImGui's triangles, not ours
     bool unlockAll = false;     // a station with everything built (a look at the whole game)

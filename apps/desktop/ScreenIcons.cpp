@@ -25,6 +25,18 @@ constexpr Named kValueIcons[] = {
     {"parked", "\xef\x81\x81"},  // U+F041 map-marker
     {"bolt", "\xef\x83\xa7"},    // U+F0E7 bolt
     {"tasks", "\xef\x82\xae"},   // U+F0AE tasks
+    // The shop's products.
+    {"noads", "\xef\x81\x9e"},     // U+F05E ban
+    {"gate", "\xef\x86\x9c"},      // U+F19C university
+    {"gift", "\xef\x81\xab"},      // U+F06B gift
+    {"manager", "\xef\x82\xb1"},   // U+F0B1 briefcase
+    {"sale", "\xef\x8a\x95"},      // U+F295 percent
+    {"gems", "\xef\x86\xb3"},      // U+F1B3 cubes
+    {"star", "\xef\x80\x85"},      // U+F005 star
+    {"bullhorn", "\xef\x82\xa1"},  // U+F0A1 bullhorn
+    {"calendar", "\xef\x81\xb3"},  // U+F073 calendar
+    {"check", "\xef\x80\x8c"},     // U+F00C check
+    {"restore", "\xef\x80\xa1"},   // U+F021 refresh
 };
 
 // Facilities by id: the glyph of their kind and their colour in the station.

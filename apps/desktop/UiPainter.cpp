@@ -276,6 +276,15 @@ void UiPainter::drawItem(ImDrawList& list, const ui::DrawItem& item, float scale
                 if (pressed) list.AddRectFilled(a, b, withAlpha(0x000000, 0.06f), 18 * s);
                 break;
             }
+            if (style == "button.tab") {  // a shop tab: white, the chosen one (disabled) lit blue with a bar
+                const float r = 12 * s;
+                list.AddRectFilled(ImVec2(a.x, a.y + 2 * s), ImVec2(b.x, b.y + 2 * s), withAlpha(0x000000, 0.06f), r);
+                list.AddRectFilled(a, b, palette::rgba(disabled ? 0xDCEBFFu : pressed ? 0xEEF2F7u : 0xFFFFFFu), r);
+                if (disabled)
+                    list.AddRectFilled(a, ImVec2(a.x + 6 * s, b.y), palette::rgba(0x3A86FF), r,
+                                       ImDrawFlags_RoundCornersLeft);
+                break;
+            }
             const bool round = style == "button.round" || style == "button.page" || style == "button.close";
             const float radius = round ? (b.y - a.y) * 0.5f : 14 * s;
             // A switch that is off is grey, so on and off differ by more than the knob.

@@ -88,9 +88,16 @@ inline constexpr std::string_view Offlinenew = "Popup_Offlinenew";
 inline constexpr std::string_view Hire = "Popup_hire";
 inline constexpr std::string_view Inter = "Popup_Inter";
 inline constexpr std::string_view NOad = "Popup_NOad";
+// The shop's small popups.
+inline constexpr std::string_view Quickshop = "Popup_quickshop";
+inline constexpr std::string_view Supergate = "Popup_supergate";
+inline constexpr std::string_view Legendpack = "Popup_legendpack";
+inline constexpr std::string_view Dimandpack = "Popup_dimandpack";
+inline constexpr std::string_view Shopicon = "Popup_shopicon";
 
-inline constexpr std::array All{Info, Praise,      Option,     Restore, Shop,  Firstpack,
-                                Vip,  TimeLimited, Offlinenew, Hire,    Inter, NOad};
+inline constexpr std::array All{Info,      Praise,      Option,     Restore,    Shop,    Firstpack,
+                                Vip,       TimeLimited, Offlinenew, Hire,       Inter,   NOad,
+                                Quickshop, Supergate,   Legendpack, Dimandpack, Shopicon};
 }  // namespace Popup
 
 }  // namespace PassengerOrvellan::UiNames

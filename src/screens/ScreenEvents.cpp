@@ -22,8 +22,11 @@ constexpr Opening kOpenings[] = {
     {"Management:Propaganda", UiNames::Event::GoToPropaganda},
     {"Management:Property", UiNames::Event::GoToProperty},
 };
-constexpr std::string_view kPopups[] = {UiNames::Popup::Offlinenew, UiNames::Popup::TimeLimited, UiNames::Popup::Info,
-                                        UiNames::Popup::Option, UiNames::Popup::Praise};
+constexpr std::string_view kPopups[] = {
+    UiNames::Popup::Offlinenew, UiNames::Popup::TimeLimited, UiNames::Popup::Info,       UiNames::Popup::Option,
+    UiNames::Popup::Praise,     UiNames::Popup::Shop,        UiNames::Popup::Hire,       UiNames::Popup::Quickshop,
+    UiNames::Popup::Supergate,  UiNames::Popup::Legendpack,  UiNames::Popup::Dimandpack, UiNames::Popup::Shopicon,
+    UiNames::Popup::Restore,    UiNames::Popup::Firstpack};
 }  // namespace
 
 std::string_view OpeningEvent(std::string_view screenName) {
@@ -41,7 +44,8 @@ std::string_view OpeningPopup(std::string_view screenName) {
 std::string_view ScreenNames() {
     return "LvUpFacilityView, LvUpBuildingView, FacilityView, LvUpParkChildView, MainMenu, Task, AdView, Management, "
            "Management:Propaganda, Management:Property, Legendary, Popup_Offlinenew, Popup_TimeLimited, Popup_Info, "
-           "Popup_Option, Popup_Praise";
+           "Popup_Option, Popup_Praise, Popup_shop, Popup_hire, Popup_quickshop, Popup_supergate, Popup_legendpack, "
+           "Popup_dimandpack, Popup_shopicon, Popup_Restore, Popup_Firstpack";
 }
 
 }  // namespace PassengerOrvellan

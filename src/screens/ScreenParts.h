@@ -9,6 +9,8 @@
 #include "engine/SceneObject.h"
 #include "ui/Button.h"
 #include "ui/ChildRef.h"
+#include "ui/Image.h"
+#include "ui/Messages.h"
 #include "ui/ProgressIndicator.h"
 #include "ui/RectTransform.h"
 #include "ui/Text.h"
@@ -31,6 +33,19 @@ struct Listening {
         return *this;
     }
     void operator=(ui::GameEvents::Subscription s) { subscription = std::move(s); }
+    void reset() { subscription.reset(); }
+};
+
+// A message subscription a component keeps; a copy listens on its own, so it starts empty.
+struct MessageListening {
+    ui::Messages::Subscription subscription;
+    MessageListening() = default;
+    MessageListening(const MessageListening&) {}
+    MessageListening& operator=(const MessageListening&) {
+        subscription.reset();
+        return *this;
+    }
+    void operator=(ui::Messages::Subscription s) { subscription = std::move(s); }
     void reset() { subscription.reset(); }
 };
 

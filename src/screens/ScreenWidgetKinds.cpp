@@ -13,6 +13,7 @@
 #include "screens/LvUpFacilityView.h"
 #include "screens/LvUpParkChildView.h"
 #include "screens/MainMenuView.h"
+#include "screens/MainMenuleftBTgroup.h"
 #include "screens/ManagementView.h"
 #include "screens/NewBuildItem.h"
 #include "screens/NewFacilityItem.h"
@@ -24,8 +25,11 @@
 #include "screens/Popup_Praise.h"
 #include "screens/Popup_TimeLimited.h"
 #include "screens/Popup_Vip.h"
+#include "screens/Popup_shop.h"
 #include "screens/PropagandaView.h"
 #include "screens/PropertyView.h"
+#include "screens/ShopPopups.h"
+#include "screens/ShopProductCard.h"
 #include "screens/SponsorScreen.h"
 #include "screens/TaskItem.h"
 #include "screens/TaskView.h"
@@ -292,6 +296,72 @@ void AddScreenWidgetKinds(engine::ComponentRegistry& kinds) {
         }
         in.reference("ratings", &C25::ratings);
         in.reference("yellowRatings", &C25::yellowRatings);
+    });
+    using S1 = Popup_shop;
+    kinds.add<S1>("Popup_shop", [](S1&, FieldReader& in) {
+        widgets(in, field("BG", &S1::BG), field("buttongroup", &S1::buttongroup), field("titleText", &S1::titleText),
+                field("moneyText", &S1::moneyText), field("diamondText", &S1::diamondText),
+                field("CloseBT", &S1::CloseBT), field("guan1", &S1::guan1), field("guan2", &S1::guan2),
+                field("guan3", &S1::guan3), field("guan4", &S1::guan4), field("Boughtsuc", &S1::Boughtsuc),
+                field("boughtsucButton", &S1::boughtsucButton), field("Hiresuc", &S1::Hiresuc),
+                field("hiresucButton", &S1::hiresucButton), field("yuekaend", &S1::yuekaend),
+                field("yuekaendButton", &S1::yuekaendButton), field("Fistsuc", &S1::Fistsuc),
+                field("fistButton", &S1::fistButton), field("fistClaimed", &S1::fistClaimed),
+                field("fistClose", &S1::fistClose), field("pukalingqu", &S1::pukalingqu),
+                field("chaokalingqu", &S1::chaokalingqu), field("pukagoumai", &S1::pukagoumai),
+                field("chaokagoumai", &S1::chaokagoumai), field("pukaRunning", &S1::pukaRunning),
+                field("chaokaRunning", &S1::chaokaRunning), field("pukaDays", &S1::pukaDays),
+                field("chaokaDays", &S1::chaokaDays), field("pukaDes", &S1::pukaDes),
+                field("chaokaDes", &S1::chaokaDes), field("monthAndDay", &S1::monthAndDay));
+    });
+    using S2 = ShopProductCard;
+    kinds.add<S2>("ShopProductCard", [](S2& c, FieldReader& in) {
+        if (!in.read("index", c.index)) in.fail("index", "missing");
+        if (c.index < 0 || c.index > 15) in.fail("index", "expected a product index, 0 to 15");
+        widgets(in, field("buyButton", &S2::buyButton), field("priceText", &S2::priceText));
+        in.reference("priceTag", &S2::priceTag);
+        in.reference("oriPriceTag", &S2::oriPriceTag);
+        in.reference("oriPriceText", &S2::oriPriceText);
+    });
+    using S3 = MainMenuleftBTgroup;
+    kinds.add<S3>("MainMenuleftBTgroup", [](S3& c, FieldReader& in) {
+        widgets(in, field("FirstBT", &S3::FirstBT), field("firstImage", &S3::firstImage),
+                field("firstTitle", &S3::firstTitle), field("NOadBT", &S3::NOadBT),
+                field("SupergateBT", &S3::SupergateBT), field("tuhaoBT", &S3::tuhaoBT),
+                field("managerBT", &S3::managerBT), field("discountBT", &S3::discountBT),
+                field("dimandpackBT", &S3::dimandpackBT), field("discountABT", &S3::discountABT),
+                field("discountBBT", &S3::discountBBT));
+        if (!in.read("images", c.images) || c.images.size() != S3::kOffers)
+            in.fail("images", "expected the pictures of the ten offers");
+        if (!in.read("titles", c.titles) || c.titles.size() != S3::kOffers)
+            in.fail("titles", "expected the names of the ten offers");
+        if (!in.read("firstPackImage", c.firstPackImage)) in.fail("firstPackImage", "missing");
+        if (!in.read("firstPackTitle", c.firstPackTitle)) in.fail("firstPackTitle", "missing");
+    });
+    using S4 = Popup_hire;
+    kinds.add<S4>("Popup_hire", [](S4&, FieldReader& in) {
+        widgets(in, field("infoText1", &S4::infoText1), field("infoText2", &S4::infoText2),
+                field("infoText3", &S4::infoText3), field("infoText4", &S4::infoText4),
+                field("infoText5", &S4::infoText5), field("infoText6", &S4::infoText6),
+                field("infoText7", &S4::infoText7), field("priceText", &S4::priceText),
+                field("buyButton", &S4::buyButton), field("closeButton", &S4::closeButton),
+                field("Boughtsuc", &S4::Boughtsuc), field("boughtsucButton", &S4::boughtsucButton));
+    });
+    using S5 = Popup_quickshop;
+    kinds.add<S5>("Popup_quickshop", [](S5&, FieldReader& in) {
+        widgets(in, field("erheyi", &S5::erheyi), field("siheyi", &S5::siheyi), field("text2", &S5::text2),
+                field("text3", &S5::text3), field("priceText", &S5::priceText), field("buyButton", &S5::buyButton),
+                field("closeButton", &S5::closeButton));
+    });
+    using S6 = ShopInfoPopup;
+    kinds.add<S6>("ShopInfoPopup", [](S6& c, FieldReader& in) {
+        if (!in.read("popup", c.popup)) in.fail("popup", "missing");
+        in.read("tab", c.tab);
+        widgets(in, field("goButton", &S6::goButton), field("closeButton", &S6::closeButton));
+    });
+    using S7 = Firtpack;
+    kinds.add<S7>("Firtpack", [](S7&, FieldReader& in) {
+        widgets(in, field("BT", &S7::BT), field("closeButton", &S7::closeButton));
     });
 }
 

@@ -97,7 +97,7 @@ TEST_F(MainScreen, ButtonsOfScreensNotInTheGameAreHiddenAndTheOthersOpenTheirScr
     EXPECT_TRUE(hud("MainMenu/BottomGroup/DoubleAd").activeInHierarchy());
     EXPECT_TRUE(hud("MainMenu/BottomGroup/Legendary").activeInHierarchy());
     EXPECT_TRUE(hud("TopGroup/Option").activeInHierarchy());
-    for (const char* missing : {"MainMenu/BottomGroup/Shop"}) EXPECT_FALSE(hud(missing).activeSelf()) << missing;
+    EXPECT_TRUE(hud("MainMenu/BottomGroup/Shop").activeInHierarchy());
 
     auto& graph = ui->graph("TransportGraphController");
     tapHud("MainMenu/BottomGroup/Task/Button");

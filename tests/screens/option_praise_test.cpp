@@ -104,6 +104,9 @@ TEST_F(OptionPopup, SoundOffMutesTheButtonsAndTheGamesSounds) {
     tap("Popup_Option/panel/Restore");  // a button with a click sound
     EXPECT_TRUE(sounds.played.empty());
     EXPECT_TRUE(sounds.musicOn) << "music has its own switch";
+    frames(20);
+    tap("Popup_Restore/panel/Continue");  // the restore popup it opened, put away
+    frames(20);
 
     openPopup();
     tap("Popup_Option/panel/Sound/Switch");

@@ -133,7 +133,11 @@ TEST_F(RewardPopups, TheVideoChoiceShowsOnlyWhileTheAdManagerHasAVideo) {
     now += 2;  // the manager asks the network again after a second
     frames(2);
     EXPECT_TRUE(shown("Popup_Offlinenew/panel/Choices/Ad"));
-    EXPECT_FALSE(shown("Popup_Offlinenew/panel/Hire")) << "the manager offer's popup is not in the game";
+    // The manager is not bought: the popup offers it, and its button opens the manager's own popup.
+    ASSERT_TRUE(shown("Popup_Offlinenew/panel/Hire"));
+    tap("Popup_Offlinenew/panel/Hire");
+    frames(20);
+    EXPECT_TRUE(popups().isVisible("Popup_hire"));
 }
 
 TEST_F(RewardPopups, WhatAnAbsenceOffers) {
