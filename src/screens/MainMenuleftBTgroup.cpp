@@ -76,9 +76,23 @@ void MainMenuleftBTgroup::start() {
     i = 0;
     Disactiveleft();
     cloud(CloudIndex);
+    startHopping();
+}
+
+// An offer waits on the featured button: its picture hops gently every few seconds.
+void MainMenuleftBTgroup::startHopping() {
+    ui::Image* image = firstImage.get(sceneObject());
+    if (!image) return;
+    engine::SceneObject& icon = image->sceneObject();
+    const auto* rect = icon.getComponent<ui::RectTransform>();
+    const glm::vec3 home(rect->anchoredPosition.x, rect->anchoredPosition.y, 0.0f);
+    hop_ = ui::UserInterface::get().tweens().sequence();
+    hop_->appendInterval(kHopWait).append(ui::Tweens::jump(icon, home, kHopHeight, 2, kHopSeconds)).setLoops(-1);
 }
 
 void MainMenuleftBTgroup::onDestroy() {
+    if (hop_) hop_->kill();
+    hop_.reset();
     for (auto& [b, id] : bound_) b->onClick.remove(id);
     bound_.clear();
     bought_.reset();

@@ -13,6 +13,7 @@
 // it).
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "engine/Component.h"
 #include "screens/ScreenParts.h"
 #include "ui/Messages.h"
+#include "ui/Tween.h"
 
 namespace PassengerOrvellan {
 
@@ -27,6 +29,10 @@ class MainMenuleftBTgroup : public engine::Cloneable<MainMenuleftBTgroup> {
 public:
     static constexpr int kMaxProductButtons = 3;
     static constexpr int kOffers = 10;  // featured offer indexes 1 to 10
+    // The featured offer's picture hops now and then: after this wait, two hops of this height.
+    static constexpr float kHopWait = 3.0f;
+    static constexpr float kHopHeight = 6.0f;
+    static constexpr float kHopSeconds = 0.6f;
 
     ui::ChildRef<ui::Button> FirstBT;
     // The featured button's picture and name.
@@ -64,7 +70,10 @@ private:
     void feature(int index, std::string_view label);
     static void openShop(std::string_view tab);
 
+    void startHopping();
+
     static inline MainMenuleftBTgroup* s_instance = nullptr;
+    std::shared_ptr<ui::Sequence> hop_;
     screens::MessageListening bought_;
     std::vector<std::pair<ui::Button*, ui::Connection>> bound_;
 };

@@ -1,5 +1,7 @@
 #include "screens/ShopPopups.h"
 
+#include <utility>
+
 #include "content/UiNames.h"
 #include "engine/Log.h"
 #include "flow/PurchaseConfig.h"
@@ -49,8 +51,8 @@ void ShopPopupBase::unbindAll() {
 
 void ShopPopupBase::onOpened(engine::SceneObject& owner, std::function<void()> opened) {
     if (!(view_ = owner.getComponent<ui::View>())) return;
-    showId_ = view_->onShow.add(opened);
     if (view_->isVisible()) opened();
+    showId_ = view_->onShow.add(std::move(opened));
 }
 
 void ShopPopupBase::closePopup(std::string_view name) { ui::PopupQueue::canvas(UiNames::Popup::Canvas).Close(name); }
