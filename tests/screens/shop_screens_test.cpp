@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -52,7 +53,8 @@ protected:
         options.assetsRoot = STATION_TEST_ASSETS;
         options.dataFolder = root_.string();
         options.addWidgetKinds = AddScreenWidgetKinds;
-        options.wallClock = std::make_shared<engine::ManualWallClock>(kJanuaryFirst);
+        clock = std::make_shared<engine::ManualWallClock>(kJanuaryFirst);
+        options.wallClock = clock;
         start();
     }
     // A run on a player past the tutorial, in a landscape window.
@@ -136,6 +138,7 @@ protected:
 
     static constexpr std::int64_t kJanuaryFirst = 1798761600;  // 2027-01-01 00:00 UTC
     SessionOptions options;
+    std::shared_ptr<engine::ManualWallClock> clock;
     std::unique_ptr<GameSession> session;
     ui::UserInterface* ui = nullptr;
 
@@ -277,6 +280,50 @@ TEST_F(ShopScreens, TheMonthCardTabShowsACardRunningWithTodaysDiamondsToClaimOnc
     // The super card is still for sale beside it.
     EXPECT_TRUE(shopWidget("Content/yueka/Card1/Buy").activeSelf());
     EXPECT_FALSE(shopWidget("Content/yueka/Card1/Running").activeSelf());
+
+    // The next day the claim opens again; claimed, a day fewer is left.
+    const std::string daysBefore = shopWidget("Content/yueka/Card0/Days").getComponent<ui::Text>()->text();
+    clock->advance(std::chrono::hours(24));
+    frames(60);  // the shop looks at the date once a second
+    ASSERT_TRUE(buttonOf(claim).interactable());
+    tap(claim);
+    EXPECT_EQ(GameDataManager::instance().GetDiamond(), diamonds + 2 * MonthCards::kCommonDaily);
+    EXPECT_NE(shopWidget("Content/yueka/Card0/Days").getComponent<ui::Text>()->text(), daysBefore);
+
+    // Past its month the card ends: the shop says so and sells it again.
+    clock->advance(std::chrono::hours(24 * 40));
+    shop().Topclicked3("supergate");
+    shop().Topclicked3("yueka");
+    frames(2);
+    EXPECT_TRUE(shopWidget("yuekaend").activeSelf());
+    tap(shopWidget("yuekaend/panel/OK"));
+    EXPECT_FALSE(shopWidget("yuekaend").activeSelf());
+    EXPECT_TRUE(shopWidget("Content/yueka/Card0/Buy").activeSelf());
+    EXPECT_FALSE(shopWidget("Content/yueka/Card0/Claim").activeSelf());
+}
+
+TEST_F(ShopScreens, TheManagerOfferHiresOnceAndSaysSo) {
+    ownNothing();
+    ui::PopupQueue::canvas(UiNames::Popup::Canvas).Show(UiNames::Popup::Hire);
+    frames(20);
+    engine::SceneObject& buyButton = widget("MasterCanvas", "Popup_hire/panel/Buy");
+    EXPECT_EQ(widget("MasterCanvas", "Popup_hire/panel/Price/Text").getComponent<ui::Text>()->text(),
+              PurchaseConfig::GetProduct(2)->priceText());
+    ASSERT_TRUE(buttonOf(buyButton).interactable());
+    tap(buyButton);
+    frames(10);
+    EXPECT_EQ(purchases().GetManager(), 1);
+    EXPECT_TRUE(widget("MasterCanvas", "Popup_hire/Boughtsuc").activeSelf());
+    EXPECT_FALSE(buttonOf(buyButton).interactable());
+    EXPECT_EQ(labelKey(buyButton), "text_200031");
+    tap(widget("MasterCanvas", "Popup_hire/Boughtsuc/panel/OK"));
+    frames(20);
+    EXPECT_FALSE(ui::PopupQueue::canvas(UiNames::Popup::Canvas).isVisible(UiNames::Popup::Hire));
+    // Opened again, it stays hired.
+    ui::PopupQueue::canvas(UiNames::Popup::Canvas).Show(UiNames::Popup::Hire);
+    frames(20);
+    EXPECT_FALSE(buttonOf(buyButton).interactable());
+    EXPECT_EQ(labelKey(buyButton), "text_200031");
 }
 
 TEST_F(ShopScreens, TheOfferColumnShowsAtMostThreeProductsNotBoughtInItsFixedOrder) {
