@@ -145,7 +145,8 @@ TEST_F(DesktopScreenshot, RefusesBadArgumentsSayingWhy) {
           Case{"--seed", "--seed needs a value"}, Case{"--fullscreen", "unexpected argument \"--fullscreen\""},
           Case{"--screen Shop", "unknown screen \"Shop\""},
           Case{"--screen LvUpFacilityView:two", "the id is a facility's or a hall's number"},
-          Case{"--screen Shop:2", "unknown screen \"Shop\""}}) {
+          Case{"--screen Shop:2", "unknown screen \"Shop\""},
+          Case{"--screen Popup_shop:shop", "--screen Popup_shop:shop: no such tab (dimand, yueka"}}) {
         const ToolRun r = desktop(c.args);
         EXPECT_EQ(r.exitCode, 2) << c.args;
         EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << " said: " << r.out;
