@@ -25,6 +25,7 @@
 #include "TapTargets.h"
 #include "UiPainter.h"
 #include "UiRaster.h"
+#include "camera/CameraRig.h"
 #include "content/TextManager.h"
 #include "content/UiNames.h"
 #include "economy/Global.h"
@@ -40,12 +41,17 @@
 #include "flow/GameSession.h"
 #include "platform/DesktopNative.h"
 #include "progress/GameDataManager.h"
+#include "screens/MainMenuView.h"
+#include "screens/Popup_Vip.h"
 #include "screens/Popup_shop.h"
 #include "screens/ScreenEvents.h"
 #include "screens/ScreenWidgetKinds.h"
 #include "screens/ShopTabs.h"
+#include "screens/VipAward.h"
 #include "station/BuildingCom.h"
 #include "station/StationScene.h"
+#include "station/VipCarPath.h"
+#include "station/VipTuHao.h"
 #include "ui/Canvas.h"
 #include "ui/PopupQueue.h"
 #include "ui/SoundManager.h"
@@ -433,6 +439,10 @@ struct DesktopGame::Impl {
             PassengerOrvellan::EffectsManager::instance().SpawnBoomAward(PassengerOrvellan::BoomAwardType::Money);
             return;
         }
+        if (options.screen == kVipVisitorsScreen) {
+            bringVisitors();
+            return;
+        }
         const std::string_view popup = PassengerOrvellan::OpeningPopup(options.screen);
         if (popup.empty()) {
             const std::string_view event = PassengerOrvellan::OpeningEvent(options.screen);
@@ -454,6 +464,51 @@ struct DesktopGame::Impl {
             }
         }
         ui::PopupQueue::canvas(PassengerOrvellan::UiNames::Popup::Canvas).Show(popup);
+        if (popup == PassengerOrvellan::UiNames::Popup::Vip) openVipPopup();
+    }
+
+    static constexpr float kVisitorsZoom = 150.0f;
+    static constexpr glm::vec3 kVisitorsLook{90.0f, 0.0f, 10.0f};
+
+    // Popup_Vip[:TYPE] (0 the VIP car, 1 the bus, 2 the cashier speed-up, 3 the
+    // rich visitor): the amount the main screen would offer with it.
+    void openVipPopup() const {
+        using PassengerOrvellan::VipType;
+        ui::View* view = ui::UserInterface::get().views().find(PassengerOrvellan::UiNames::View::Popup,
+                                                               PassengerOrvellan::UiNames::Popup::Vip);
+        auto* popup = view ? view->sceneObject().getComponent<PassengerOrvellan::Popup_Vip>() : nullptr;
+        if (!popup) return;
+        const auto type = static_cast<VipType>(options.screenId >= 0 && options.screenId <= 3 ? options.screenId : 0);
+        PassengerOrvellan::BigInteger amount;
+        if (type == VipType::Bus)
+            amount = PassengerOrvellan::BigInteger(
+                PassengerOrvellan::MainMenuView::BusAmount(PassengerOrvellan::Global::PersonPerMinute()));
+        else if (type == VipType::CashSpeed)
+            amount = PassengerOrvellan::BigInteger(PassengerOrvellan::MainMenuView::kCashSpeedSeconds);
+        else
+            amount = PassengerOrvellan::Global::GetOfflineMoney(PassengerOrvellan::VipAward::kHighFrom);
+        popup->Init(type, amount);
+    }
+
+    // --screen VipVisitors: both visitors come at once (as soon as a video is
+    // ready), the camera nearer, at the VIP car's stop; a cashier speed-up of
+    // 120 s is granted as the reward popup grants it (the main screen's ad
+    // offer comes on its own after 60 s).
+    void bringVisitors() const {
+        ui::UserInterface::get().messages().send(PassengerOrvellan::VipReward{
+            PassengerOrvellan::VipType::CashSpeed,
+            PassengerOrvellan::BigInteger(PassengerOrvellan::MainMenuView::kCashSpeedSeconds)});
+        if (engine::Camera* camera = engine::Camera::main())
+            if (auto* rig = camera->sceneObject().getComponent<PassengerOrvellan::CameraRig>()) {
+                rig->SetZoom(kVisitorsZoom);
+                rig->PanTo(kVisitorsLook);
+            }
+        for (engine::SceneObject* root : session->engine().scene().roots()) {
+            for (auto* car : root->getComponentsInChildren<PassengerOrvellan::VipCarPath>(true))
+                car->_timer = car->_intervalTime;
+            for (auto* rich : root->getComponentsInChildren<PassengerOrvellan::VipTuHao>(true))
+                rich->_timer = rich->_intervalTime;
+        }
     }
 
     // The renderer's call, in the frame's last phase.

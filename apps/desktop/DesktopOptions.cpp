@@ -23,7 +23,9 @@ const char* const kDesktopUsage =
     "                MainMenu, Task, AdView, Management, Management:Propaganda, Management:Property, Legendary,\n"
     "                Popup_Offlinenew, Popup_TimeLimited (a time-limited task is started for it when none runs),\n"
     "                Popup_Option, Popup_Praise, the shop's popups Popup_hire, Popup_quickshop, Popup_supergate,\n"
-    "                Popup_legendpack, Popup_dimandpack, Popup_shopicon, Popup_Restore, Popup_Firstpack\n"
+    "                Popup_legendpack, Popup_dimandpack, Popup_shopicon, Popup_Restore, Popup_Firstpack,\n"
+    "                Popup_Vip[:TYPE] (0 VIP car, 1 bus, 2 cashier speed-up, 3 rich visitor), Popup_NOad, BoomAward,\n"
+    "                VipVisitors (both VIP visitors brought in at once, a cashier speed-up running)\n"
     "  --screen Popup_shop[:TAB] the shop at a tab: dimand, yueka, supergate, NOad, tuhao, discount, manager,\n"
     "                dimandpack, discountA, discountB (default: dimand)\n"
     "  --where FILE  write where a player would tap (buttons, facilities, halls) twice a second\n"
@@ -104,10 +106,11 @@ std::optional<DesktopOptions> parseDesktopOptions(const std::vector<std::string>
                 }
                 o.screenId = static_cast<int>(n);
             }
-            if (o.screen != kBoomAwardScreen && PassengerOrvellan::OpeningEvent(o.screen).empty() &&
+            if (o.screen != kBoomAwardScreen && o.screen != kVipVisitorsScreen &&
+                PassengerOrvellan::OpeningEvent(o.screen).empty() &&
                 PassengerOrvellan::OpeningPopup(o.screen).empty()) {
                 error = "unknown screen \"" + o.screen + "\" (" + std::string(PassengerOrvellan::ScreenNames()) + ", " +
-                        std::string(kBoomAwardScreen) + ")";
+                        std::string(kBoomAwardScreen) + ", " + std::string(kVipVisitorsScreen) + ")";
                 return std::nullopt;
             }
         } else if (a == "--where") {

@@ -21,6 +21,9 @@ namespace desktop {
 
 // --screen BoomAward: the main screen with an award burst flying to its money counter.
 inline constexpr std::string_view kBoomAwardScreen = "BoomAward";
+// --screen VipVisitors: the station with the VIP car and the rich visitor's plane brought in at once, and
+// a cashier speed-up running.
+inline constexpr std::string_view kVipVisitorsScreen = "VipVisitors";
 
 struct DesktopOptions {
     std::string dataFolder;

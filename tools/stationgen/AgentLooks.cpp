@@ -357,14 +357,23 @@ json vipCarPrefab() {
     part(look, "Flag", {.kind = "Ball", .size = {0.35f, 0.35f, 0.35f}, .colour = "#D4A72C", .offset = {0, 1.2f, 2.7f}});
     wheels(look, 0.92f, 0.4f, 0.34f, {1.9f, -1.9f});
     add(car, std::move(look));
+    // Lit while it waits to be tapped: a yellow zone on the road and a ring over the roof.
     json ring = object("BasicZoneYellow");
     ring["active"] = false;
     component(ring, {{"kind", "Shape"},
                      {"shape", "Patch"},
-                     {"size", vec({4.2f, 0, 8.0f})},
-                     {"colour", "#FFD60A"},
+                     {"size", vec({5.0f, 0, 9.0f})},
+                     {"colour", "#FFD60AB0"},
                      {"layer", 3},
                      {"castShadow", false}});
+    json marker = object("Marker");
+    component(marker, {{"kind", "Shape"},
+                       {"shape", "Ring"},
+                       {"size", vec({4.5f, 0, 0.9f})},
+                       {"colour", "#FFD60A"},
+                       {"offset", vec({0, 4.0f, 0})},
+                       {"castShadow", false}});
+    add(ring, std::move(marker));
     add(car, std::move(ring));
     return {{"objects", json::array({car})}};
 }
