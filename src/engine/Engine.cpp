@@ -41,6 +41,11 @@ std::vector<Engine*>& engines() {
     return list;
 }
 
+// The newest engine and its scene, kept beside the list: every object
+// reference and facade asks for them, many times a frame.
+Engine* gCurrent = nullptr;
+Scene* gCurrentScene = nullptr;
+
 constexpr const char* kStoreFileName = "prefs.sqlite";
 }  // namespace
 
@@ -58,6 +63,7 @@ struct Engine::Impl {
     SceneLoader scenes{scene, components};
     bool quitRequested = false;
     bool quitDelivered = false;
+    bool drawsNothing = false;
     bool paused = false;
 
     struct Message {
@@ -129,6 +135,8 @@ Engine::Engine(EngineSettings settings) : impl_(std::make_unique<Impl>()) {
     registerEngineComponents(d.components);
     d.scene.setRoutines(&d.routines);
     engines().push_back(this);
+    gCurrent = this;
+    gCurrentScene = &d.scene;
 }
 
 Engine::~Engine() {
@@ -143,24 +151,24 @@ Engine::~Engine() {
     auto& list = engines();
     const bool wasCurrent = !list.empty() && list.back() == this;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
-    if (wasCurrent && !list.empty()) list.back()->impl_->applyGlobals();
+    gCurrent = list.empty() ? nullptr : list.back();
+    gCurrentScene = gCurrent ? &gCurrent->impl_->scene : nullptr;
+    if (wasCurrent && gCurrent) gCurrent->impl_->applyGlobals();
 }
 
 Engine& Engine::current() {
-    auto& list = engines();
-    if (list.empty())
+    if (!gCurrent)
         throw std::logic_error("engine::Engine::current: no Engine is running (construct an engine::Engine first)");
-    return *list.back();
+    return *gCurrent;
 }
 
-bool Engine::exists() { return !engines().empty(); }
+bool Engine::exists() { return gCurrent != nullptr; }
 
-Scene* Engine::currentScene() {
-    const auto& list = engines();
-    return list.empty() ? nullptr : &list.back()->impl_->scene;
-}
+Scene* Engine::currentScene() { return gCurrentScene; }
 
 Scene& Engine::scene() { return impl_->scene; }
+bool Engine::drawsNothing() const { return impl_->drawsNothing; }
+void Engine::setDrawsNothing(bool nothing) { impl_->drawsNothing = nothing; }
 KeyValueStore& Engine::store() { return *impl_->store; }
 Routines& Engine::routines() { return impl_->routines; }
 Clock& Engine::clock() { return impl_->clock; }

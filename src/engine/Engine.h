@@ -69,6 +69,10 @@ public:
     // replaced; null puts that back.
     const ViewCheck& viewCheck() const;
     void setViewCheck(std::unique_ptr<ViewCheck> check);
+    // Nothing draws this run's scene (the headless runner says so): work that
+    // only places or shows what is drawn may skip itself. Off by default.
+    bool drawsNothing() const;
+    void setDrawsNothing(bool nothing);
     // The single instances made on first use during this run (see InstanceScope.h).
     InstanceScope& instances();
     // The calendar's time of this run (see WallClock.h); game time is clock().

@@ -94,12 +94,6 @@ SceneObject& Scene::create(std::string name, SceneObject* parent) {
     return object;
 }
 
-SceneObject* Scene::resolve(std::uint32_t slot, std::uint32_t generation) const {
-    if (slot >= slots_.size()) return nullptr;
-    const Slot& s = slots_[slot];
-    return s.generation == generation ? s.object.get() : nullptr;
-}
-
 SceneObject* Scene::find(std::string_view name, bool includeInactive) const {
     std::vector<const SceneObject*> stack(roots_.rbegin(), roots_.rend());
     while (!stack.empty()) {
@@ -143,6 +137,7 @@ void Scene::refreshComponent(Component& c) {
 }
 
 void Scene::refresh(SceneObject& object) {
+    ++activityVersion_;
     BusyScope busy(busy_);
     object.activeInHierarchy_ = object.active_ && (!object.parent_ || object.parent_->activeInHierarchy_);
     // By index: callbacks may add components or children.
@@ -403,6 +398,7 @@ void Scene::processDestroys() {
 }
 
 void Scene::free(SceneObject& object) {
+    ++activityVersion_;
     const std::uint32_t slot = object.slot_;
     slots_[slot].generation = nextGeneration();
     slots_[slot].object.reset();
@@ -454,6 +450,7 @@ SceneObject& Scene::copyTree(const SceneObject& original, SceneObject* parent, s
 }
 
 void Scene::updateActiveFlags(SceneObject& object) {
+    ++activityVersion_;
     object.activeInHierarchy_ = object.active_ && (!object.parent_ || object.parent_->activeInHierarchy_);
     for (auto* child : object.children_) updateActiveFlags(*child);
 }

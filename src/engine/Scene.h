@@ -56,6 +56,10 @@ public:
     const std::vector<SceneObject*>& roots() const { return roots_; }
     std::size_t objectCount() const { return objectCount_; }
     std::size_t componentCount() const { return joinedCount_ + pending_.size(); }
+    // Counts the changes of whether objects are active in the hierarchy, and
+    // of objects being freed: while it stays, every object still there is as
+    // active as it was, and every reference that resolved still does.
+    std::uint64_t activityVersion() const { return activityVersion_; }
 
     // The object in a slot when its generation still matches, else null.
     SceneObject* resolve(std::uint32_t slot, std::uint32_t generation) const;
@@ -133,9 +137,10 @@ private:
     std::size_t walkAt_ = 0;                      // its place in that list
     std::uint64_t joinCount_ = 0;                 // components ever joined
     std::size_t joinedCount_ = 0;                 // joined and not freed
-    std::vector<Component*> pending_;             // attached since the last frame start
-    std::vector<Component*> startQueue_;          // enabled, start() not yet called
-    std::vector<Component*> starting_;            // the batch being started this frame
+    std::uint64_t activityVersion_ = 1;
+    std::vector<Component*> pending_;     // attached since the last frame start
+    std::vector<Component*> startQueue_;  // enabled, start() not yet called
+    std::vector<Component*> starting_;    // the batch being started this frame
 
     std::vector<ObjectRef> destroyQueue_;
     std::vector<TimedDestroy> timedDestroys_;
@@ -148,5 +153,12 @@ private:
     std::vector<Camera*> cameras_;
     std::vector<Shape*> shapes_;
 };
+
+// Inline: every object reference reads through it.
+inline SceneObject* Scene::resolve(std::uint32_t slot, std::uint32_t generation) const {
+    if (slot >= slots_.size()) return nullptr;
+    const Slot& s = slots_[slot];
+    return s.generation == generation ? s.object.get() : nullptr;
+}
 
 }  // namespace engine
