@@ -6,6 +6,7 @@
 #include "engine/BoxCollider.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Scene.h"
 #include "engine/Time.h"
 #include "simulation/AreaMeshCreator.h"
 #include "simulation/Node.h"
@@ -254,10 +255,20 @@ void AgentManager::DropRemoved() {
 }
 
 void AgentManager::RefreshNodeActivity() {
+    // The parents are looked up again only when the scene's activity changed;
+    // the node's own flag (parking spaces switch it) is read every tick.
+    const engine::Scene* scene = engine::Engine::currentScene();
+    const std::uint64_t version = scene ? scene->activityVersion() : 0;
+    const bool sceneSame = scene && version == m_activityVersion;
+    m_activityVersion = version;
     for (auto& entity : nodeEntities) {
         VirtualNode& node = *entity->node;
-        const engine::SceneObject* parent = node.parentGo.get();
-        node.activeInHierarchy = parent && parent->activeInHierarchy() && node.active;
+        if (!sceneSame || !node.parentActiveKnown) {
+            const engine::SceneObject* parent = node.parentGo.get();
+            node.parentActive = parent && parent->activeInHierarchy();
+            node.parentActiveKnown = true;
+        }
+        node.activeInHierarchy = node.parentActive && node.active;
     }
 }
 

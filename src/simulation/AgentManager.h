@@ -91,6 +91,7 @@ private:
     std::vector<int> m_dropping;                                        // the batch being dropped (sorted)
     std::vector<VirtualNodes::VirtualNode::VirtualAgentBase*> m_queue;  // the queue being ticked
     std::uint64_t m_tickNumber = 0;
+    std::uint64_t m_activityVersion = 0;  // the scene's, as of the last node activity refresh
     bool m_built = false;
 };
 

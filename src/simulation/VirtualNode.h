@@ -70,6 +70,10 @@ public:
     engine::ObjectRef parentGo;
     bool activeInHierarchy = true;
     bool active = true;
+    // Whether parentGo is there and active in the hierarchy, as the agent
+    // manager last looked (while the scene's activity version stays, it holds).
+    bool parentActive = false;
+    bool parentActiveKnown = false;
     std::string name;
 
     VirtualNode* m_TerminalNode = nullptr;

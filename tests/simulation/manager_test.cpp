@@ -2,6 +2,8 @@
 // hidden nodes joining after UpdateNode, node activity, deferred removal.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "SimulationFixture.h"
 #include "simulation/NodeGraphClient.h"
 #include "simulation/VirtualFixedNodeSelector.h"
@@ -168,6 +170,39 @@ TEST_F(Manager, HiddenNodesJoinTheGraphAfterUpdateNodeOnceTheirObjectIsShown) {
     frames(1);
     EXPECT_FALSE(logic(aisle).activeInHierarchy);
     EXPECT_EQ(logic(entry).GetNextNode(shopper), nullptr);
+}
+
+// A node is active while its parent object is there and active in the
+// hierarchy and its own flag (a parking space's) is on: each change shows at
+// the next tick, whether it comes from the scene or from the flag alone.
+TEST_F(Manager, ANodeFollowsItsParentAndItsOwnFlagFromTheNextTick) {
+    auto& wing = engine::createObject("Wing", &hallObject());
+    auto& bay = engine::createObject("Bay", &wing);
+    Node& spot = node("Spot", {.breakLine = true}, &bay);
+    Node& other = node("Other", {.breakLine = true});
+    build();
+    VirtualNode& logicSpot = logic(spot);
+    VirtualNode& logicOther = logic(other);
+    frames(1);
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool spotActive;
+    };
+    const Step steps[] = {
+        {"as built", [] {}, true},
+        {"its own flag off, nothing in the scene changed", [&] { logicSpot.active = false; }, false},
+        {"its own flag on again", [&] { logicSpot.active = true; }, true},
+        {"the parent's parent hidden", [&] { wing.setActive(false); }, false},
+        {"shown again", [&] { wing.setActive(true); }, true},
+        {"the parent destroyed", [&] { engineNow().scene().destroyImmediate(&bay); }, false},
+    };
+    for (const auto& step : steps) {
+        step.change();
+        frames(1);
+        EXPECT_EQ(logicSpot.activeInHierarchy, step.spotActive) << step.what;
+        EXPECT_TRUE(logicOther.activeInHierarchy) << step.what << ": the other node is not touched";
+    }
 }
 
 TEST_F(Manager, RemovalIsDeferredToTheNextTickAndANodeIdIsOnlyLogged) {
