@@ -317,8 +317,10 @@ int runRun(const Args& argsIn) {
         }
         if (unlockAll) unlockWholeStation();
         loadStationScene(session.engine());
-        // Nothing draws here: the interface is laid out only when something reads it.
+        // Nothing draws here: the interface is laid out only when something
+        // reads it, and what only places the picture skips itself.
         ui::UserInterface::get().setLayoutOnDemand(true);
+        session.engine().setDrawsNothing(true);
         StationRunStats stats;
         stats.Attach();
         std::optional<GreedyAutoplayer> player;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Engine.h"
 #include "engine/ViewCheck.h"
 #include "ui/ProgressIndicator.h"
 
@@ -38,6 +39,8 @@ void CircleProgress::SetImagesEnabled(bool enabled) {
 }
 
 void CircleProgress::lateUpdate() {
+    // Following the target and hiding off screen only matter to a picture.
+    if (engine::Engine::current().drawsNothing()) return;
     const engine::SceneObject* target = objectToFollow.get();
     // The place above the target, worked out once for the check and the move.
     const glm::vec3 above = target ? target->transform().position() + glm::vec3(0.0f, kRaise, 0.0f) : glm::vec3(0.0f);
