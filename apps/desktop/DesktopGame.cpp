@@ -478,6 +478,9 @@ struct DesktopGame::Impl {
                                                                PassengerOrvellan::UiNames::Popup::Vip);
         auto* popup = view ? view->sceneObject().getComponent<PassengerOrvellan::Popup_Vip>() : nullptr;
         if (!popup) return;
+        if (options.screenId > 3)
+            engine::Log::error("desktop: --screen Popup_Vip:" + std::to_string(options.screenId) +
+                               ": the type is 0 to 3; the VIP car's popup is shown");
         const auto type = static_cast<VipType>(options.screenId >= 0 && options.screenId <= 3 ? options.screenId : 0);
         PassengerOrvellan::BigInteger amount;
         if (type == VipType::Bus)

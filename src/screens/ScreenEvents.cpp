@@ -26,7 +26,7 @@ constexpr std::string_view kPopups[] = {
     UiNames::Popup::Offlinenew, UiNames::Popup::TimeLimited, UiNames::Popup::Info,       UiNames::Popup::Option,
     UiNames::Popup::Praise,     UiNames::Popup::Shop,        UiNames::Popup::Hire,       UiNames::Popup::Quickshop,
     UiNames::Popup::Supergate,  UiNames::Popup::Legendpack,  UiNames::Popup::Dimandpack, UiNames::Popup::Shopicon,
-    UiNames::Popup::Restore,    UiNames::Popup::Firstpack,  UiNames::Popup::Vip,        UiNames::Popup::NOad};
+    UiNames::Popup::Restore,    UiNames::Popup::Firstpack,   UiNames::Popup::Vip,        UiNames::Popup::NOad};
 }  // namespace
 
 std::string_view OpeningEvent(std::string_view screenName) {

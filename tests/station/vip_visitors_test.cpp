@@ -3,11 +3,16 @@
 // one), how it waits at its stop, what the reward popup's answer pays (once,
 // never doubled) and how it leaves; the rich visitor's plane landing, waiting
 // and taking off; the advertising bus sending one full coach per grant.
+#include <algorithm>
 #include <vector>
 
 #include "StationFixture.h"
+#include "camera/InputController.h"
 #include "economy/Global.h"
 #include "engine/Animator.h"
+#include "engine/BoxCollider.h"
+#include "engine/Camera.h"
+#include "engine/Screen.h"
 #include "services/AdManager.h"
 #include "station/AdBusSpawner.h"
 #include "station/Transport.h"
@@ -68,6 +73,7 @@ protected:
         link(exit, {&gone});
         auto& model = engine::createObject("Car_vip");
         model.addComponent<PassengerOrvellan::Agents::Agent>().speed = 10.0f;
+        model.addComponent<engine::BoxCollider>().size = {2, 2, 4};
         engine::createObject("BasicZoneYellow", &model).setActive(false);
         model.setActive(false);
         auto& car = engine::createObject("VipCar", environment).addComponent<PassengerOrvellan::VipCarPath>();
@@ -136,6 +142,39 @@ TEST_F(Visitors, TheVipCarComesWithAVideoReadyWaitsAtItsStopAndLeavesOnceAnswere
     EXPECT_EQ(vehicles(), 0);
     ASSERT_TRUE(runUntil([&] { return vehicles() == 1; }, 10.0f));
     EXPECT_EQ(car.Visits(), 2);
+}
+
+TEST_F(Visitors, TheVipCarTakesATapOnlyAtItsStopAndOnlyOnce) {
+    engine::Screen::setSize(800, 600);
+    auto& eye = engine::createObject("Camera");
+    eye.setTag("MainCamera");
+    auto& camera = eye.addComponent<engine::Camera>();
+    camera.orthographic = true;
+    camera.orthographicSize = 30.0f;
+    eye.transform().setPosition({5, 50, 0});
+    eye.transform().lookAt({5, 0, 0}, {0, 0, 1});
+    auto* input = &engine::createObject("Input").addComponent<PassengerOrvellan::InputController>();
+    auto& car = carStation();
+    const auto tapCar = [&](bool overUI) {
+        PassengerOrvellan::PointerActionInfo pointer;
+        const glm::vec3 at = car._curCar.get()->transform().position();
+        const glm::vec3 screen = engine::Camera::main()->worldToScreenPoint(at);
+        pointer.currentPosition = pointer.startPosition = {screen.x, screen.y};
+        pointer.startedOverUI = overUI;
+        input->tapped.emit(pointer);
+    };
+    const auto taps = [&] { return std::count(notices.begin(), notices.end(), VipVisitorNotice::What::Tapped); };
+    ASSERT_TRUE(runUntil([&] { return vehicles() == 1; }, 100.0f));
+    frames(2);
+    tapCar(false);
+    EXPECT_EQ(taps(), 0) << "on its way to the stop";
+    ASSERT_TRUE(runUntil([&] { return car._isCanClick; }, 5.0f));
+    tapCar(true);
+    EXPECT_EQ(taps(), 0) << "a press that started over the interface";
+    tapCar(false);
+    EXPECT_EQ(taps(), 1);
+    tapCar(false);
+    EXPECT_EQ(taps(), 1) << "once: the popup is coming";
 }
 
 TEST_F(Visitors, AVipCarClosedWithoutClaimPaysNothingAndStillLeaves) {
