@@ -168,12 +168,13 @@ struct DesktopGame::Impl {
         startStep("session");
         storePrompt.install();
         if (!session->storeNotice().empty()) std::cerr << "station-desktop: " << session->storeNotice() << "\n";
-        // The tutorial guide is not in the game yet, and its spawn terms
-        // would hold a new player's station back for good: play past it.
+        // A screen opened for a look (--screen) is seen as a player past the
+        // tutorial sees it; the tutorial's own view as a new player sees it.
         auto& record = PassengerOrvellan::GameDataManager::instance().Domain();
-        if (record.guideStepId >= 0) {
-            record.guideStepId = -1;
-            engine::Log::info("desktop: the tutorial is skipped (its guide is not in the game yet)");
+        const bool lookAtScreen = !options.screen.empty() && options.screen != kGuideScreen;
+        if ((options.pastTutorial || lookAtScreen) && record.guideStepId != -2) {
+            record.guideStepId = -2;
+            engine::Log::info("desktop: the tutorial counts as done for this run");
         }
         if (options.unlockAll) PassengerOrvellan::unlockWholeStation();
         sound = std::make_unique<MixerSoundPlayer>(std::filesystem::path(engine::Resources::root()) / "sounds");
@@ -435,6 +436,14 @@ struct DesktopGame::Impl {
     // --screen: the screen's event, or the popup shown by its name; the
     // time-limited popup needs a running task, so one is started for it.
     void openScreen() {
+        if (options.screen == kGuideScreen) {  // the tutorial's finger on the bus hall's price button
+            auto& record = GameDataManager::instance().Domain();
+            if (record.guideStepId < 0) return;  // a finished tutorial never comes back
+            record.guideStepId = 12;
+            options.screenId = 1;
+            ui::UserInterface::get().events().send(PassengerOrvellan::UiNames::Event::GoToLvUpFacility, screenSource());
+            return;
+        }
         if (options.screen == kBoomAwardScreen) {  // an award's coins flying to the top bar
             PassengerOrvellan::EffectsManager::instance().SpawnBoomAward(PassengerOrvellan::BoomAwardType::Money);
             return;

@@ -14,7 +14,7 @@ namespace desktop {
 
 const char* const kDesktopUsage =
     "usage: station-desktop [--data DIR] [--assets DIR] [--lang CODE] [--seed N] [--size WxH] [--overlay] "
-    "[--unlock-all]\n"
+    "[--unlock-all] [--past-tutorial]\n"
     "                       [--screenshot FILE [--frames N]] [--screen NAME] [--where FILE] [--shots DIR]\n"
     "                       [--sdl-interface]\n"
     "  --lang CODE   a string table: en, es, ru, ko, pt-rBR, cn, zh-rTW (default: the device's language)\n"
@@ -28,6 +28,7 @@ const char* const kDesktopUsage =
     "                VipVisitors (both VIP visitors brought in at once, a cashier speed-up running)\n"
     "  --screen Popup_shop[:TAB] the shop at a tab: dimand, yueka, supergate, NOad, tuhao, discount, manager,\n"
     "                dimandpack, discountA, discountB (default: dimand)\n"
+    "  --past-tutorial  play as a player who has finished the tutorial (implied by --screen, but GuideView)\n"
     "  --where FILE  write where a player would tap (buttons, facilities, halls) twice a second\n"
     "                (with --screenshot, once, for the picture kept)\n"
     "  --shots DIR   F12 writes the picture as DIR/shot-NNN.png\n"
@@ -74,6 +75,8 @@ std::optional<DesktopOptions> parseDesktopOptions(const std::vector<std::string>
             if (!value(o.assetsRoot)) return std::nullopt;
         } else if (a == "--sdl-interface") {
             o.sdlInterface = true;
+        } else if (a == "--past-tutorial") {
+            o.pastTutorial = true;
         } else if (a == "--unlock-all") {
             o.unlockAll = true;
         } else if (a == "--overlay") {
@@ -106,11 +109,12 @@ std::optional<DesktopOptions> parseDesktopOptions(const std::vector<std::string>
                 }
                 o.screenId = static_cast<int>(n);
             }
-            if (o.screen != kBoomAwardScreen && o.screen != kVipVisitorsScreen &&
+            if (o.screen != kBoomAwardScreen && o.screen != kVipVisitorsScreen && o.screen != kGuideScreen &&
                 PassengerOrvellan::OpeningEvent(o.screen).empty() &&
                 PassengerOrvellan::OpeningPopup(o.screen).empty()) {
                 error = "unknown screen \"" + o.screen + "\" (" + std::string(PassengerOrvellan::ScreenNames()) + ", " +
-                        std::string(kBoomAwardScreen) + ", " + std::string(kVipVisitorsScreen) + ")";
+                        std::string(kBoomAwardScreen) + ", " + std::string(kVipVisitorsScreen) + ", " +
+                        std::string(kGuideScreen) + ")";
                 return std::nullopt;
             }
         } else if (a == "--where") {

@@ -24,6 +24,8 @@ inline constexpr std::string_view kBoomAwardScreen = "BoomAward";
 // --screen VipVisitors: the station with the VIP car and the rich visitor's plane brought in at once, and
 // a cashier speed-up running.
 inline constexpr std::string_view kVipVisitorsScreen = "VipVisitors";
+// --screen GuideView: the tutorial's step on the bus hall's page, its finger on the price button.
+inline constexpr std::string_view kGuideScreen = "GuideView";
 
 struct DesktopOptions {
     std::string dataFolder;
@@ -40,6 +42,7 @@ struct DesktopOptions {
     bool overlay = false;       // start with the developer overlay (F1) shown
     bool sdlInterface = false;  // --sdl-interface: SDL's software renderer draws Dear ImGui's triangles, not ours
     bool unlockAll = false;     // a station with everything built (a look at the whole game)
+    bool pastTutorial = false;  // --past-tutorial (and any --screen but GuideView): the tutorial counts as done
     std::string whereFile;      // --where: the tap targets file; empty: none
     std::string shotsFolder;    // --shots: where F12 writes pictures; empty: F12 does nothing
     float fixedStep = 1.0f / 30.0f;

@@ -14,6 +14,7 @@
 #include "progress/GameDataManager.h"
 #include "station/BuildingCom.h"
 #include "station/FacilityCom.h"
+#include "station/GuideManager.h"
 #include "ui/Button.h"
 #include "ui/DrawList.h"
 #include "ui/Graphic.h"
@@ -112,6 +113,11 @@ bool TapTargets::write(float pointsPerPixelX, float pointsPerPixelY) {
     out << "money\t" << PassengerOrvellan::GameDataManager::instance().GetMoney().ToString() << "\n";
     const std::string& popup = ui::PopupQueue::canvas("MasterCanvas").current();
     out << "popup\t" << (popup.empty() ? "-" : popup) << "\n";
+    // A camera flight (to a facility just bought) holds the station's taps until it ends.
+    const auto* guide = PassengerOrvellan::GuideManager::instance();
+    const bool flying =
+        guide && (guide->cameraState != PassengerOrvellan::CameraState::Stop || guide->CameraTravelling());
+    out << "camera\t" << (flying ? "flying" : "still") << "\n";
     for (const ui::View* v : interface.views().all())
         if (v->isVisible()) out << "view\t" << v->category << "/" << v->name() << "\n";
 

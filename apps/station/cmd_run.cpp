@@ -57,6 +57,8 @@
 #include "progress/GameDataManager.h"
 #include "progress/save/SaveLoadManager.h"
 #include "screens/Popup_Vip.h"
+#include "screens/GuideTapper.h"
+#include "screens/Popup_Offlinenew.h"
 #include "screens/ScreenClaims.h"
 #include "screens/ScreenWidgetKinds.h"
 #include "services/AdManager.h"
@@ -309,11 +311,11 @@ int runRun(const Args& argsIn) {
             progress.Domain().copyData(*save, config);
             std::cout << "starting from the save " << savePath << "\n";
         }
-        // The tutorial guide waits for taps on its screens, which a headless
-        // run has none of: the run plays as a player past it.
-        if (progress.Domain().guideStepId >= 0) {
+        // The tutorial waits for a player's taps: the autoplayer gives them;
+        // without one the run starts where the tutorial leaves a player.
+        if (!autoplaying && progress.Domain().guideStepId >= 0) {
             progress.Domain().guideStepId = -1;
-            std::cout << "the tutorial is skipped (it needs the screens)\n";
+            std::cout << "the tutorial is skipped (no player taps it)\n";
         }
         if (unlockAll) unlockWholeStation();
         loadStationScene(session.engine());
@@ -329,7 +331,11 @@ int runRun(const Args& argsIn) {
             if (autoplay == "payback") player->setChoice(GreedyAutoplayer::Choice::Payback);
             player->setClaimer(ClaimOnScreens);  // the player claims on the screens, as one does
             player->setAdWatcher(WatchAdsOnScreens);
+            player->setGuidePlayer(TapGuideOnScreens);
         }
+        // When the forced steps and the whole tutorial ended, in game seconds (-1: not in this run).
+        const bool tutorialAtStart = progress.Domain().guideStepId != -2;
+        double forcedDoneAt = Global::isGuideRuning(true) ? -1 : 0, tutorialDoneAt = tutorialAtStart ? -1 : 0;
         std::map<int, double> unlockedAt;
         for (const auto& f : progress.Domain().facilities)
             if (!f.isLock) unlockedAt[f.id] = 0;
@@ -401,6 +407,16 @@ int runRun(const Args& argsIn) {
             // The player's time: play and absences.
             const double now = engine::Time::time() + absentSeconds;
             stats.Observe(now, static_cast<float>(step));
+            if (const int guide = progress.Domain().guideStepId; tutorialAtStart && tutorialDoneAt < 0) {
+                if (forcedDoneAt < 0 && (guide == -1 || guide > 100 || guide == -2)) {
+                    forcedDoneAt = now;
+                    if (!realtime) std::cout << "  the forced tutorial ended at " << shortNumber(now) << " s\n";
+                }
+                if (guide == -2) {
+                    tutorialDoneAt = now;
+                    if (!realtime) std::cout << "  the tutorial finished at " << shortNumber(now) << " s\n";
+                }
+            }
             if (const AdManager* ads = AdManager::instance(); ads && ads->doubleSwitch) doubleEarnSeconds += step;
             if (player) {
                 player->Play(now);
@@ -482,6 +498,9 @@ int runRun(const Args& argsIn) {
                                                 {"claimed", v.claimed.ToString()}});
             }
             report["visitors"] = visitors;
+            report["tutorial"] = {{"finished", progress.Domain().guideStepId == -2},
+                                  {"seconds", tutorialDoneAt >= 0 ? tutorialDoneAt : gameSeconds},
+                                  {"forcedSeconds", forcedDoneAt >= 0 ? forcedDoneAt : gameSeconds}};
             report["seed"] = options.seed;
             report["step"] = step;
             out << report.dump(1) << "\n";

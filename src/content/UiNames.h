@@ -53,6 +53,13 @@ inline constexpr std::string_view Management = "Management";
 inline constexpr std::string_view Legendary = "Legendary";
 inline constexpr std::string_view DoubleAd = "DoubleAd";
 inline constexpr std::string_view Task = "Task";
+// The tutorial's view and the two loading screens, each in a category of its own
+// (they stand over the screens above rather than replace them).
+inline constexpr std::string_view GuideCategory = "Guide";
+inline constexpr std::string_view GuideView = "GuideView";
+inline constexpr std::string_view LoadingCategory = "Loading";
+inline constexpr std::string_view LoadView = "LoadView";
+inline constexpr std::string_view LoadDoneView = "LoadDoneView";
 
 inline constexpr std::array All{MainMenu, LvUpFacility, LvUpBuilding, Park, Management, Legendary, DoubleAd, Task};
 }  // namespace View

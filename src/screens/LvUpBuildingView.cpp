@@ -10,6 +10,7 @@
 #include "effects/EffectsManager.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "flow/GuideTargets.h"
 #include "progress/GameDataManager.h"
 #include "station/BaseCom.h"
 #include "ui/View.h"
@@ -80,6 +81,10 @@ void LvUpBuildingView::OnMessageKing(const ui::GameEvent& e) {
 
 void LvUpBuildingView::UpdateUI(int id) {
     _id = id;
+    // The forced guide's finger leaves the ticket hall (24) and the security hall (29) by the close button.
+    if (Global::isGuideRuning(true) && (id == 0 || id == 1))
+        if (engine::SceneObject* close = sceneObject().findChild("panel/Header/Close"))
+            GuideTargets::instance().setTarget(id == 0 ? 24 : 29, *close);
     const BuildData build = GameConfigManager::instance().GetBuildData(id);
     screens::setText(nameText, sceneObject(), build.name);
     screens::setText(childNameText, sceneObject(), build.childName);

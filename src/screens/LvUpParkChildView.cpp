@@ -7,6 +7,7 @@
 #include "effects/EffectsManager.h"
 #include "engine/Time.h"
 #include "flow/GameManager.h"
+#include "flow/GuideTargets.h"
 #include "progress/GameDataManager.h"
 #include "ui/View.h"
 
@@ -63,6 +64,10 @@ void LvUpParkChildView::UpdateUI() {
 }
 
 void LvUpParkChildView::OnShow() {
+    // The forced guide's finger leaves the park by its close button.
+    if (Global::isGuideRuning(true))
+        if (engine::SceneObject* close = sceneObject().findChild("Header/Close"))
+            GuideTargets::instance().setTarget(19, *close);
     if (ui::View* v = view()) {
         v->setName("park_child_view");
         if (v->isHidden()) v->show();

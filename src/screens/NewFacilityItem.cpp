@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "flow/GuideTargets.h"
 #include "progress/GameDataManager.h"
+#include "station/GuideManager.h"
 #include "ui/NavigationGraph.h"
 #include "ui/PopupQueue.h"
 
@@ -77,6 +78,8 @@ void NewFacilityItem::OnClick() {
     screens::sendGameEvent(std::string(UiNames::Event::LvUpFacilityPrefix) + std::to_string(_id));
     if (ui::NavigationGraph* graph = ui::UserInterface::get().findGraph("TransportGraphController"))
         graph->goTo("MainMenu");
+    // The camera flies to the new facility, which is built when it arrives.
+    GuideManager::Send(CameraState::Run, _id, 1.0f);
     data.UpdateNewTaskValue(6, _id, 0, 1);
     engine::Log::info(std::to_string(_id));
     if (_id == 2) {

@@ -5,6 +5,7 @@
 #include "economy/Config.h"
 #include "economy/Global.h"
 #include "effects/EffectsManager.h"
+#include "flow/GuideTargets.h"
 #include "progress/GameDataManager.h"
 #include "ui/View.h"
 
@@ -19,6 +20,9 @@ void ParkLvUpItem::OnShow(int idx) {
     if (const auto* park = GameDataManager::instance().GetFacilityById(0))
         _level = idx == 0 ? park->level_1 : idx == 1 ? park->level_2 : park->level_3;
     UpdateUI();
+    // The forced guide's finger raises the car flow.
+    if (Global::isGuideRuning(true) && idx == 1)
+        if (ui::Button* b = button.get(sceneObject())) GuideTargets::instance().setTarget(17, b->sceneObject());
     if (ui::View* v = view()) {
         v->setName("park_child_item_" + std::to_string(idx));
         v->show();

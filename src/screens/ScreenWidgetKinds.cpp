@@ -5,6 +5,7 @@
 #include "screens/FacilityInfoItem.h"
 #include "screens/FacilityLvUpItem.h"
 #include "screens/FacilityView.h"
+#include "screens/GuideView.h"
 #include "screens/LegendaryItem.h"
 #include "screens/LegendaryView.h"
 #include "screens/LvUpBuildItem.h"
@@ -362,6 +363,13 @@ void AddScreenWidgetKinds(engine::ComponentRegistry& kinds) {
     using S7 = Firtpack;
     kinds.add<S7>("Firtpack", [](S7&, FieldReader& in) {
         widgets(in, field("BT", &S7::BT), field("closeButton", &S7::closeButton));
+    });
+    kinds.add<GuideView>("GuideView", [](GuideView& c, FieldReader& in) {
+        widgets(in, field("View", &GuideView::View), field("Finger", &GuideView::Finger),
+                field("Dialog", &GuideView::Dialog), field("HeadImg", &GuideView::HeadImg),
+                field("NameText", &GuideView::NameText), field("DesText", &GuideView::DesText),
+                field("TapArea", &GuideView::TapArea));
+        in.read("HeadSps", c.HeadSps);
     });
 }
 

@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/Physics.h"
 #include "engine/Scene.h"
+#include "station/GuideManager.h"
 #include "ui/PopupQueue.h"
 #include "ui/UserInterface.h"
 
@@ -17,9 +18,11 @@ namespace PassengerOrvellan {
 
 bool BaseCom::GuideRunning() { return Global::isGuideRuning(true); }
 
-// The tutorial's camera flights are not part of this station yet: the camera
-// is still whenever the player is not dragging it, which a tap never is.
-bool BaseCom::CameraStandsStill() { return true; }
+// The camera stands still unless the guide flies it somewhere (no guide: never).
+bool BaseCom::CameraStandsStill() {
+    const GuideManager* guide = GuideManager::instance();
+    return !guide || guide->cameraState == CameraState::Stop;
+}
 
 bool BaseCom::AnyPopupVisible() { return ui::PopupQueue::canvas(UiNames::Popup::Canvas).isAnyPopupVisible(); }
 

@@ -14,6 +14,7 @@
 #include "simulation/VirtualTransportAgent.h"
 #include "station/BaseCom.h"
 #include "station/CircleProgress.h"
+#include "station/GuideManager.h"
 #include "station/Transport.h"
 #include "ui/ProgressIndicator.h"
 
@@ -215,7 +216,10 @@ void Counter::Step(float deltaTime) {
         _billTimer = 0.0f;
         auto* transport = dynamic_cast<Transport*>(vehicle->transportEntity->transport.get());
         if (!transport || !transport->AddPassenger()) return;  // full: the passenger keeps waiting
-        if (guideStep() == 6) guideStep() = 7;
+        if (guideStep() == 6) {
+            guideStep() = 7;
+            if (GuideManager* guide = GuideManager::instance()) guide->ClearTarget();
+        }
         Release();
         return;
     }

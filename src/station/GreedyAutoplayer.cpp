@@ -284,6 +284,7 @@ void GreedyAutoplayer::ClaimAwards(double gameSecond) {
 void GreedyAutoplayer::Play(double gameSecond) {
     if (gameSecond < nextLook_) return;
     nextLook_ = gameSecond + kLookInterval;
+    if (guidePlayer_ && guidePlayer_()) return;
     if (adWatcher_) adWatcher_(ads_);
     ClaimAwards(gameSecond);
     auto& progress = GameDataManager::instance();

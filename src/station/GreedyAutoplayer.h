@@ -66,10 +66,14 @@ public:
     // Watches the video of every position that offers one (screens/ScreenClaims.h), before the claims.
     using AdWatcher = std::function<void(AdTally&)>;
     void setAdWatcher(AdWatcher watcher) { adWatcher_ = std::move(watcher); }
+    // Plays the tutorial's view where it shows (screens/GuideTapper.h); true
+    // while the tutorial holds the player, who then buys and claims nothing.
+    using GuidePlayer = std::function<bool()>;
+    void setGuidePlayer(GuidePlayer player) { guidePlayer_ = std::move(player); }
     const AdTally& Ads() const { return ads_; }
 
-    // Claims what is finished, then buys while something is affordable (at
-    // most a few dozen purchases a call).
+    // Follows the tutorial while it shows; else claims what is finished, then
+    // buys while something is affordable (at most a few dozen purchases a call).
     void Play(double gameSecond);
     // Awards claimed by kind: ordinary tasks ("task N") and new tasks ("new task N").
     int TasksClaimed() const;
@@ -113,6 +117,7 @@ private:
     Choice choice_ = Choice::Cheapest;
     Claimer claimer_;
     AdWatcher adWatcher_;
+    GuidePlayer guidePlayer_;
     AdTally ads_;
     std::vector<Purchase> purchases_;
     std::vector<Award> awards_;

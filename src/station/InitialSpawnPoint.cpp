@@ -16,6 +16,7 @@
 #include "simulation/Agents.h"
 #include "simulation/Node.h"
 #include "simulation/VirtualTransportAgent.h"
+#include "station/GuideManager.h"
 #include "station/Passenger.h"
 #include "station/Transport.h"
 #include "util/Poolable.h"
@@ -98,10 +99,17 @@ int InitialSpawnPoint::getNextSpawnCutDown() const { return static_cast<int>(spa
 bool InitialSpawnPoint::TutorialSpawn() {
     if (!Global::isGuideRuning(true) || GameDataManager::instance().GuideStepId() >= 6) return false;
     GameManager* gm = counters();
-    if (id == kWalkIn && spawnMaxNum != -1 && gm && gm->personCount == 0) {
-        if (auto* entry = CreatePassagerEntity()) entry->agent->speed = 20.0f;
+    // One passenger at a time, quick on their feet: a walk-in with a count, or
+    // the one the first parked car lets out. The camera follows the newcomer.
+    GuideManager* guide = GuideManager::instance();
+    if ((id == kWalkIn || id == kPassengers) && spawnMaxNum != -1 && gm && gm->personCount == 0) {
+        if (auto* entry = CreatePassagerEntity()) {
+            entry->agent->speed = 20.0f;
+            if (guide && entry->sceneObject) guide->FollowDuringTutorial(*entry->sceneObject.get());
+        }
     } else if (id == kParkingCar && gm && gm->CarCount == 0) {
-        CreateTransportEntity(id);
+        if (auto* car = CreateTransportEntity(id); car && guide && car->sceneObject)
+            guide->FollowDuringTutorial(*car->sceneObject.get());
     }
     return true;
 }

@@ -15,6 +15,8 @@
 #include "progress/GameDataManager.h"
 #include "simulation/AgentManager.h"
 #include "simulation/SimulationComponents.h"
+#include "station/GuideManager.h"
+#include "station/GuidePoints.h"
 #include "station/PurchaseEffects.h"
 #include "station/StationComponents.h"
 
@@ -33,6 +35,8 @@ std::vector<engine::SceneObject*> loadStationScene(engine::Engine& engine, std::
     // once every object of the file is in the scene.
     roots.push_back(&engine::createObject("AgentManager"));
     roots.back()->addComponent<AgentManager>();
+    // The tutorial's stage hand, its markers over the station and its camera targets.
+    roots.push_back(&AddGuideToStation().sceneObject());
     // The effects and sounds of the station, and the game manager's music.
     engine::SceneObject* game = engine::findObject("GameManager");
     ConfigureEffects(engine::Resources::root(), game ? game->getComponent<engine::AudioSource>() : nullptr);

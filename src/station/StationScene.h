@@ -21,7 +21,8 @@ inline constexpr std::string_view kStationScene = "GameScene";
 void registerGameComponents(engine::ComponentRegistry& kinds);
 
 // Registers the game's kinds (once per engine), builds the scene and adds the
-// agent manager, which turns its nodes into the logic graph; throws
+// agent manager, which turns its nodes into the logic graph, and the guide
+// manager with its markers (station/GuidePoints.h); throws
 // engine::SceneError naming the file, the place (a JSON Pointer) and the object when it is damaged.
 std::vector<engine::SceneObject*> loadStationScene(engine::Engine& engine, std::string_view scene = kStationScene);
 

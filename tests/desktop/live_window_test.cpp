@@ -47,6 +47,7 @@ struct Targets {
     long frame = -1;
     std::string money;  // decimal
     std::string popup;  // "-" for none
+    bool cameraStill = true;
     std::set<std::string> views;
     std::map<std::string, Point> buttons;
     std::set<std::string> enabled;
@@ -68,6 +69,7 @@ struct Targets {
             if (f[0] == "frame") t.frame = std::stol(f[1]);
             if (f[0] == "money") t.money = f[1];
             if (f[0] == "popup") t.popup = f[1];
+            if (f[0] == "camera") t.cameraStill = f[1] == "still";
             if (f[0] == "view") t.views.insert(f[1]);
             if (f[0] == "button" && f.size() >= 5) {
                 t.buttons[f[1]] = at(2);
@@ -182,7 +184,8 @@ protected:
     }
 
     void startGame() {
-        game_ = spawn({STATION_DESKTOP, "--data", (dir_ / "data").string(), "--size",
+        // A player past the tutorial (its forced steps would hold the station's taps back).
+        game_ = spawn({STATION_DESKTOP, "--past-tutorial", "--data", (dir_ / "data").string(), "--size",
                        std::to_string(kWidth) + "x" + std::to_string(kHeight), "--seed", "7", "--where",
                        (dir_ / "where.txt").string(), "--shots", (dir_ / "shots").string()},
                       {{"DISPLAY", xDisplay_}, {"XAUTHORITY", xAuthority_}}, dir_ / "game.log");
@@ -344,6 +347,8 @@ TEST_F(LiveWindow, APlayerRaisesTheStationWithTheMouse) {
     picture("the facility list");
     buy("MasterCanvas/Management/panel/Scroll/Content/facility_2/Button");
     waitFor("the main screen after buying", [](const Targets& t) { return t.shows("Transport/MainMenu"); });
+    // The camera flies to the new shop; the station takes taps again once it is there.
+    waitFor("the camera at the burger shop", [](const Targets& t) { return t.cameraStill; });
     // The second facility bought, the rating prompt asks for stars: three of them only close it.
     waitFor("the rating prompt", [](const Targets& t) { return t.popup == "Popup_Praise"; });
     letTheScreenComeIn();

@@ -54,8 +54,9 @@ protected:
 
 TEST_F(DesktopScreenshot, WritesThePictureWithoutADisplayTheSameEachRun) {
     for (const char* name : {"a.png", "b.png"}) {
-        const ToolRun r = desktop("--screenshot '" + path(name) + "' --frames 3 --size 960x540 --data '" +
-                                  path(std::string("data-") + name) + "'");
+        const ToolRun r =
+            desktop("--screenshot '" + path(name) + "' --frames 3 --size 960x540 --past-tutorial --data '" +
+                    path(std::string("data-") + name) + "'");
         ASSERT_EQ(r.exitCode, 0) << r.out;
     }
     int w = 0, h = 0, channels = 0;

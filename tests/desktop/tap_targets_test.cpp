@@ -57,7 +57,8 @@ protected:
 TEST_F(TapTargetsFile, ANewPlayerCanTapAllTheyOwnAndIsNotOfferedTheClosedHall) {
     for (const char* size : {"1280x720", "450x800"}) {
         SCOPED_TRACE(size);
-        const std::set<std::string> t = targets(std::string("--size ") + size);
+        // Past the tutorial, whose forced steps hold the station's taps back.
+        const std::set<std::string> t = targets(std::string("--past-tutorial --size ") + size);
         for (const char* owned : {"facility 0", "facility 1", "building 0", "building 1"})
             EXPECT_TRUE(t.count(owned)) << owned << " cannot be tapped in the first view";
         EXPECT_FALSE(t.count("building 2") || t.count("building-away 2"))

@@ -39,7 +39,7 @@ TEST_F(GuideFingerTargets, EachPhaseOfTheGuideRegistersItsOwnButtons) {
         int guideStep;
         std::vector<int> registered;
     } cases[] = {
-        {"a forced step", 11, {12, 13, 23, 28, 103}},
+        {"a forced step", 11, {12, 13, 23, 24, 28, 29, 103}},
         {"between the phases", -1, {23, 28, 103}},
         {"the second phase", 101, {23, 28, 103}},
         {"the tutorial finished", -2, {}},
@@ -50,7 +50,7 @@ TEST_F(GuideFingerTargets, EachPhaseOfTheGuideRegistersItsOwnButtons) {
         domain().guideStepId = c.guideStep;
         visitEveryScreen();
         std::vector<int> registered;
-        for (int step : {12, 13, 23, 28, 103})
+        for (int step : {12, 13, 17, 19, 23, 24, 28, 29, 103})
             if (targets().target(step)) registered.push_back(step);
         EXPECT_EQ(registered, c.registered);
         EXPECT_EQ(targets().size(), c.registered.size());
