@@ -56,9 +56,9 @@
 #include "progress/GameDataDomain.h"
 #include "progress/GameDataManager.h"
 #include "progress/save/SaveLoadManager.h"
-#include "screens/Popup_Vip.h"
 #include "screens/GuideTapper.h"
 #include "screens/Popup_Offlinenew.h"
+#include "screens/Popup_Vip.h"
 #include "screens/ScreenClaims.h"
 #include "screens/ScreenWidgetKinds.h"
 #include "services/AdManager.h"
@@ -236,6 +236,7 @@ int runRun(const Args& argsIn) {
     const bool reporting = takeOption(args, "--report", reportPath, error);
     if (error) return usageError("run", "--report needs a FILE");
     const bool unlockAll = takeFlag(args, "--unlock-all");
+    const bool pastTutorial = takeFlag(args, "--past-tutorial");
     const bool stepGiven = takeOption(args, "--step", stepText, error);
     if (error) return usageError("run", "--step needs a number");
     const bool seedGiven = takeOption(args, "--seed", seedText, error);
@@ -316,6 +317,10 @@ int runRun(const Args& argsIn) {
         if (!autoplaying && progress.Domain().guideStepId >= 0) {
             progress.Domain().guideStepId = -1;
             std::cout << "the tutorial is skipped (no player taps it)\n";
+        }
+        if (pastTutorial && progress.Domain().guideStepId != -2) {
+            progress.Domain().guideStepId = -2;
+            std::cout << "the tutorial counts as done (--past-tutorial)\n";
         }
         if (unlockAll) unlockWholeStation();
         loadStationScene(session.engine());
@@ -528,13 +533,14 @@ int runRun(const Args& argsIn) {
     }
 }
 
-const Command kRun{"run",
-                   "[--minutes N | --seconds N] [--step S] [--seed N] [--save FILE] [--unlock-all] "
-                   "[--autoplay greedy|payback|visits] [--report FILE] [--realtime] [--verbose] [--data DIR] "
-                   "[--assets DIR]",
-                   "runs the station headless (fast-forward with --minutes or --seconds, "
-                   "else real time until interrupted), a status line a game minute",
-                   &runRun};
+const Command kRun{
+    "run",
+    "[--minutes N | --seconds N] [--step S] [--seed N] [--save FILE] [--unlock-all] "
+    "[--autoplay greedy|payback|visits] [--past-tutorial] [--report FILE] [--realtime] [--verbose] [--data DIR] "
+    "[--assets DIR]",
+    "runs the station headless (fast-forward with --minutes or --seconds, "
+    "else real time until interrupted), a status line a game minute",
+    &runRun};
 
 }  // namespace
 }  // namespace station

@@ -34,9 +34,9 @@ TEST(AdsRun, TheGreedyPlayerWatchesWhatIsOfferedAndTheReportCountsIt) {
         fs::create_directories(dir / "data");
         std::ofstream(dir / "data" / "settings.json") << R"({"ads": )" << c.ads << "}";
         const std::string report = (dir / "report.json").string();
-        // Nine minutes: the new player's tutorial comes first (about two minutes), then the videos.
-        const ToolRun r = runStationTool("run --minutes 9 --autoplay greedy --seed 3 --report " + report + " --data " +
-                                         (dir / "data").string());
+        // A player past the tutorial, whose forced steps hold every other offer back.
+        const ToolRun r = runStationTool("run --minutes 7 --autoplay greedy --past-tutorial --seed 3 --report " +
+                                         report + " --data " + (dir / "data").string());
         ASSERT_EQ(r.exitCode, 0) << r.out;
         std::ifstream in(report);
         const auto parsed = nlohmann::json::parse(in, nullptr, false);
@@ -49,7 +49,7 @@ TEST(AdsRun, TheGreedyPlayerWatchesWhatIsOfferedAndTheReportCountsIt) {
             EXPECT_EQ(shown, rewarded);
             EXPECT_EQ(offered, shown) << "every choice it tapped showed its video";
             EXPECT_GT(seconds, 300.0);
-            EXPECT_LE(seconds, 540.0);
+            EXPECT_LE(seconds, 420.0);
         } else {
             EXPECT_EQ(rewarded, 0);
             EXPECT_EQ(seconds, 0.0);

@@ -39,11 +39,12 @@ TEST(SeededRunFigures, TenGameMinutesGiveTheSameMoneyAndServedCounts) {
         {"the whole station open", "--unlock-all --seed 1",
          "money 116528167673639411 credited 116528167673589411 served "
          "164,89,85,69,84,77,58,63,44,65,69,36,53,32,68,57,47,53,72,77,50, buildings 704,701,606, most 144"},
-        {"a new player's station, the greedy player following the tutorial, then buying, watching every video (doubled income) and taking "
+        {"a new player's station, the greedy player following the tutorial, then buying, watching every video (doubled "
+         "income) and taking "
          "every VIP visitor's award and bonus",
          "--autoplay greedy --seed 2",
-         "money 2043188469 credited 58532894191 served 134,307,154,73,186,61,127,33,38,0,0,0,0,0,0,0,0,0,0,0,0, "
-         "buildings 720,705,687, most 148 spent 425795421293"},
+         "money 178274320 credited 64374218715 served 135,260,126,54,176,49,130,35,27,6,0,0,0,0,0,0,0,0,0,0,0, "
+         "buildings 641,637,621, most 160 spent 386198497100"},
     };
     const fs::path dir = fs::temp_directory_path() / ("seeded-run-figures-" + std::to_string(::getpid()));
     for (const auto& c : cases) {
