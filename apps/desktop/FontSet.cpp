@@ -1,5 +1,7 @@
 #include "FontSet.h"
 
+#include "GuidePictures.h"
+
 #include <fcntl.h>
 #include <imgui.h>
 #include <sys/mman.h>
@@ -158,6 +160,7 @@ bool FontSet::build(const std::string& tableCode, float scaleIn, std::string& er
         // read here only costs its glyphs.
     }
     addUtf8(builder, "0123456789.,:+-x/ KMBTabcdefghijklmnopqrstuvwxyz×");
+    addUtf8(builder, kLogoWords);
     static ImVector<ImWchar> ranges;  // must outlive the atlas build
     ranges.clear();
     builder.BuildRanges(&ranges);

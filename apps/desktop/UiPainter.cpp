@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "FontSet.h"
+#include "GuidePictures.h"
 #include "Palette.h"
 #include "ScreenIcons.h"
 #include "ui/Button.h"
@@ -245,6 +246,12 @@ bool UiPainter::drawPanel(ImDrawList& list, const ui::DrawItem& item, ImVec2 a, 
         pill(0x34C759, (b.y - a.y) * 0.5f);
     } else if (style == "coin") {
         drawCoin(list, ImVec2((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f), std::min(b.x - a.x, b.y - a.y) * 0.45f, s);
+    } else if (style == "portrait") {
+        drawPortrait(list, item.picture, a, b, s, alpha);
+    } else if (style == "finger") {
+        drawFinger(list, a, b, s, alpha);
+    } else if (style == "logo") {
+        drawLogo(list, item.picture, a, b, s, fonts_.title, fonts_.title, alpha);
     } else if (style == "scroll") {
         // the list's viewport: nothing of its own
     } else {
@@ -272,7 +279,8 @@ void UiPainter::drawItem(ImDrawList& list, const ui::DrawItem& item, float scale
                 a = ImVec2(c.x + (a.x - c.x) * 0.94f, c.y + (a.y - c.y) * 0.94f);
                 b = ImVec2(c.x + (b.x - c.x) * 0.94f, c.y + (b.y - c.y) * 0.94f);
             }
-            if (style == "button.ghost") {  // a tap area over a card: only a press shows
+            if (style == "button.none") break;  // a tap area over the whole screen: nothing shows
+            if (style == "button.ghost") {      // a tap area over a card: only a press shows
                 if (pressed) list.AddRectFilled(a, b, withAlpha(0x000000, 0.06f), 18 * s);
                 break;
             }

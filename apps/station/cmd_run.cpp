@@ -419,6 +419,9 @@ int runRun(const Args& argsIn) {
                 }
                 if (guide == -2) {
                     tutorialDoneAt = now;
+                    // The tutorial's last tap bought the burger shop on its screen, not through the player's list.
+                    for (const auto& f : progress.Domain().facilities)
+                        if (!f.isLock && !unlockedAt.count(f.id)) unlockedAt[f.id] = now;
                     if (!realtime) std::cout << "  the tutorial finished at " << shortNumber(now) << " s\n";
                 }
             }
