@@ -85,7 +85,8 @@ bool PurchaseConfig::Owns(int index) const {
 bool PurchaseConfig::IsAsked(int index) const { return journal_ && journal_->asked(index) != nullptr; }
 
 bool PurchaseConfig::CanBuy(int index) const {
-    return Products::find(index) != nullptr && !Owns(index) && journal_ != nullptr && AdManager::instance() != nullptr;
+    return Products::find(index) != nullptr && !Owns(index) && journal_ && journal_->usable() &&
+           AdManager::instance() != nullptr;
 }
 
 bool PurchaseConfig::Buy(int index) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
 
@@ -82,33 +83,50 @@ PurchaseJournal::PurchaseJournal(std::string path) : path_(std::move(path)) {
         return;
     }
     std::string problem;
-    const auto doc = engine::parseOrderedJsonText(
-        std::string_view(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size()), problem);
-    if (!doc || !doc->is_object() || !doc->contains("orders") || !(*doc)["orders"].is_array()) {
-        setAside(path_, doc ? "it holds no list of orders" : problem);
-        return;
+    const std::string_view text(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size());
+    if (!parse(text, orders_, nextId_, problem)) {
+        orders_.clear();
+        nextId_ = 1;
+        setAside(path_, problem);
     }
+}
+
+bool PurchaseJournal::parse(std::string_view text, std::vector<Order>& orders, std::int64_t& nextId,
+                            std::string& problem) {
+    const auto doc = engine::parseOrderedJsonText(text, problem);
+    if (!doc) return false;
+    if (!doc->is_object() || !doc->contains("orders") || !(*doc)["orders"].is_array()) {
+        problem = "it holds no list of orders";
+        return false;
+    }
+    orders.clear();
+    nextId = 1;
     for (const auto& o : (*doc)["orders"]) {
         Order order;
         if (!o.is_object() || !o.contains("id") || !o["id"].is_number_integer() || !o.contains("product") ||
             !o["product"].is_number_integer() || !o.contains("state") || !o["state"].is_string() ||
-            !stateOf(o["state"].get<std::string>(), order.state)) {
-            engine::Log::error("Purchases: an order of " + path_ + " is not readable and is left out: " +
-                               o.dump(-1, ' ', false, json::error_handler_t::replace));
+            !stateOf(o["state"].get<std::string>(), order.state) || o["id"].get<std::int64_t>() < 1 ||
+            o["id"].get<std::int64_t>() > kMaxOrderId || o["product"].get<std::int64_t>() < 0 ||
+            o["product"].get<std::int64_t>() > 1000) {
+            engine::Log::error("Purchases: an order of the journal is not readable and is left out: " +
+                               o.dump(-1, ' ', false, json::error_handler_t::replace).substr(0, 200));
             continue;
         }
         order.id = o["id"].get<std::int64_t>();
-        const auto product = o["product"].get<std::int64_t>();
-        if (product < 0 || product > 1000) continue;
-        order.product = static_cast<int>(product);
-        if (o.contains("diamondsBefore") && o["diamondsBefore"].is_number_integer())
-            order.diamondsBefore = static_cast<int>(o["diamondsBefore"].get<std::int64_t>());
-        if (o.contains("time") && o["time"].is_string()) order.time = o["time"].get<std::string>();
-        nextId_ = std::max(nextId_, order.id + 1);
-        orders_.push_back(std::move(order));
+        order.product = static_cast<int>(o["product"].get<std::int64_t>());
+        if (o.contains("diamondsBefore") && o["diamondsBefore"].is_number_integer()) {
+            const auto d = o["diamondsBefore"].get<std::int64_t>();
+            if (d >= INT32_MIN && d <= INT32_MAX) order.diamondsBefore = static_cast<int>(d);
+        }
+        if (o.contains("time") && o["time"].is_string()) order.time = o["time"].get<std::string>().substr(0, 64);
+        nextId = std::max(nextId, order.id + 1);
+        orders.push_back(std::move(order));
     }
-    if ((*doc).contains("next") && (*doc)["next"].is_number_integer())
-        nextId_ = std::max(nextId_, (*doc)["next"].get<std::int64_t>());
+    if (doc->contains("next") && (*doc)["next"].is_number_integer()) {
+        const auto next = (*doc)["next"].get<std::int64_t>();
+        if (next > 0 && next <= kMaxOrderId) nextId = std::max(nextId, next);
+    }
+    return true;
 }
 
 const PurchaseJournal::Order* PurchaseJournal::asked(int product) const {

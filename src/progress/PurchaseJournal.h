@@ -43,6 +43,7 @@ public:
     static constexpr const char* kFileName = "orders.json";
     static constexpr std::size_t kKeepGranted = 32;
     static constexpr std::size_t kMaxBytes = 1 << 20;
+    static constexpr std::int64_t kMaxOrderId = std::int64_t{1} << 53;
 
     // Reads the journal at path (none yet: empty).
     explicit PurchaseJournal(std::string path);
@@ -50,6 +51,8 @@ public:
     static std::string defaultPath();
 
     const std::string& path() const { return path_; }
+    // Orders can be recorded (nothing unreadable stands in the journal's place).
+    bool usable() const { return !unusable_; }
     const std::vector<Order>& orders() const { return orders_; }
 
     // The asked order of a product, or null.
@@ -65,6 +68,11 @@ public:
     bool markGranted(std::int64_t id);
 
     static std::string_view stateName(State state);
+
+    // The orders of a journal's text, and the next order id; false with the
+    // problem said when the text is no journal. Orders that cannot be read are
+    // left out, each said in a log line.
+    static bool parse(std::string_view text, std::vector<Order>& orders, std::int64_t& nextId, std::string& problem);
 
 private:
     bool write();
