@@ -87,6 +87,7 @@ SceneObject& Scene::create(std::string name, SceneObject* parent) {
         parent = nullptr;
     }
     SceneObject& object = allocate(std::move(name));
+    ++structureVersion_;
     object.parent_ = parent;
     (parent ? parent->children_ : roots_).push_back(&object);
     object.activeInHierarchy_ = !parent || parent->activeInHierarchy_;
@@ -109,6 +110,7 @@ SceneObject* Scene::find(std::string_view name, bool includeInactive) const {
 // ---- enable / disable ----
 
 void Scene::attached(Component& c) {
+    ++structureVersion_;
     BusyScope busy(busy_);
     pending_.push_back(&c);
     guarded(c, "onCreate", [&] { c.onCreate(); });
@@ -399,6 +401,7 @@ void Scene::processDestroys() {
 
 void Scene::free(SceneObject& object) {
     ++activityVersion_;
+    ++structureVersion_;
     const std::uint32_t slot = object.slot_;
     slots_[slot].generation = nextGeneration();
     slots_[slot].object.reset();
@@ -467,6 +470,7 @@ SceneObject& Scene::instantiate(const SceneObject& original, SceneObject* parent
     // The whole copy is built, then linked (the parent may lie inside the
     // original), and only then do its components hear of it.
     BusyScope busy(busy_);
+    ++structureVersion_;
     std::vector<Component*> made;
     std::vector<const SceneObject*> originals;
     std::vector<SceneObject*> copies;

@@ -60,6 +60,10 @@ public:
     // of objects being freed: while it stays, every object still there is as
     // active as it was, and every reference that resolved still does.
     std::uint64_t activityVersion() const { return activityVersion_; }
+    // Counts the changes of the hierarchy's shape: objects made, moved among
+    // parents or siblings, or freed, and components added or taken off. While
+    // it stays, a search of an object's children finds what it found before.
+    std::uint64_t structureVersion() const { return structureVersion_; }
 
     // The object in a slot when its generation still matches, else null.
     SceneObject* resolve(std::uint32_t slot, std::uint32_t generation) const;
@@ -138,6 +142,7 @@ private:
     std::uint64_t joinCount_ = 0;                 // components ever joined
     std::size_t joinedCount_ = 0;                 // joined and not freed
     std::uint64_t activityVersion_ = 1;
+    std::uint64_t structureVersion_ = 1;
     std::vector<Component*> pending_;     // attached since the last frame start
     std::vector<Component*> startQueue_;  // enabled, start() not yet called
     std::vector<Component*> starting_;    // the batch being started this frame

@@ -79,6 +79,7 @@ void SceneObject::setAsLastSibling() {
     auto& siblings = parent_ ? parent_->children_ : scene_->roots_;
     const auto at = std::find(siblings.begin(), siblings.end(), this);
     if (at != siblings.end()) std::rotate(at, at + 1, siblings.end());
+    ++scene_->structureVersion_;
 }
 
 void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
@@ -102,6 +103,7 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = parent;
     (parent ? parent->children_ : scene_->roots_).push_back(this);
+    ++scene_->structureVersion_;
 
     if (keepWorld) {
         transform_.setPosition(worldPosition);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Engine.h"
+#include "engine/Scene.h"
 #include "engine/ViewCheck.h"
 #include "ui/ProgressIndicator.h"
 
@@ -21,10 +22,19 @@ void CircleProgress::OnProgressChanged(float fill) {
     if (engine::Shape* track = progressBg.get(sceneObject())) track->sceneObject().setActive(fill_ != 0.0f);
     if (engine::Shape* ring = progressTarget.get(sceneObject())) ring->fill = fill_;
     // A widget that also carries an indicator (a bar, a text) shows the same value.
-    if (auto* indicator = sceneObject().getComponentInChildren<ui::ProgressIndicator>(true)) {
+    if (auto* indicator = Indicator()) {
         indicator->setMaxValue(1.0f);
         indicator->setValue(fill_);
     }
+}
+
+ui::ProgressIndicator* CircleProgress::Indicator() {
+    const std::uint64_t version = sceneObject().scene().structureVersion();
+    if (indicatorSearched_ != version) {
+        indicator_ = sceneObject().getComponentInChildren<ui::ProgressIndicator>(true);
+        indicatorSearched_ = version;
+    }
+    return indicator_;
 }
 
 void CircleProgress::RepositionProgress() {

@@ -10,12 +10,17 @@
 // their paths under the widget, so every copy drives its own.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "engine/Component.h"
 #include "engine/SceneObject.h"
 #include "engine/Shape.h"
 #include "ui/ChildRef.h"
+
+namespace ui {
+class ProgressIndicator;
+}
 
 namespace PassengerOrvellan {
 
@@ -41,8 +46,13 @@ public:
 
 private:
     void SetImagesEnabled(bool enabled);
+    // The indicator under the widget, searched again only when the scene's
+    // hierarchy changed since the last search.
+    ui::ProgressIndicator* Indicator();
 
     float fill_ = 0.0f;
+    ui::ProgressIndicator* indicator_ = nullptr;
+    std::uint64_t indicatorSearched_ = 0;  // the scene's structure version of that search; 0: never
 };
 
 }  // namespace PassengerOrvellan

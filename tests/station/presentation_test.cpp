@@ -3,6 +3,7 @@
 // the skins' colours from assets/skins.json.
 #include "StationFixture.h"
 #include "engine/Log.h"
+#include "engine/Scene.h"
 #include "engine/ViewCheck.h"
 #include "station/CircleProgress.h"
 #include "station/OfficeCom.h"
@@ -118,6 +119,37 @@ TEST_F(Presentation, ACounterDrivesItsOwnRingWhichFollowsItAndHidesOffScreen) {
     EXPECT_EQ(fill->fill, 0.0f);
     EXPECT_FALSE(track->sceneObject().activeSelf()) << "an idle counter shows no ring";
     engine::Engine::current().setViewCheck(nullptr);
+}
+
+// A ring whose widget also carries an indicator shows the same value on it,
+// however the indicator came under the widget since the last value.
+TEST_F(Presentation, ARingFindsTheIndicatorUnderItsWidgetAfterEveryChange) {
+    auto& widget = engine::createObject("Ring");
+    auto& ring = widget.addComponent<PassengerOrvellan::CircleProgress>();
+    auto& label = engine::createObject("Label");
+    auto& held = engine::createObject("Holder", &widget);
+    ring.OnProgressChanged(0.1f);  // nothing to show it on yet
+    struct Step {
+        const char* what;
+        std::function<ui::ProgressIndicator*()> change;
+    };
+    const Step steps[] = {
+        {"added to a child", [&] { return &held.addComponent<ui::ProgressIndicator>(); }},
+        {"the child freed, another object moved under the widget",
+         [&] {
+             engine::Engine::current().scene().destroyImmediate(&held);
+             auto& bar = label.addComponent<ui::ProgressIndicator>();
+             label.setParent(&widget);
+             return &bar;
+         }},
+    };
+    float value = 0.2f;
+    for (const auto& step : steps) {
+        ui::ProgressIndicator* indicator = step.change();
+        ring.OnProgressChanged(value);
+        EXPECT_NEAR(indicator->value(), value, 1e-6f) << step.what;
+        value += 0.2f;
+    }
 }
 
 TEST_F(Presentation, ThePaletteReadsColoursAndRefusesDamagedOnes) {
