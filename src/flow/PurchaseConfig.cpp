@@ -270,16 +270,20 @@ void PurchaseConfig::Restore(std::string_view text) {
     restoreAsked_ = false;
     std::vector<int> bought;
     std::string refused;
+    std::size_t refusedCount = 0;
     std::size_t from = 0;
     while (from <= text.size()) {
         const auto comma = std::min(text.find(',', from), text.size());
         const std::string_view item = text.substr(from, comma - from);
-        if (const auto index = Products::parseIndex(item))
-            bought.push_back(*index);
-        else if (!item.empty())
+        if (const auto index = Products::parseIndex(item)) {
+            if (std::find(bought.begin(), bought.end(), *index) == bought.end()) bought.push_back(*index);
+        } else if (!item.empty() && ++refusedCount <= 5) {
             refused += (refused.empty() ? "" : ", ") + ("\"" + Core::Utilities::LogText(item, 12) + "\"");
+        }
         from = comma + 1;
     }
+    // At most five are named: the line stays short whatever the history holds.
+    if (refusedCount > 5) refused += " and " + std::to_string(refusedCount - 5) + " more";
     const auto set = RestoreLastingPurchases(bought);
     SetRestore();
     std::string keys;

@@ -264,7 +264,7 @@ TEST_F(PurchaseTest, MalformedPurchaseMessagesGrantNothingAndAreLoggedOnce) {
 TEST_F(PurchaseTest, ARestorePutsBackTheLastingProductsOnly) {
     using namespace SettingKeys;
     struct Case {
-        const char* history;
+        std::string history;
         std::vector<const IntSetting*> flags;
     };
     const Case cases[] = {
@@ -274,14 +274,19 @@ TEST_F(PurchaseTest, ARestorePutsBackTheLastingProductsOnly) {
         {"12,13,5,10", {}},
         {"", {}},
         {"x,3,,-1,99,\xff", {&PURCHASE_NO_AD, &PURCHASE_SUPER_GATE}},
+        {"15," + std::string(1 << 18, 'x') + ",y,z,w,v,u,t", {&PURCHASE_DISCOUNT_2}},
+        {std::string(1 << 18, ',') + "2", {&PURCHASE_MANAGER}},
     };
     start();
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string("\"") + c.history + "\"");
+        SCOPED_TRACE("\"" + c.history.substr(0, 24) + "\"");
         engine::KeyValueStore::current().deleteAll();
         const int before = diamonds();
         shop().RequestRestore();
+        engine::Log::Capture log;
         AdManager::instance()->receive("PurchaseRestore", c.history);
+        ASSERT_EQ(log.lines().size(), 1u) << "said in one line";
+        EXPECT_LT(log.lines()[0].text.size(), 400u);
         frames(3);  // the desktop store's own answer comes too, unasked by then
         std::map<std::string, std::string> expected{{"PURCHASE_RESTORE", "1"}};
         for (const IntSetting* flag : c.flags) expected[std::string(flag->key)] = "1";
