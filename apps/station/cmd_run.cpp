@@ -64,6 +64,7 @@
 #include "services/AdManager.h"
 #include "services/NetworkUtil.h"
 #include "station/GreedyAutoplayer.h"
+#include "station/StationBonusTaps.h"
 #include "station/StationRunStats.h"
 #include "station/StationScene.h"
 #include "station/VipCarPath.h"
@@ -160,6 +161,10 @@ json reportOf(const StationRunStats& stats, const GreedyAutoplayer* player, cons
                 {"shown", ads ? ads->outcomes().shown : 0},
                 {"rewarded", ads ? ads->outcomes().rewarded : 0},
                 {"doubleEarnSeconds", std::round(doubleEarnSeconds * 100) / 100}};
+    // The tap bonuses: taps paid, and all they credited (the interstitials' second payment included).
+    const auto couriers = StationBonusTaps::Couriers(), vending = StationBonusTaps::Vending();
+    j["courier"] = {{"taps", couriers.taps}, {"credited", couriers.credited.ToString()}};
+    j["vending"] = {{"taps", vending.taps}, {"credited", vending.credited.ToString()}};
     const auto tallies = stats.Facilities();
     auto& progress = GameDataManager::instance();
     j["facilities"] = json::array();

@@ -401,6 +401,25 @@ std::shared_ptr<NativeClass> makeFirebaseUtils() {
                 [](NativeCall&) { return JavaValue(settings().getInt("native.interstitial.open", 0)); });
     cls->define("getInter_cd_time", kStatic, {}, T::Int64,
                 [](NativeCall&) { return JavaValue(settings().getInt("native.interstitial.cooldownSeconds", 0)); });
+    // An interstitial on the desktop: shown and watched at once ("9", then
+    // "6" on the next frame), or none to show ("fail": nothing comes back).
+    cls->define("showInter", kStatic, {}, T::Void, [](NativeCall&) {
+        if (settings().getInt("native.interstitial.open", 0) != 1) {
+            engine::Log::info("showInter: interstitials are switched off");
+            return JavaValue{};
+        }
+        const std::string outcome = settings().getString("native.interstitial.outcome", "shown");
+        if (outcome == "shown") {
+            DesktopNative::sendAdMessage(9);
+            DesktopNative::sendAdMessage(6);
+        } else if (outcome == "fail") {
+            engine::Log::info("showInter: no interstitial to show");
+        } else {
+            engine::Log::error("==Tallowen==, native.interstitial.outcome \"" + outcome +
+                               "\" is neither shown nor fail; no interstitial shown");
+        }
+        return JavaValue{};
+    });
     return cls;
 }
 

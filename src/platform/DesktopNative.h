@@ -10,13 +10,15 @@
 //   com.firebase.FirebaseUtils        static logEvent(String, HashMap),
 //                                     setUserProperties(String, String), getChannel,
 //                                     getPurchaseIndex, openAppstore, getInter_open,
-//                                     getInter_cd_time (the numbers are long)
+//                                     getInter_cd_time (the numbers are long), showInter
 //
 // Where the answers come from (settings keys, see assets/settings.json):
 //   identifiers    native.identifiers.{gaid, imei, oaid, androidId, userAgent, signature}
 //   channel        native.channel;   IsDebug: native.isDebug
 //   featured offer native.featuredOfferIndex
-//   interstitials  native.interstitial.open (1 on), native.interstitial.cooldownSeconds
+//   interstitials  native.interstitial.open (1 on), native.interstitial.cooldownSeconds,
+//                  native.interstitial.outcome: what showInter does ("shown": it
+//                  answers "9" and "6", "fail": nothing)
 //   store          native.store.outcome ("success", "cancel" or "fail": how a payment the
 //                  player is not asked about turns out), native.store.productCount
 //   store page     native.appStoreUrl (openAppstore only writes a log line)

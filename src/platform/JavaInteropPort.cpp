@@ -68,6 +68,8 @@ std::int64_t JavaInteropPort::interstitialCooldownSeconds() {
     return firebase().callStatic<std::int64_t>("getInter_cd_time");
 }
 
+void JavaInteropPort::showInterstitial() { firebase().callStatic("showInter"); }
+
 bool NativeReceiver::receive(std::string_view method, std::string_view argument) {
     if (method == kNativeToGame)
         nativeToGame(argument);

@@ -47,6 +47,7 @@ public:
     void openAppStore() override;
     std::int64_t interstitialOpen() override;
     std::int64_t interstitialCooldownSeconds() override;
+    void showInterstitial() override;
 
 private:
     // The instance a class's "getInstance" handed out, asked for again only

@@ -66,6 +66,10 @@ public:
     // "getInter_open": interstitials are on when it is 1.
     virtual std::int64_t interstitialOpen() = 0;
     virtual std::int64_t interstitialCooldownSeconds() = 0;  // "getInter_cd_time"
+    // "showInter": asks for an interstitial now; the native part answers, on
+    // later frames, through NativeToGame ("9" shown, "6" watched, "10" clicked)
+    // or not at all when it has none to show.
+    virtual void showInterstitial() = 0;
 
     // The run's port (see above).
     static NativePort& current();

@@ -9,6 +9,7 @@
 #include "progress/GameDataManager.h"
 #include "screens/AdView.h"
 #include "screens/MainMenuView.h"
+#include "screens/Popup_Inter.h"
 #include "screens/Popup_Offlinenew.h"
 #include "screens/Popup_Praise.h"
 #include "screens/Popup_TimeLimited.h"
@@ -156,6 +157,11 @@ std::vector<GreedyAutoplayer::Claim> ClaimOnScreens() {
         if (auto* praise = component<Popup_Praise>(Popup::Canvas, Popup::Praise))
             if (ui::Button* close = praise->CloseBtn.get(praise->sceneObject()); close && close->isActiveAndEnabled())
                 close->click();
+    // The interstitial's bonus is paid already: its popup is only read and closed.
+    if (popups.isVisible(Popup::Inter))
+        if (auto* bonus = component<Popup_Inter>(Popup::Canvas, Popup::Inter))
+            if (ui::Button* go = bonus->continueImg.get(bonus->sceneObject()); go && go->isActiveAndEnabled())
+                go->click();
     if (popups.isVisible(Popup::Offlinenew))
         if (auto* offer = component<Popup_Offlinenew>(Popup::Canvas, Popup::Offlinenew))
             claimWith(offer->continueBtn.get(offer->sceneObject()), "offline earnings", claims);

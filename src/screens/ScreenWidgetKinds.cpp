@@ -21,6 +21,7 @@
 #include "screens/ParkLvUpItem.h"
 #include "screens/Popup_Info.h"
 #include "screens/Popup_NOad.h"
+#include "screens/Popup_Inter.h"
 #include "screens/Popup_Offlinenew.h"
 #include "screens/Popup_Option.h"
 #include "screens/Popup_Praise.h"
@@ -370,6 +371,11 @@ void AddScreenWidgetKinds(engine::ComponentRegistry& kinds) {
                 field("NameText", &GuideView::NameText), field("DesText", &GuideView::DesText),
                 field("TapArea", &GuideView::TapArea));
         in.read("HeadSps", c.HeadSps);
+    });
+    kinds.add<Popup_Inter>("Popup_Inter", [](Popup_Inter&, FieldReader& in) {
+        widgets(in, field("welcomeText", &Popup_Inter::welcomeText), field("detailText", &Popup_Inter::detailText),
+                field("earnText", &Popup_Inter::earnText), field("coinNumText", &Popup_Inter::coinNumText),
+                field("continueImg", &Popup_Inter::continueImg));
     });
 }
 

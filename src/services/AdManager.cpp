@@ -75,8 +75,17 @@ void AdManager::ForgetRewardCallback(const RewardAdCallBack* callback) {
 void AdManager::ShowInterstitialAd(InterAdCallBack* callBack) {
     _interCallback = callBack;
     const std::int64_t now = engine::WallClock::unixSeconds();
-    engine::Log::info("ShowInterstitialAd " + std::to_string(GetInterCDTime()) + "===" +
+    const std::int64_t coolDown = GetInterCDTime();
+    engine::Log::info("ShowInterstitialAd " + std::to_string(coolDown) + "===" +
                       (lastShowInterTime == 0 ? std::string("never") : std::to_string(now - lastShowInterTime)));
+    // The native part is asked while interstitials are on and the cool-down
+    // since the last one shown has passed, on the run's own clock (a headless
+    // run's seconds are its steps').
+    if (!GetInterOpen()) return;
+    const double since = engine::Time::realtimeSinceStartup() - interShownAt_;
+    if (interShownAt_ >= 0.0 && since < static_cast<double>(coolDown)) return;
+    ++interstitials_.requested;
+    platform::NativePort::current().showInterstitial();
 }
 
 void AdManager::ForgetInterCallback(const InterAdCallBack* callBack) {
@@ -252,6 +261,8 @@ void AdManager::nativeToGame(std::string_view message) {
             if (code == 6) {
                 _interCallback = nullptr;  // one notice pays once
                 lastShowInterTime = engine::WallClock::unixSeconds();
+                interShownAt_ = engine::Time::realtimeSinceStartup();
+                ++interstitials_.shown;
                 callback->WatchSuccess();
             } else if (code == 9) {
                 callback->VideoStart();

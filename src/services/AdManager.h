@@ -92,6 +92,12 @@ public:
     void ForgetInterCallback(const InterAdCallBack* callBack);
     bool GetInterOpen() const;
     std::int64_t GetInterCDTime() const;
+    // Interstitials asked of the native part (switched on, cool-down passed) and those it said were shown.
+    struct InterOutcomes {
+        int requested = 0;
+        int shown = 0;
+    };
+    const InterOutcomes& interstitials() const { return interstitials_; }
 
     // --- Purchases (paid in the native part's store) ---------------------------------------
     // Asks the store for the product ("googlePay"); the callback, kept for
@@ -174,6 +180,8 @@ private:
     bool started_ = false;  // the video's start was told
     float showRewardDelay = 0;
     std::int64_t lastShowInterTime = 0;
+    double interShownAt_ = -1.0;  // realtimeSinceStartup of the last interstitial shown; -1: none yet
+    InterOutcomes interstitials_;
     int _opt = 0;
     int _errorCode = 0;
     Outcomes outcomes_;

@@ -17,7 +17,9 @@ namespace PassengerOrvellan {
 
 class NodeGraphClient {
 public:
-    enum class Role { SpawnPoint, Counter, ParkingSpace, Visitor };
+    // Visitor: the VIP visitors' paths. Watcher: a component that only
+    // listens to its nodes' events (a courier's stops, a garage, the crowd's mood).
+    enum class Role { SpawnPoint, Counter, ParkingSpace, Visitor, Watcher };
 
     virtual ~NodeGraphClient() = default;
     virtual Role GraphRole() const = 0;

@@ -34,6 +34,13 @@ std::vector<engine::RaycastHit> BaseCom::TapHits(const glm::vec2& screenPosition
 
 engine::SceneObject& BaseCom::HitObject(const engine::RaycastHit& hit) { return hit.collider->sceneObject(); }
 
+bool BaseCom::TakesOwnTaps(const engine::SceneObject& object) {
+    if (object.name().starts_with("Car_vip") || object.name().starts_with("Courier_")) return true;
+    for (const auto& component : object.components())
+        if (component->typeName() == "VendingMachine") return true;
+    return false;
+}
+
 void BaseCom::Announce(std::string_view eventName, const engine::SceneObject& logged) {
     engine::Log::info("点击了：：" + logged.name());
     ui::UserInterface::get().events().send(eventName, &sceneObject());

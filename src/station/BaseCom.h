@@ -41,6 +41,9 @@ public:
     static std::vector<engine::RaycastHit> TapHits(const glm::vec2& screenPosition);
     // The scene object of a hit's collider.
     static engine::SceneObject& HitObject(const engine::RaycastHit& hit);
+    // The object takes its own taps (a VIP car, a courier van at its stop, a
+    // vending machine): a tap through it opens nothing behind it.
+    static bool TakesOwnTaps(const engine::SceneObject& object);
     // Logs the tap and sends the event with this component's object as source.
     void Announce(std::string_view eventName, const engine::SceneObject& logged);
 

@@ -121,6 +121,7 @@ void BuildingCom::OnTapped(const PointerActionInfo& pointer) {
     engine::SceneObject* taken = nullptr;
     for (const engine::RaycastHit& hit : TapHits(pointer.currentPosition)) {
         engine::SceneObject& object = HitObject(hit);
+        if (TakesOwnTaps(object)) return;
         if (object.getComponent<BaseCom>() || anyHit) {
             taken = &object;
             break;

@@ -19,14 +19,6 @@ void setActive(const engine::ObjectRef& object, bool active) {
     if (engine::SceneObject* o = object.get()) o->setActive(active);
 }
 
-// The tap belongs to something that takes its own taps: a VIP car or a vending machine.
-bool takesOwnTaps(const engine::SceneObject& object) {
-    if (object.name().starts_with("Car_vip")) return true;
-    for (const auto& component : object.components())
-        if (component->typeName() == "VendingMachine") return true;
-    return false;
-}
-
 }  // namespace
 
 std::string FacilityCom::EventName() const {
@@ -219,7 +211,7 @@ void FacilityCom::OnTapped(const PointerActionInfo& pointer) {
     engine::SceneObject* found = nullptr;
     for (const engine::RaycastHit& hit : TapHits(pointer.currentPosition)) {
         engine::SceneObject& object = HitObject(hit);
-        if (takesOwnTaps(object)) return;
+        if (TakesOwnTaps(object)) return;
         if (!found && object.getComponent<BaseCom>()) found = &object;
     }
     if (!found) return;

@@ -7,7 +7,8 @@
 // the cost; a new machine at money equal to its price). Before buying it
 // claims every finished task the way the task screen and the main screen's
 // new-task badge do: the award paid, then the task completed. Given an ad
-// watcher, it watches every rewarded video it is offered; it never buys products. Each purchase and award is kept with
+// watcher, it watches every rewarded video it is offered; it taps every courier
+// van and vending machine that offers its bonus; it never buys products. Each purchase and award is kept with
 // its game time.
 //
 // Told to choose by payback instead, it plays the player who optimises: among
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "economy/BigInteger.h"
+#include "station/StationBonusTaps.h"
 
 namespace PassengerOrvellan {
 
@@ -115,6 +117,7 @@ private:
     void Pay(const std::string& what, int awardType, const std::string& amount, double gameSecond);
 
     Choice choice_ = Choice::Cheapest;
+    StationBonusTaps bonuses_;  // couriers and vending machines, tapped when ready
     Claimer claimer_;
     AdWatcher adWatcher_;
     GuidePlayer guidePlayer_;

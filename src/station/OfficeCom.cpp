@@ -8,6 +8,7 @@ void OfficeCom::OnTapped(const PointerActionInfo& pointer) {
     if (pointer.startedOverUI || GuideRunning()) return;
     for (const engine::RaycastHit& hit : TapHits(pointer.currentPosition)) {
         engine::SceneObject& object = HitObject(hit);
+        if (TakesOwnTaps(object)) return;
         if (!object.getComponent<BaseCom>()) continue;
         if (object.getComponent<OfficeCom>()) Announce(UiNames::Event::GoToFacility, sceneObject());
         return;

@@ -7,10 +7,14 @@
 #include "engine/FieldReader.h"
 #include "simulation/Node.h"
 #include "station/AdBusSpawner.h"
+#include "station/AngryManager.h"
 #include "station/BuildingCom.h"
 #include "station/CircleProgress.h"
 #include "station/Counter.h"
+#include "station/CourierCar.h"
+#include "station/ExpressionManager.h"
 #include "station/FacilityCom.h"
+#include "station/Garage.h"
 #include "station/InitialSpawnPoint.h"
 #include "station/NodeMonitor.h"
 #include "station/OfficeCom.h"
@@ -19,6 +23,8 @@
 #include "station/StationView.h"
 #include "station/VipCarPath.h"
 #include "station/VipTuHao.h"
+#include "station/TicketMachine.h"
+#include "station/VendingMachine.h"
 
 namespace PassengerOrvellan {
 
@@ -69,6 +75,37 @@ void readCounter(Objects::Counter& c, FieldReader& in) {
     in.reference("player", &C::player);
     in.reference("baseCom", &C::baseCom);
     if (!(c.billTime >= 0.0f)) in.fail("billTime", "seconds of service, 0 or more");
+}
+
+// A reference the component cannot do without: left out, the load stops naming the object and the field.
+template <class C, class M>
+void required(FieldReader& in, std::string_view field, M C::*member, std::string_view what) {
+    if (!in.reference(field, member)) in.fail(field, std::string("missing: ") + std::string(what));
+}
+
+void readCourier(CourierCar& c, FieldReader& in) {
+    required(in, "spawnPoint", &CourierCar::spawnPoint, "the spawn point of the courier vans");
+    required(in, "StopNode", &CourierCar::StopNode, "the delivery stops");
+    (void)c;
+}
+
+void readGarage(Garage&, FieldReader& in) {
+    required(in, "InNode", &Garage::InNode, "the node inside the garage");
+    required(in, "ComingNode", &Garage::ComingNode, "the node on the way in");
+    required(in, "carOutSP", &Garage::carOutSP, "the spawn point of the cars leaving");
+    required(in, "personOutSp", &Garage::personOutSp, "the spawn point of the passengers getting out");
+}
+
+void readVending(VendingMachine& v, FieldReader& in) {
+    required(in, "GetEffect", &VendingMachine::GetEffect, "the coin shown while the machine is ready");
+    in.read("Vending_Id", v.Vending_Id);
+}
+
+void readTicketMachine(TicketMachine& t, FieldReader& in) {
+    in.read("ParentId", t.ParentId);
+    in.read("Index", t.Index);
+    if (t.ParentId < 0 || t.ParentId > 2) in.fail("ParentId", "a building id, 0 to 2");
+    if (t.Index < 0) in.fail("Index", "a machine index, 0 or more");
 }
 
 }  // namespace
@@ -144,6 +181,14 @@ void registerStationComponents(engine::ComponentRegistry& kinds) {
         in.reference("Effect", &VipTuHao::Effect);
         in.reference("AirEffext", &VipTuHao::AirEffext);
         in.read("flightOffset", v.flightOffset);
+    });
+    kinds.add<CourierCar>("CourierCar", readCourier);
+    kinds.add<Garage>("Garage", readGarage);
+    kinds.add<VendingMachine>("VendingMachine", readVending);
+    kinds.add<TicketMachine>("TicketMachine", readTicketMachine);
+    kinds.add<AngryManager>("AngryManager", [](AngryManager&, FieldReader&) {});
+    kinds.add<ExpressionManager>("ExpressionManager", [](ExpressionManager&, FieldReader& in) {
+        in.reference("angryNodesList", &ExpressionManager::angryNodesList);
     });
     kinds.add<OfficeCom>("OfficeCom", [](OfficeCom& o, FieldReader& in) {
         readBase<OfficeCom>(in);

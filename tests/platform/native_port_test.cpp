@@ -188,6 +188,7 @@ TEST_F(NativePortTest, APortPutInPlaceTakesTheCallsUntilItIsTakenBack) {
         void openAppStore() override { note("openAppStore"); }
         std::int64_t interstitialOpen() override { return note("interstitialOpen"), 0; }
         std::int64_t interstitialCooldownSeconds() override { return note("interstitialCooldownSeconds"), 0; }
+        void showInterstitial() override { note("showInterstitial"); }
         void note(std::string call) { calls.push_back(std::move(call)); }
     } spy;
     NativePort::use(&spy);

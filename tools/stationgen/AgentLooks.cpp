@@ -399,6 +399,32 @@ json tuHaoPrefab() {
     return {{"objects", json::array({p})}};
 }
 
+json deliveryVanPrefab() {
+    json van = object("DeliveryVan");
+    component(van, {{"kind", "TransportAgent"},
+                    {"maxSpeed", 11.0},
+                    {"accelerationAdd", 7.0},
+                    {"accelerationSub", 14.0},
+                    {"stopTime", 1.0}});
+    component(van, {{"kind", "BoxCollider"}, {"center", vec({0, 1.2f, 0})}, {"size", vec({2.4f, 2.4f, 5.0f})}});
+    json skin = object("0");
+    // A box van: the cargo box behind a short cab, the courier's orange stripe along it.
+    body(skin, {.size = {2.1f, 1.9f, 3.4f}, .colour = "#F4F6F8", .offset = {0, 0.35f, -0.7f}, .shadow = true});
+    part(skin, "Cab",
+         {.size = {2.0f, 1.3f, 1.4f}, .colour = "#F29E4C", .offset = {0, 0.35f, 1.7f}, .taper = {0.95f, 0.8f, 0}});
+    part(skin, "Windscreen", {.size = {1.8f, 0.5f, 0.08f}, .colour = kGlass, .offset = {0, 1.1f, 2.42f}});
+    sidePanels(skin, "Stripe", 2.1f, 1.0f, 0.35f, 3.4f, -0.7f, "#F29E4C");
+    wheels(skin, 0.9f, 0.4f, 0.32f, {1.6f, -1.5f});
+    add(van, std::move(skin));
+    // The coin over the van while it waits at its stop for a tap.
+    json coin = object("jinbi", {0, 3.6f, 0});
+    coin["active"] = false;
+    part(coin, "Coin", {.kind = "Prism", .size = {1.3f, 0.25f, 1.3f}, .colour = "#FFD34D", .sides = 16}, {},
+         {90, 0, 0});
+    add(van, std::move(coin));
+    return {{"objects", json::array({van})}};
+}
+
 json vehiclePrefab(const VehicleKind& kind, int stages, const char* colour) {
     const V size = kind.size;
     const std::string name = kind.prefab;

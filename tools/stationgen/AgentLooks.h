@@ -30,6 +30,8 @@ json carPrefab();
 json vipCarPrefab();
 // The rich visitor: a traveller in a gold suit and a top hat.
 json tuHaoPrefab();
+// The courier's van: one skin, and the coin ("jinbi") it shows at its stop.
+json deliveryVanPrefab();
 // A facility's vehicle with one skin per stage, in the facility's colour where
 // the palette has none. "ArrivalCoach" is the coach of the full loads (104),
 // which keeps one skin: it shows every skin it has.

@@ -194,7 +194,9 @@ public:
         add(env, office());
         add(env, adBus());
         add(env, vipVisitors());
-        add(env, laterVisitors());
+        add(env, deliveries());
+        add(env, machines());
+        add(env, crowdMood());
 
         json paths = object("PathManager");
         json judges{{"kind", "PathManager"}, {"judgeNodes", json::array()}, {"judgeConditions", json::array()}};
@@ -235,6 +237,12 @@ private:
     static constexpr float kCameraYaw = 20;
     static constexpr float kNearestZoom = 30, kFurthestZoom = 200;
     static constexpr int kCoachStation = 6;
+    static constexpr float kOverflowWeight = 0.001f;
+    static constexpr int kCourierKind = 106;    // spawn kind of the courier vans
+    static constexpr int kGarageCarKind = 107;  // spawn kind of the cars leaving the garage
+    static constexpr std::array<const char*, 10> kTicketModels{"#3A86FF", "#2F6FA8", "#2BB3A3", "#1E8A7D", "#4CC38A",
+                                                               "#9B6BD3", "#8E5CF7", "#C2459C", "#F29E4C", "#D4A72C"};
+    std::vector<std::string> overflows_;
 
     json ground() {
         json g = object("Ground");
@@ -264,6 +272,7 @@ private:
         instance("coach104", "ArrivalCoach");
         instance("Car_vip", "VipCar");
         instance("TuHao", "TuHao");
+        instance("deliveryvan", "DeliveryVan");
         for (const auto& f : facilities_)
             if (f.station) instance("vehicle" + std::to_string(f.id), vehicleOf(f.id).prefab);
         return t;
@@ -327,6 +336,7 @@ private:
             add(park, r);
         }
         g_.link(lane, bays);
+        g_.link(lane, {"garage.coming"});  // the garage, once it opens, after the open-air bays
         const std::string exit = g_.node(park, "park.exit", {-40, 0, kRoadZ - 6}, Pick::Fixed);
         g_.link(exit, {"road.out"});
         // Car passengers go into the station; travellers who arrive walk to the
@@ -434,6 +444,7 @@ private:
         std::vector<std::string> machines;
         for (int i = 0; i < 6; ++i) machines.push_back("b0.m" + std::to_string(i) + ".queue");
         g_.link(gate, machines);
+        overflow(e, gate, "售票生气", "b0.overflow", {-8, 0, -33}, machines);
         json walkIns = object("WalkIns");
         component(walkIns, {{"kind", "InitialSpawnPoint"},
                             {"id", 101},
@@ -472,7 +483,11 @@ private:
         json counters = json::array(), placeholders = json::array();
         std::vector<std::string> queues;
         for (int i = 0; i < 6; ++i) queues.push_back(b + ".m" + std::to_string(i) + ".queue");
-        if (building != 0) g_.link(g_.node(h, b + ".entry", {0, 0, z - 10}, Pick::Random), queues);
+        if (building != 0) {
+            const std::string entry = g_.node(h, b + ".entry", {0, 0, z - 10}, Pick::Random);
+            g_.link(entry, queues);
+            overflow(h, entry, building == 1 ? "安检生气" : "检票生气", b + ".overflow", c + V{-9, 0, -9}, queues);
+        }
         for (int i = 0; i < 6; ++i) {
             const std::string m = b + ".m" + std::to_string(i);
             const float x = -17.5f + 7.0f * static_cast<float>(i);
@@ -778,6 +793,21 @@ private:
         g_.standOn(road, coaches);
     }
 
+    // Where the crowd waits when every queue behind a node is full: a node
+    // the node's choice takes only then (full lines are no choice, and its
+    // weight is next to none beside a queue with room), named after the mood
+    // picture its passengers show. From there they take the first queue with room.
+    void overflow(json& parent, const std::string& from, const std::string& picture, const std::string& id, V at,
+                  const std::vector<std::string>& queues) {
+        g_.node(parent, id, at, Pick::Fixed);
+        json& o = parent["children"].back();
+        o["name"] = picture + " " + id;
+        o["components"][0]["weight"] = kOverflowWeight;
+        g_.link(from, {id});
+        g_.link(id, queues);
+        overflows_.push_back(id);
+    }
+
     json office() {
         json o = object("Office", {60, 0, -15});
         add(o, solid("Block", {}, "Box", {22, 6, 14}, kOffice));
@@ -897,38 +927,123 @@ private:
         return plane;
     }
 
-    // Stops and paths for the visitors and machines that come later: they
-    // stand hidden until their own components bring them in.
-    json laterVisitors() {
-        json v = object("Visitors");
-        v["active"] = false;
-        json courier = object("Courier");
-        const std::string k1 = g_.node(courier, "courier.road", {-160, 0, kRoadZ + 1}, Pick::Fixed);
-        g_.link(k1, {"courier.stop0"});
-        const std::string k2 = g_.node(courier, "courier.stop0", {45, 0, kRoadZ + 3}, Pick::Fixed, 1);
-        g_.link(k2, {"courier.stop1"});
-        const std::string k3 = g_.node(courier, "courier.stop1", {110, 0, kRoadZ + 3}, Pick::Fixed, 1);
-        g_.link(k3, {"garage"});
-        const std::string k4 = g_.node(courier, "garage", {120, 0, -20}, Pick::Fixed, 1);
-        g_.link(k4, {"road.out"});
-        add(courier, solid("Garage", {120, 0, -24}, "Box", {10, 4, 8}, "#6B7785"));
-        add(v, courier);
-        json machines = object("Machines");
+    // The couriers' two delivery stops on the road, and the garage west of the
+    // park, which takes parking cars once the park holds more than 30.
+    json deliveries() {
+        json d = object("Deliveries");
+        const std::string road = g_.node(d, "courier.road", {-160, 0, kRoadZ + 1}, Pick::Least);
+        g_.link(road, {"courier.stop0", "courier.stop1"});
+        json vans = object("CourierVans");
+        vans["id"] = "courier.spawn";
+        component(vans, {{"kind", "InitialSpawnPoint"},
+                         {"id", kCourierKind},
+                         {"spawnInterval", 45.0},
+                         {"spawnMaxNum", 2},
+                         {"Templates", json::array({idRef("deliveryvan")})}});
+        g_.standOn(road, vans);
+        const float stops[2] = {45, 110};
+        for (int i = 0; i < 2; ++i) {
+            const std::string stop = "courier.stop" + std::to_string(i);
+            g_.link(g_.node(d, stop, {stops[i], 0, kRoadZ + 3}, Pick::Fixed, 1), {"road.out"});
+            add(d, floorPatch("DeliveryBay" + std::to_string(i), {stops[i], 0, kRoadZ + 3}, {3, 0, 7}, "#F29E4C", 2));
+        }
+        component(d, {{"kind", "CourierCar"},
+                      {"spawnPoint", idRef("courier.spawn")},
+                      {"StopNode", json::array({idRef("courier.stop0"), idRef("courier.stop1")})}});
+
+        json garage = object("Garage");
+        const V door{-140, 0, kRoadZ - 26};
+        add(garage, solid("Block", door + V{-6, 0, -8}, "Box", {14, 6, 18}, "#8A96A6"));
+        add(garage, solid("Roof", door + V{-6, 6, -8}, "Roof", {15, 2, 19}, "#6B7785"));
+        add(garage, floorPatch("Apron", door + V{2, 0, 6}, {8, 0, 24}, kRoad, 1));
+        const std::string coming = g_.node(garage, "garage.coming", {-128, 0, kRoadZ - 12}, Pick::Fixed);
+        g_.link(coming, {"garage.in"});
+        g_.node(garage, "garage.in", door, Pick::Sink);
+        // The cars that leave come out at the exit by the road; their passengers walk to the entrance.
+        const std::string exit = g_.node(garage, "garage.exit", {-134, 0, kRoadZ - 6}, Pick::Fixed);
+        g_.link(exit, {"road.out"});
+        json cars = object("CarsOut");
+        cars["id"] = "garage.carsout";
+        component(cars, {{"kind", "InitialSpawnPoint"},
+                         {"id", kGarageCarKind},
+                         {"spawnInterval", 1.0},
+                         {"spawnMaxNum", 0},
+                         {"Templates", json::array({idRef("car")})}});
+        g_.standOn(exit, cars);
+        const std::string walk = g_.node(garage, "garage.walk", door + V{4, 0, 2}, Pick::Fixed);
+        g_.link(walk, {"entrance"});
+        json riders = object("PassengersOut");
+        riders["id"] = "garage.passengersout";
+        component(riders, {{"kind", "InitialSpawnPoint"},
+                           {"id", 102},
+                           {"spawnInterval", 0.6},
+                           {"spawnMaxNum", 0},
+                           {"Templates", json::array({idRef("passenger")})}});
+        g_.standOn(walk, riders);
+        component(garage, {{"kind", "Garage"},
+                           {"InNode", idRef("garage.in")},
+                           {"ComingNode", idRef("garage.coming")},
+                           {"carOutSP", idRef("garage.carsout")},
+                           {"personOutSp", idRef("garage.passengersout")}});
+        add(d, garage);
+        return d;
+    }
+
+    // Two vending machines in the concourse, and a ticket machine by each of
+    // the ticket hall's first two machines, whose model grows every ten levels.
+    json machines() {
+        json m = object("Machines");
         for (int i = 0; i < 2; ++i) {
             const std::string n = std::to_string(i);
-            const std::string vend =
-                g_.node(machines, "vending" + n, {-10.0f + 20.0f * static_cast<float>(i), 0, 12}, Pick::Fixed, 1);
-            g_.link(vend, {"concourse"});
-            add(machines, solid("VendingMachine" + n, {-10.0f + 20.0f * static_cast<float>(i), 0, 13.5f}, "Box",
-                                {1.2f, 2, 0.9f}, "#E2574C"));
-            const std::string tick = g_.node(machines, "ticketmachine" + n,
-                                             {-12.0f + 24.0f * static_cast<float>(i), 0, -32}, Pick::Fixed, 1);
-            g_.link(tick, {"entrance"});
-            add(machines, solid("TicketMachine" + n, {-12.0f + 24.0f * static_cast<float>(i), 0, -30.5f}, "Box",
-                                {1.0f, 1.8f, 0.8f}, "#3A86FF"));
+            const float x = -10.0f + 20.0f * static_cast<float>(i);
+            json vending = object("VendingMachine" + n, {x, 0, 13.5f});
+            add(vending, solid("Look", {}, "Box", {1.4f, 2.2f, 1.0f}, "#E2574C"));
+            add(vending, solid("Glass", {0, 0.7f, -0.52f}, "Box", {1.0f, 1.0f, 0.05f}, "#9FD8F5"));
+            json coin = object("Coin", {0, 3.4f, 0});
+            coin["active"] = false;
+            json face = object("Face");
+            face["rotation"] = vec({90, 0, 0});
+            component(face, {{"kind", "Shape"},
+                             {"shape", "Prism"},
+                             {"size", vec({1.2f, 0.25f, 1.2f})},
+                             {"sides", 16},
+                             {"colour", "#FFD34D"},
+                             {"castShadow", false}});
+            add(coin, std::move(face));
+            add(vending, std::move(coin));
+            component(vending,
+                      {{"kind", "BoxCollider"}, {"center", vec({0, 1.1f, 0})}, {"size", vec({1.6f, 2.4f, 1.2f})}});
+            component(vending, {{"kind", "VendingMachine"}, {"GetEffect", "./Coin"}, {"Vending_Id", i}});
+            add(m, std::move(vending));
+
+            const float tx = -12.0f + 24.0f * static_cast<float>(i);
+            json ticket = object("TicketMachine" + n, {tx, 0, -30.5f});
+            json models = object("models");
+            for (int k = 0; k < 10; ++k) {
+                json model = object(std::to_string(k));
+                model["active"] = false;
+                const float h = 1.5f + 0.12f * static_cast<float>(k);
+                component(model, shape("Box", {1.0f + 0.04f * static_cast<float>(k), h, 0.8f}, kTicketModels[k],
+                                       {0, h / 2, 0}));
+                // From the sixth model on, a lit sign on top.
+                if (k >= 5) add(model, solid("Sign", {0, h, 0}, "Box", {0.9f, 0.35f, 0.2f}, "#FFD34D"));
+                add(models, std::move(model));
+            }
+            add(ticket, std::move(models));
+            component(ticket, {{"kind", "TicketMachine"}, {"ParentId", 0}, {"Index", i}});
+            add(m, std::move(ticket));
         }
-        add(v, machines);
-        return v;
+        return m;
+    }
+
+    // The crowd's mood: the overflow places, and the pictures their passengers show.
+    json crowdMood() {
+        json mood = object("Mood");
+        component(mood, {{"kind", "AngryManager"}});
+        json nodes = json::array();
+        for (const auto& id : overflows_) nodes.push_back(idRef(id));
+        component(mood, {{"kind", "ExpressionManager"}, {"angryNodesList", nodes}});
+        return mood;
     }
 
     // Zoomed in all the way, the camera looks lower, along the station as a
@@ -1087,6 +1202,7 @@ std::map<std::string, std::string> StationScenes(const std::string& configJson) 
     files["FirstScene.json"] = text(Station::firstScene());
     files["prefabs/Passenger.json"] = text(passengerPrefab());
     files["prefabs/Car.json"] = text(carPrefab());
+    files["prefabs/DeliveryVan.json"] = text(deliveryVanPrefab());
     files["prefabs/VipCar.json"] = text(vipCarPrefab());
     files["prefabs/TuHao.json"] = text(tuHaoPrefab());
     for (const auto& f : facilities) {
