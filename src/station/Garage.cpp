@@ -56,10 +56,28 @@ void Garage::onDestroy() {
     if (m_inNode) m_inNode->agentReached.Remove<&Garage::OnCarIn>(this);
 }
 
-void Garage::OnCarComing(VirtualAgentBase&) { ++m_CarCout; }
+// Each approach node takes no more cars than there are places left: its
+// capacity counts the cars already on their way to it, so a car that chose
+// it a moment before it closed still finds a place.
+void Garage::Admit() {
+    const int places = Places();
+    const auto open = [](VirtualNodes::VirtualNode* node, int left) {
+        if (!node) return;
+        node->active = left > 0;
+        if (left > 0) node->agentCount = left;
+    };
+    open(m_comingNode, places - m_CarCout);
+    open(m_inNode, places - m_inCarCout);
+}
+
+void Garage::OnCarComing(VirtualAgentBase&) {
+    ++m_CarCout;
+    Admit();
+}
 
 void Garage::OnCarIn(VirtualAgentBase&) {
     ++m_inCarCout;
+    Admit();
     if (GameManager* gm = GameManager::instance()) {
         ++gm->CarParkCount;
         gm->CarReadyParkCount = std::max(gm->CarReadyParkCount - 1, 0);
@@ -73,9 +91,7 @@ void Garage::OnCarIn(VirtualAgentBase&) {
 void Garage::update() { Step(engine::Time::deltaTime(), engine::Random::shared().range(kWaitMin, kWaitEnd)); }
 
 void Garage::Step(float deltaTime, int k) {
-    const int places = Places();
-    if (m_comingNode) m_comingNode->active = m_CarCout < places;
-    if (m_inNode) m_inNode->active = m_inCarCout < places;
+    Admit();
     if (m_inCarCout <= 0) return;
     m_timer += deltaTime;
     const float rate = DepartureRate();
@@ -89,6 +105,8 @@ void Garage::Depart() {
     if (Objects::InitialSpawnPoint* out = carOutSP.get()) out->spawnMaxNum = std::max(out->spawnMaxNum, 0) + 1;
     if (GameManager* gm = GameManager::instance()) gm->CarParkCount = std::max(gm->CarParkCount - 1, 0);
     m_timer = 0.0f;
+    ++departures_;
+    Admit();
 }
 
 }  // namespace PassengerOrvellan

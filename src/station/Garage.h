@@ -8,8 +8,9 @@
 // exit (carOutSP) and the timer restarts.
 //
 // The approach nodes are open (their active flags) only while the counts are
-// below the garage's places, so it never holds more; with ParkCout() of 30 or
-// less it stays closed. The counts never fall below 0, and a rate of 0 or
+// below the garage's places, and each takes no more cars on their way than
+// places are left, so it never holds more; with ParkCout() of 30 or less it
+// stays closed. The counts never fall below 0, and a rate of 0 or
 // less sends no car out.
 #pragma once
 
@@ -69,8 +70,13 @@ public:
     void onDestroy() override;
     std::string_view typeName() const override { return "Garage"; }
 
+    // Cars sent out so far.
+    int Departures() const { return departures_; }
+
 private:
     void Depart();
+    void Admit();
+    int departures_ = 0;
     bool registered_ = false;
 };
 

@@ -286,7 +286,7 @@ void GreedyAutoplayer::Play(double gameSecond) {
     nextLook_ = gameSecond + kLookInterval;
     if (guidePlayer_ && guidePlayer_()) return;
     if (adWatcher_) adWatcher_(ads_);
-    bonuses_.TapReady();
+    if (tapsBonuses_) bonuses_.TapReady();
     ClaimAwards(gameSecond);
     auto& progress = GameDataManager::instance();
     for (int bought = 0; bought < 32; ++bought) {

@@ -72,6 +72,8 @@ public:
     // while the tutorial holds the player, who then buys and claims nothing.
     using GuidePlayer = std::function<bool()>;
     void setGuidePlayer(GuidePlayer player) { guidePlayer_ = std::move(player); }
+    // Whether it taps the couriers and vending machines (on unless told otherwise).
+    void setTapsBonuses(bool taps) { tapsBonuses_ = taps; }
     const AdTally& Ads() const { return ads_; }
 
     // Follows the tutorial while it shows; else claims what is finished, then
@@ -118,6 +120,7 @@ private:
 
     Choice choice_ = Choice::Cheapest;
     StationBonusTaps bonuses_;  // couriers and vending machines, tapped when ready
+    bool tapsBonuses_ = true;
     Claimer claimer_;
     AdWatcher adWatcher_;
     GuidePlayer guidePlayer_;

@@ -13,6 +13,7 @@
 #include "platform/DesktopNative.h"
 #include "platform/JavaInterop.h"
 #include "platform/NativeCallbacks.h"
+#include "platform/NativePort.h"
 #include "support/PlatformTestEnv.h"
 
 namespace {
@@ -516,3 +517,42 @@ TEST_F(DesktopNativeTest, WithoutTheNativePartEveryCallIsAnErrorWithTheEmptyValu
 }
 
 }  // namespace
+
+// An interstitial asked for ("showInter") is answered on the next frame as
+// the settings say: shown and watched ("9", then "6"), none to show, or
+// nothing at all while interstitials are switched off.
+TEST_F(DesktopNativeTest, AnInterstitialAskedForIsAnsweredAsTheSettingsSay) {
+    const struct {
+        const char* name;
+        const char* interstitial;
+        std::vector<std::string> answers;
+        const char* error;
+    } cases[] = {
+        {"shown", R"({"open": 1, "outcome": "shown"})", {"9", "6"}, nullptr},
+        {"shown is the default", R"({"open": 1})", {"9", "6"}, nullptr},
+        {"none to show", R"({"open": 1, "outcome": "fail"})", {}, nullptr},
+        {"switched off", R"({"open": 0, "outcome": "shown"})", {}, nullptr},
+        {"an outcome it does not know",
+         R"({"open": 1, "outcome": "later"})",
+         {},
+         "\"later\" is neither shown nor fail"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        useSettings(std::string(R"({"native": {"receiver": "AdManager", "interstitial": )") + c.interstitial + "}}");
+        received.clear();
+        engine::Log::Capture log;
+        platform::NativePort::current().showInterstitial();
+        EXPECT_TRUE(received.empty()) << "never at once";
+        frames(1);
+        std::vector<std::string> got;
+        for (const auto& m : received) {
+            EXPECT_EQ(m.method, "NativeToGame");
+            got.push_back(m.argument);
+        }
+        EXPECT_EQ(got, c.answers);
+        if (c.error) {
+            EXPECT_TRUE(log.containsError(c.error));
+        }
+    }
+}

@@ -34,6 +34,7 @@ namespace {
 
 using PassengerOrvellan::BigInteger;
 using PassengerOrvellan::GreedyAutoplayer;
+using PassengerOrvellan::StationBonusTaps;
 using PassengerOrvellan::StationRunStats;
 using Agent = PassengerOrvellan::VirtualNodes::VirtualNode::VirtualAgentBase;
 using PassengerOrvellan::VirtualAgents::VirtualTransportAgent;
@@ -222,10 +223,13 @@ TEST_F(StationRun, TheWholeStationsTrafficComesInByEveryWayAndKeepsMoving) {
 // The measured pacing is in docs/economy.md (`station pacing`); this holds the
 // first ten minutes to it: the burger shop opens 3 to 5 minutes in, and the
 // player keeps buying (the target is no wait above 20 minutes over 8 hours;
-// here the waits are seconds).
+// here the waits are seconds). The pacing is the traffic's and the tasks':
+// this player leaves the couriers and vending machines alone (their bonuses
+// come on top, below).
 TEST_F(StationRun, AnEagerPlayerOpensTheBurgerShopThreeToFiveMinutesIn) {
     load();
     GreedyAutoplayer player;
+    player.setTapsBonuses(false);
     run(10, &player);
     ASSERT_FALSE(player.Purchases().empty());
     const double burger = player.UnlockedAt(2);
@@ -239,6 +243,28 @@ TEST_F(StationRun, AnEagerPlayerOpensTheBurgerShopThreeToFiveMinutesIn) {
         << "money comes from the counters and the awards, and goes to the purchases";
     EXPECT_FALSE(gdm().IsLockFacilityById(2));
     EXPECT_GT(served(2), 0) << "the shop opened but served nobody";
+    expectNobodyStuck();
+}
+
+// The eager player taps every courier waiting at its stop and every vending
+// machine showing its coin: their bonuses come on top of the traffic's money,
+// each paid once, and the burger shop comes no later for them.
+TEST_F(StationRun, AnEagerPlayerTappingTheBonusesEarnsThemOnTopOfTheTraffic) {
+    load();
+    GreedyAutoplayer player;
+    run(10, &player);
+    const auto couriers = StationBonusTaps::Couriers(), vending = StationBonusTaps::Vending();
+    EXPECT_GE(couriers.taps, 5) << "a courier every minute or so";
+    EXPECT_GE(vending.taps, 10) << "two machines, once a minute each from the first minute";
+    EXPECT_LE(vending.taps, 18);
+    EXPECT_GT(couriers.credited, BigInteger(0));
+    EXPECT_GT(vending.credited, BigInteger(0));
+    EXPECT_EQ(gdm().GetMoney(),
+              start + stats.Credited() + player.Awarded() + couriers.credited + vending.credited - player.Spent())
+        << "money comes from the counters, the awards and the bonuses, and goes to the purchases";
+    const double burger = player.UnlockedAt(2);
+    EXPECT_GT(burger, 0.0);
+    EXPECT_LE(burger, 300.0);
     expectNobodyStuck();
 }
 

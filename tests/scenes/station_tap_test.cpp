@@ -15,7 +15,9 @@
 #include "flow/GameManager.h"
 #include "progress/GameDataManager.h"
 #include "station/BuildingCom.h"
+#include "station/CourierCar.h"
 #include "station/StationScene.h"
+#include "station/VendingMachine.h"
 #include "support/EconTestEnv.h"
 #include "ui/UserInterface.h"
 
@@ -106,6 +108,59 @@ TEST_F(StationTap, TheTicketCheckHallOpensOnlyWithTheTrainStation) {
     EXPECT_TRUE(hall->IsOpen());
     EXPECT_FALSE(lock->activeInHierarchy()) << "the padlock outlived the purchase";
     EXPECT_TRUE(click()) << "the open hall does not answer a click";
+}
+
+// The couriers and the vending machines take a click where the player sees
+// them: a van waiting at its stop, a machine showing its coin. The click pays
+// and opens no screen of what stands behind them; nothing else in the scene
+// answers to the courier's name.
+TEST_F(StationTap, AClickOnAWaitingCourierOrAReadyVendingMachinePaysItsBonus) {
+    using PassengerOrvellan::CourierCar;
+    using PassengerOrvellan::VendingMachine;
+    engine::createObject("GameManager").addComponent<PassengerOrvellan::GameManager>();
+    PassengerOrvellan::loadStationScene(engine());
+    std::vector<std::string> heard;
+    auto listening =
+        ui::UserInterface::get().events().listenAll([&](const ui::GameEvent& e) { heard.emplace_back(e.name); });
+    CourierCar* courier = nullptr;
+    std::vector<VendingMachine*> machines;
+    for (engine::SceneObject* root : engine().scene().roots()) {
+        for (auto* c : root->getComponentsInChildren<CourierCar>()) courier = c;
+        for (auto* m : root->getComponentsInChildren<VendingMachine>()) machines.push_back(m);
+        for (auto* box : root->getComponentsInChildren<engine::BoxCollider>(true))
+            EXPECT_FALSE(box->sceneObject().name().starts_with("Courier"))
+                << box->sceneObject().name() << " would answer a courier's tap";
+    }
+    ASSERT_NE(courier, nullptr);
+    ASSERT_EQ(machines.size(), 2u);
+    for (int i = 0; i < 6000 && !(courier->IsTappable(0) || courier->IsTappable(1)); ++i) frame({5, 5}, false);
+    const int stop = courier->IsTappable(0) ? 0 : 1;
+    ASSERT_TRUE(courier->IsTappable(stop)) << "no courier came in two minutes";
+    for (int i = 0; i < 25; ++i) frame({5, 5}, false);  // it stands still at its stop
+    const auto click = [&](const glm::vec3& world) {
+        const glm::vec3 at = engine::Camera::main()->worldToScreenPoint(world);
+        EXPECT_TRUE(at.z > 0 && at.x > 0 && at.x < 1280 && at.y > 0 && at.y < 720) << "off the view";
+        heard.clear();
+        auto& money = PassengerOrvellan::GameDataManager::instance();
+        const auto before = money.GetMoney();
+        frame({at.x, at.y}, true);
+        frame({at.x, at.y}, false);
+        for (int i = 0; i < 3; ++i) frame({5, 5}, false);
+        for (const auto& e : heard) EXPECT_FALSE(e.starts_with("GoTo")) << "the click opened " << e;
+        return money.GetMoney() > before;
+    };
+    engine::SceneObject* van = courier->VanAt(stop);
+    ASSERT_NE(van, nullptr);
+    EXPECT_TRUE(click(van->transform().position() + glm::vec3(0, 1.2f, 0))) << "the courier paid nothing";
+    EXPECT_EQ(courier->Taps(), 1);
+    EXPECT_FALSE(courier->IsTappable(stop));
+
+    for (int i = 0; i < 3000 && !machines[0]->IsReady(); ++i) frame({5, 5}, false);
+    ASSERT_TRUE(machines[0]->IsReady());
+    EXPECT_TRUE(click(machines[0]->sceneObject().transform().position() + glm::vec3(0, 1.1f, 0)));
+    EXPECT_EQ(machines[0]->Taps(), 1);
+    EXPECT_EQ(machines[1]->Taps(), 0) << "a click pays the machine it hit";
+    EXPECT_FALSE(machines[0]->IsReady());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/Random.h"
 #include "engine/SceneObject.h"
 #include "engine/WallClock.h"
+#include "platform/NativePort.h"
 #include "platform/Settings.h"
 #include "services/AdManager.h"
 #include "services/StandInAdNetwork.h"
@@ -292,3 +293,59 @@ TEST_F(AdManagerTest, DoubleEarningsCountDownOnGameTimeAndEveryThirdGrantBringsT
 }
 
 }  // namespace
+
+// A place registering for an interstitial asks the native part for one while
+// interstitials are on and the cool-down since the last one shown has passed,
+// counted on the run's own clock.
+TEST_F(AdManagerTest, AnInterstitialIsAskedForWhenSwitchedOnAndCooledDown) {
+    struct Port final : platform::NativePort {
+        std::int64_t open = 1, coolDown = 30;
+        int asked = 0;
+        std::string gaid() override { return ""; }
+        std::string imei() override { return ""; }
+        std::string oaid() override { return ""; }
+        std::string androidId() override { return ""; }
+        std::string userAgent() override { return ""; }
+        std::string signature() override { return ""; }
+        bool isDebug() override { return false; }
+        void reportAdEvent(int) override {}
+        void pay(int) override {}
+        void requestPurchaseHistory() override {}
+        void logEvent(std::string_view, const platform::EventParameters&) override {}
+        void setUserProperty(std::string_view, std::string_view) override {}
+        std::string channel() override { return ""; }
+        std::int64_t featuredOfferIndex() override { return 0; }
+        void openAppStore() override {}
+        std::int64_t interstitialOpen() override { return open; }
+        std::int64_t interstitialCooldownSeconds() override { return coolDown; }
+        void showInterstitial() override { ++asked; }
+    } port;
+    platform::NativePort::use(&port);
+    struct PutBack {
+        ~PutBack() { platform::NativePort::use(nullptr); }
+    } putBack;
+    InterPlace inter;
+    ads->ShowInterstitialAd(&inter);
+    EXPECT_EQ(port.asked, 1) << "the first one";
+    ads->ShowInterstitialAd(&inter);
+    EXPECT_EQ(port.asked, 2) << "none was shown yet: no cool-down runs";
+    ads->nativeToGame("6");
+    EXPECT_EQ(inter.paid, 1);
+    frames(500);  // 10 s
+    ads->ShowInterstitialAd(&inter);
+    EXPECT_EQ(port.asked, 2) << "10 s after one was shown, within the 30 s cool-down";
+    ads->nativeToGame("6");
+    EXPECT_EQ(inter.paid, 2) << "the place registered still hears the notice";
+    frames(1000);  // 20 s more
+    ads->ShowInterstitialAd(&inter);
+    EXPECT_EQ(port.asked, 2) << "the cool-down runs from the last one shown";
+    frames(1000);
+    ads->ShowInterstitialAd(&inter);
+    EXPECT_EQ(port.asked, 3) << "cooled down";
+    port.open = 0;
+    frames(2000);
+    ads->ShowInterstitialAd(&inter);
+    EXPECT_EQ(port.asked, 3) << "switched off";
+    EXPECT_EQ(ads->interstitials().requested, 3);
+    EXPECT_EQ(ads->interstitials().shown, 2);
+}
