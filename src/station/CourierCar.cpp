@@ -166,7 +166,7 @@ BigInteger CourierCar::Collect(int stop, engine::SceneObject* tapped) {
     awaitingAgain_ = true;
     if (AdManager* ads = AdManager::instance()) ads->ShowInterstitialAd(this);
     auto& progress = GameDataManager::instance();
-    const BigInteger credited = progress.AddMoney(earnNum, false);
+    BigInteger credited = progress.AddMoney(earnNum, false);
     ++taps_;
     credited_ = credited_ + credited;
     engine::SceneObject* at = tapped ? tapped : VanAt(stop);

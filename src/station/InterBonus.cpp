@@ -14,7 +14,7 @@ namespace PassengerOrvellan::InterBonus {
 
 BigInteger PayAgain(const BigInteger& bonus, std::string_view scene) {
     ui::PopupQueue::canvas(UiNames::Popup::Canvas).Show(UiNames::Popup::Inter);
-    const BigInteger credited = GameDataManager::instance().AddMoney(bonus, false);
+    BigInteger credited = GameDataManager::instance().AddMoney(bonus, false);
     ui::UserInterface::get().messages().send(InterBonusShown{credited});
     NetworkUtil::Instance().PostAD(kReportLoc, kReportType, 1, 0, 0);
     SendEvent(Config::Ad_IS_Finish, scene);
