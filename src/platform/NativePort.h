@@ -68,8 +68,9 @@ public:
     virtual std::int64_t interstitialCooldownSeconds() = 0;  // "getInter_cd_time"
     // "showInter": asks for an interstitial now; the native part answers, on
     // later frames, through NativeToGame ("9" shown, "6" watched, "10" clicked)
-    // or not at all when it has none to show.
-    virtual void showInterstitial() = 0;
+    // or not at all when it has none to show. (A port that shows none need not
+    // say so: by default it is asked and answers nothing.)
+    virtual void showInterstitial() {}
 
     // The run's port (see above).
     static NativePort& current();
