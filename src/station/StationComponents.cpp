@@ -21,10 +21,10 @@
 #include "station/ParkingSpace.h"
 #include "station/PathManager.h"
 #include "station/StationView.h"
-#include "station/VipCarPath.h"
-#include "station/VipTuHao.h"
 #include "station/TicketMachine.h"
 #include "station/VendingMachine.h"
+#include "station/VipCarPath.h"
+#include "station/VipTuHao.h"
 
 namespace PassengerOrvellan {
 
