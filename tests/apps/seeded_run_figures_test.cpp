@@ -37,14 +37,13 @@ TEST(SeededRunFigures, TenGameMinutesGiveTheSameMoneyAndServedCounts) {
         const char* figures;
     } cases[] = {
         {"the whole station open", "--unlock-all --seed 1",
-         "money 116528167673639411 credited 116528167673589411 served "
-         "164,89,85,69,84,77,58,63,44,65,69,36,53,32,68,57,47,53,72,77,50, buildings 704,701,606, most 144"},
+         "money 107838217148400483 credited 107838217148350483 served "
+         "166,87,76,71,73,78,61,66,51,66,70,45,48,34,67,57,47,45,73,77,44, buildings 702,695,611, most 147"},
         {"a new player's station, the greedy player following the tutorial, then buying, watching every video (doubled "
-         "income) and taking "
-         "every VIP visitor's award and bonus",
+         "income), taking every VIP visitor's award and bonus and tapping every courier and vending machine",
          "--autoplay greedy --seed 2",
-         "money 178274320 credited 64374218715 served 135,260,126,54,176,49,130,35,27,6,0,0,0,0,0,0,0,0,0,0,0, "
-         "buildings 641,637,621, most 160 spent 386198497100"},
+         "money 8729064760 credited 198998488179 served 149,279,136,64,201,58,154,33,54,24,0,0,0,0,0,0,0,0,0,0,0, "
+         "buildings 738,734,720, most 185 spent 1061266391828"},
     };
     const fs::path dir = fs::temp_directory_path() / ("seeded-run-figures-" + std::to_string(::getpid()));
     for (const auto& c : cases) {
