@@ -282,7 +282,11 @@ void AgentManager::Step(double time, float deltaTime) {
     tick.view = &engine::Engine::current().viewCheck();
     tick.TakeViewFrame();
     tick.guideRunning = guideRunning;
-    for (auto& entity : nodeEntities) entity->node->Tick();
+    // Most nodes hold nobody at a given tick: their tick (a sort of nobody) is not called.
+    for (auto& entity : nodeEntities) {
+        VirtualNode& node = *entity->node;
+        if (!node.m_CurrentTargetedAgents.empty()) node.Tick();
+    }
     TickAgents(tick, false);
     TickAgents(tick, true);
 

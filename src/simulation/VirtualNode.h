@@ -101,8 +101,9 @@ public:
     // Resolves the terminal and puts the selector in effect; once, after the
     // whole graph has been copied.
     void Init();
-    // Once per logic tick: the agents heading here recompute their remaining
-    // distance and the queue is put in order, nearest first.
+    // Once per logic tick while agents head here (the manager skips an empty
+    // node): they recompute their remaining distance and the queue is put in
+    // order, nearest first.
     virtual void Tick();
 
     // Has a capacity and holds that many agents in the list given.
