@@ -15,8 +15,9 @@
 //   --autoplay visits   a player who drops by: plays 5 minutes as the eager player
 //                   does, leaves the game in the background for 2 hours, takes
 //                   the offline award from the popup on the way back, and so on;
-//                   the wall clock follows the game time (from a fixed date) and
-//                   the absences, and the run's length counts both
+//                   its clock starts on a fixed date, and the run's length counts
+//                   play and absences
+// A fast-forwarded run's wall clock follows the game time from the run's start.
 //   --report FILE   the run as JSON, for tools (keys in docs/economy.md)
 #include <unistd.h>
 
@@ -293,9 +294,18 @@ int runRun(const Args& argsIn) {
     options.addWidgetKinds = AddScreenWidgetKinds;
     // A headless run answers the native calls as the desktop does and writes no file of its own.
     options.native = std::make_shared<platform::DesktopNativePart>(platform::NativeStorage::Memory);
+    // A fast-forwarded run's wall clock follows the game time from the start,
+    // so what the game times by it (the ad network asked at most once a second,
+    // the interstitials' cooldown, the month cards' days) goes by the game's
+    // seconds, however fast the machine runs the frames; the dropping-by
+    // player's run starts on a fixed date. A real-time run reads the system's.
     std::shared_ptr<engine::ManualWallClock> clock;
-    if (visiting) {
-        clock = std::make_shared<engine::ManualWallClock>(kVisitsClockStart);
+    const engine::WallClock::TimePoint clockStart =
+        visiting ? engine::WallClock::TimePoint(std::chrono::seconds(kVisitsClockStart))
+                 : engine::WallClock::system()->read();
+    if (visiting || (bounded && !realtimeFlag)) {
+        clock = std::make_shared<engine::ManualWallClock>();
+        clock->set(clockStart);
         options.wallClock = clock;
     }
 
@@ -384,9 +394,8 @@ int runRun(const Args& argsIn) {
         const auto wallStart = std::chrono::steady_clock::now();
         while (!g_interrupted && (!bounded || engine::Time::time() + absentSeconds < seconds)) {
             if (clock)
-                clock->set(engine::WallClock::TimePoint(std::chrono::seconds(kVisitsClockStart)) +
-                           std::chrono::duration_cast<engine::WallClock::TimePoint::duration>(
-                               std::chrono::duration<double>(engine::Time::time() + absentSeconds)));
+                clock->set(clockStart + std::chrono::duration_cast<engine::WallClock::TimePoint::duration>(
+                                            std::chrono::duration<double>(engine::Time::time() + absentSeconds)));
             session.frame(static_cast<float>(step));
             ++frames;
             reportFailedSaves();
@@ -470,6 +479,9 @@ int runRun(const Args& argsIn) {
         const double gameSeconds = engine::Time::time() + absentSeconds;
         closeVisit();
         const json visitors = visitorsReport(session.engine());
+        // The record keeps the time the game was left: the real one, so the
+        // next start (a run or the game) counts the real absence.
+        if (clock && !visiting) clock->set(engine::WallClock::system()->read());
         session.quit();
         reportFailedSaves();
         const bool savedOnQuit = !progress.Saves().lastFailed;

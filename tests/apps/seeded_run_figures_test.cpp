@@ -2,7 +2,9 @@
 // money at the end, what the counters credited, how many each facility and
 // building served, the largest crowd. A change to how fast the game runs must
 // leave every one of them as it was; a change to the game's rules refreshes
-// them (the failure prints the run's figures in the table's form).
+// them (the failure prints the run's figures in the table's form). The runs
+// are the same however fast the machine runs them: what the game times by the
+// wall clock goes by the game's seconds in a fast-forwarded run.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -42,8 +44,8 @@ TEST(SeededRunFigures, TenGameMinutesGiveTheSameMoneyAndServedCounts) {
         {"a new player's station, the greedy player following the tutorial, then buying, watching every video (doubled "
          "income), taking every VIP visitor's award and bonus and tapping every courier and vending machine",
          "--autoplay greedy --seed 2",
-         "money 8729064760 credited 198998488179 served 149,279,136,64,201,58,154,33,54,24,0,0,0,0,0,0,0,0,0,0,0, "
-         "buildings 738,734,720, most 185 spent 1061266391828"},
+         "money 3736434570 credited 130868466607 served 155,284,139,77,236,59,135,42,72,8,0,0,0,0,0,0,0,0,0,0,0, "
+         "buildings 801,792,766, most 189 spent 718053478366"},
     };
     const fs::path dir = fs::temp_directory_path() / ("seeded-run-figures-" + std::to_string(::getpid()));
     for (const auto& c : cases) {
