@@ -81,8 +81,15 @@ void Popup_Option::apply(int type, bool on) {
 void Popup_Option::ToggleOnCallBack(int type) { apply(type, true); }
 void Popup_Option::ToggleOffCallBack(int type) { apply(type, false); }
 
+std::string Popup_Option::popupName() const {
+    const auto* view = sceneObject().getComponent<ui::View>();
+    return view ? view->name() : std::string(kPopupName);
+}
+
+void Popup_Option::OnShow() { ui::PopupQueue::canvas(UiNames::Popup::Canvas).Show(popupName()); }
+
 void Popup_Option::RestoreOrder() {
-    ui::PopupQueue::canvas(UiNames::Popup::Canvas).Close(kPopupName);
+    ui::PopupQueue::canvas(UiNames::Popup::Canvas).Close(popupName());
     // The shop asks the store and puts the lasting products back when it answers.
     if (PurchaseConfig* shop = PurchaseConfig::instance())
         shop->RequestRestore();
@@ -92,6 +99,6 @@ void Popup_Option::RestoreOrder() {
     ui::PopupQueue::canvas(UiNames::Popup::Canvas).Show(UiNames::Popup::Restore);
 }
 
-void Popup_Option::OnClose() { ui::PopupQueue::canvas(UiNames::Popup::Canvas).Close(kPopupName); }
+void Popup_Option::OnClose() { ui::PopupQueue::canvas(UiNames::Popup::Canvas).Close(popupName()); }
 
 }  // namespace PassengerOrvellan

@@ -5,10 +5,12 @@
 // silences the station's music. The stored values survive a restart; the
 // popup reads them each time it opens. A stored value other than 0 or 1 reads
 // as on, as the rest of the game reads it, and is written back as 1 the next
-// time that switch is used.
+// time that switch is used. The popup closes itself by its view's name, so
+// its twin Popup_Optionnew (another layout) works the same.
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "content/UiNames.h"
@@ -32,7 +34,11 @@ public:
     void ToggleOnCallBack(int type);
     void ToggleOffCallBack(int type);
     void RestoreOrder();
+    // Shows this popup (the one its view names) through the popup queue.
+    void OnShow();
     void OnClose();
+    // The popup's name: its view's ("Popup_Option" or the twin's).
+    std::string popupName() const;
 
     int soundConfig() const { return m_soundConfig; }
     int musicConfig() const { return m_musicConfig; }
@@ -52,6 +58,13 @@ private:
     ui::Connection showId_ = 0;
     std::vector<std::pair<ui::Toggle*, ui::Connection>> toggles_;
     std::vector<std::pair<ui::Button*, ui::Connection>> bound_;
+};
+
+// The settings popup's twin ("Popup_Optionnew"): the same switches and
+// restore button on a layout of its own, opened with OnShow().
+class Popup_Optionnew final : public engine::Cloneable<Popup_Optionnew, Popup_Option> {
+public:
+    std::string_view typeName() const override { return "Popup_Optionnew"; }
 };
 
 }  // namespace PassengerOrvellan

@@ -279,12 +279,14 @@ void AddScreenWidgetKinds(engine::ComponentRegistry& kinds) {
                 field("scrollViewContent", &C23::scrollViewContent), field("itemTemplate", &C23::itemTemplate));
     });
     using C24 = Popup_Option;
-    kinds.add<C24>("Popup_Option", [](C24&, FieldReader& in) {
+    const auto settings = [](C24&, FieldReader& in) {
         widgets(in, field("soundOnImg", &C24::soundOnImg), field("soundOffImg", &C24::soundOffImg),
                 field("musicOnImg", &C24::musicOnImg), field("musicOffImg", &C24::musicOffImg),
                 field("soundToggle", &C24::soundToggle), field("musicToggle", &C24::musicToggle),
                 field("restoreButton", &C24::restoreButton), field("closeButton", &C24::closeButton));
-    });
+    };
+    kinds.add<C24>("Popup_Option", settings);
+    kinds.add<Popup_Optionnew>("Popup_Optionnew", [settings](Popup_Optionnew& c, FieldReader& in) { settings(c, in); });
     using C25 = Popup_Praise;
     kinds.add<C25>("Popup_Praise", [](C25&, FieldReader& in) {
         widgets(in, field("DesText", &C25::DesText), field("GoText", &C25::GoText), field("CloseBtn", &C25::CloseBtn),

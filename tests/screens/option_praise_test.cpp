@@ -114,6 +114,19 @@ TEST_F(OptionPopup, SoundOffMutesTheButtonsAndTheGamesSounds) {
     EXPECT_FALSE(ui::SoundManager::instance().effectsMuted());
 }
 
+TEST_F(OptionPopup, ItsOwnShowAndCloseGoThroughThePopupQueueByItsName) {
+    auto& popup = *find("Popup_Option").getComponent<Popup_Option>();
+    EXPECT_EQ(popup.popupName(), "Popup_Option");
+    popup.OnShow();
+    popup.OnShow();
+    frames(20);
+    EXPECT_TRUE(popups().isVisible("Popup_Option"));
+    EXPECT_TRUE(popups().waiting().empty()) << "asked for twice, shown once";
+    tap("Popup_Option/panel/Header/Close");
+    frames(20);
+    EXPECT_FALSE(popups().isAnyPopupVisible());
+}
+
 TEST_F(OptionPopup, AStoredValueOtherThanZeroOrOneReadsAsOnAndIsLeftUntilUsed) {
     SettingKeys::soundConfig.set(7);
     openPopup();
