@@ -215,9 +215,12 @@ struct DesktopGame::Impl {
         return static_cast<float>(h) / 720.0f;
     }
 
-    void rebuildFonts() {
+    // The atlas, kept in the data folder between runs, unless SDL is to draw
+    // the interface: SDL's texture of it is made from the fonts themselves.
+    void rebuildFonts(bool kept = true) {
         std::string error;
-        if (!fonts.build(tableCode(), pictureScale(), error)) engine::Log::error("desktop: " + error);
+        const std::string cache = kept && ownInterfaceFill ? session->dataFolderPath() : std::string();
+        if (!fonts.build(tableCode(), pictureScale(), error, cache)) engine::Log::error("desktop: " + error);
         // Our fill reads the atlas's alpha; SDL's texture of it (four bytes a
         // texel, and ImGui's RGBA copy it is made from) is made only once SDL
         // draws the interface.
@@ -236,6 +239,7 @@ struct DesktopGame::Impl {
     // interface; commands already recorded for this frame are pointed at it.
     void useSdlFontTexture(ImDrawData* data) {
         if (sdlFontTexture) return;
+        if (fonts.fromCache) rebuildFonts(false);  // the same atlas, from the fonts, which SDL's texture is made from
         const ImTextureID before = ImGui::GetIO().Fonts->TexID;
         ImGui_ImplSDLRenderer_CreateFontsTexture();
         sdlFontTexture = true;

@@ -9,13 +9,18 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <vector>
 
+#include "FontCache.h"
 #include "ScreenIcons.h"
 #include "content/TextManager.h"
+#include "engine/Log.h"
 #include "engine/Resources.h"
 
 namespace desktop {
@@ -130,13 +135,38 @@ bool addInterfaceIcons(ImFontGlyphRangesBuilder& builder) {
     return true;
 }
 
+// What the atlas is built from, all of it: a kept atlas of another key is
+// built again. Raise the first number when the atlas is made otherwise.
+template <class Size>
+std::string cacheKey(const std::string& tableCode, float scale, const ImVector<ImWchar>& ranges,
+                     const ImVector<ImWchar>& iconRanges, const Size* sizes, std::size_t count) {
+    std::uint32_t scaleBits = 0;
+    std::memcpy(&scaleBits, &scale, sizeof scaleBits);
+    std::string key = "1 imgui " IMGUI_VERSION " table " + tableCode + " face " + std::to_string(faceFor(tableCode)) +
+                      " scale " + std::to_string(scaleBits);
+    for (const char* path : {FontSet::kTextFontRegular, FontSet::kTextFontBold, FontSet::kIconFont}) {
+        std::error_code e;
+        const auto bytes = std::filesystem::file_size(path, e);
+        const auto time = std::filesystem::last_write_time(path, e).time_since_epoch().count();
+        key += std::string(" ") + path + " " + std::to_string(e ? 0 : bytes) + " " + std::to_string(e ? 0 : time);
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        key += " size " + std::to_string(sizes[i].px) + (sizes[i].icons ? "+icons" : "");
+    key += " ranges";
+    for (const ImWchar c : ranges) key += " " + std::to_string(c);
+    key += " icons";
+    for (const ImWchar c : iconRanges) key += " " + std::to_string(c);
+    return key;
+}
+
 }  // namespace
 
-bool FontSet::build(const std::string& tableCode, float scaleIn, std::string& error) {
+bool FontSet::build(const std::string& tableCode, float scaleIn, std::string& error, const std::string& cacheFolder) {
     ImGuiIO& io = ImGui::GetIO();
     io.Fonts->Clear();
     scale = scaleIn;
     code = tableCode;
+    fromCache = false;
     body = small = title = number = nullptr;
 
     for (const char* file : {kTextFontRegular, kTextFontBold, kIconFont}) {
@@ -181,6 +211,39 @@ bool FontSet::build(const std::string& tableCode, float scaleIn, std::string& er
     } else {
         for (const ImWchar c : {kFirstIcon, kLastIcon, ImWchar{0}}) iconRanges.push_back(c);
     }
+
+    // The sizes made: the text fonts, with the icons merged into three of them.
+    struct Size {
+        const char* file;
+        float px;
+        bool icons;
+    };
+    const Size sizes[] = {{kTextFontRegular, 22.0f, true},
+                          {kTextFontRegular, 17.0f, false},
+                          {kTextFontBold, 32.0f, true},
+                          {kTextFontBold, 26.0f, true}};
+
+    // The atlas kept in the data folder, when it was built from all the same.
+    const std::string cacheFile = cacheFolder.empty()
+                                      ? std::string()
+                                      : (std::filesystem::path(cacheFolder) / ("font-atlas-" + tableCode)).string();
+    const std::string key = cacheKey(tableCode, scale, ranges, iconRanges, sizes, std::size(sizes));
+    if (!cacheFile.empty()) {
+        std::string why;
+        if (loadFontCache(cacheFile, key, *io.Fonts, why) &&
+            io.Fonts->Fonts.Size == static_cast<int>(std::size(sizes))) {
+            body = io.Fonts->Fonts[0];
+            small = io.Fonts->Fonts[1];
+            title = io.Fonts->Fonts[2];
+            number = io.Fonts->Fonts[3];
+            io.FontDefault = body;
+            fromCache = true;
+            return true;
+        }
+        io.Fonts->Clear();
+        if (!why.empty()) engine::Log::info("desktop: " + why + "; the fonts are built again");
+    }
+
     auto add = [&](const char* file, float px, bool icons) {
         ImFontConfig config;
         config.FontNo = faceFor(tableCode);
@@ -197,10 +260,12 @@ bool FontSet::build(const std::string& tableCode, float scaleIn, std::string& er
         }
         return font;
     };
-    body = add(kTextFontRegular, 22.0f, true);
-    small = add(kTextFontRegular, 17.0f, false);
-    title = add(kTextFontBold, 32.0f, true);
-    number = add(kTextFontBold, 26.0f, true);
+    ImFont* made[std::size(sizes)] = {};
+    for (std::size_t i = 0; i < std::size(sizes); ++i) made[i] = add(sizes[i].file, sizes[i].px, sizes[i].icons);
+    body = made[0];
+    small = made[1];
+    title = made[2];
+    number = made[3];
     io.FontDefault = body;
     if (!body || !small || !title || !number || !io.Fonts->Build()) {
         error = "the font atlas could not be built";
@@ -208,6 +273,9 @@ bool FontSet::build(const std::string& tableCode, float scaleIn, std::string& er
         body = small = title = number = io.Fonts->AddFontDefault();
         return false;
     }
+    std::string why;
+    if (!cacheFile.empty() && !saveFontCache(cacheFile, key, *io.Fonts, why))
+        engine::Log::info("desktop: the font atlas is not kept (" + why + ")");
     return true;
 }
 

@@ -32,12 +32,18 @@ struct FontSet {
     std::string code;  // the language's table code the atlas was built for
     int glyphs = 0;    // distinct code points in the atlas
 
+    bool fromCache = false;  // the atlas was read from the data folder, not built from the fonts
+
     // Builds the atlas into ImGui's current context for the language's table
     // code ("cn", "zh-rTW", ...) at scale (the window's height / 720). Needs
     // the engine (the string tables are read through it). Returns false, with
     // a message in error, when a font file is missing; ImGui's own font is
-    // then used so the game still shows.
-    bool build(const std::string& tableCode, float scale, std::string& error);
+    // then used so the game still shows. Given a cache folder, an atlas kept
+    // there from the same inputs is read instead of built (FontCache.h), and
+    // one built is kept there. An atlas read so has no fonts to build again
+    // from: build it without the cache before asking Dear ImGui for its
+    // pixels once they are cleared.
+    bool build(const std::string& tableCode, float scale, std::string& error, const std::string& cacheFolder = {});
 
     static const char* const kTextFontRegular;
     static const char* const kTextFontBold;

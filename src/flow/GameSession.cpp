@@ -168,6 +168,8 @@ void GameSession::startGame(const SessionOptions& options, const std::string& as
     gameManager_->isLoadDone = true;
 }
 
+const std::string& GameSession::dataFolderPath() const { return dataFolder_->path(); }
+
 GameSession::~GameSession() { end(); }
 
 void GameSession::end() {

@@ -86,6 +86,8 @@ public:
     // What the start did about damaged stored settings (set aside, purchases
     // put back), for the front end to tell the player; empty when nothing.
     const std::string& storeNotice() const { return storeNotice_; }
+    // The real path of the run's data folder (the front end keeps its caches there).
+    const std::string& dataFolderPath() const;
 
 private:
     // The content, the screens, the progress record and the scene's managers.

@@ -1,6 +1,8 @@
 // The desktop game's font atlas (FontSet): the text fonts carry every icon
 // the interface files write and the upgrade screens' pictures, and no icon the
-// game never draws; when the interface files cannot be read, every icon.
+// game never draws; when the interface files cannot be read, every icon. An
+// atlas kept in the data folder is read back as it was built, and one
+// damaged, cut short or built from other inputs is built again and kept anew.
 #include <gtest/gtest.h>
 #include <imgui.h>
 
@@ -10,6 +12,10 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include <unistd.h>
 
 #include "FontSet.h"
 #include "ScreenIcons.h"
@@ -92,6 +98,104 @@ TEST_F(FontSetTest, WithoutTheInterfaceFilesEveryIconIsThere) {
     EXPECT_TRUE(drawn(fonts, 0xF2DC)) << "snowflake, drawn nowhere";
     EXPECT_TRUE(drawn(fonts, 0xF000));
     fs::remove_all(bare);
+}
+
+// What an atlas holds: its pixels and every font's glyphs.
+struct AtlasPicture {
+    std::vector<unsigned char> pixels;
+    std::vector<std::vector<float>> glyphs;  // per font: code point and the nine figures, glyph after glyph
+    bool operator==(const AtlasPicture&) const = default;
+};
+
+AtlasPicture pictureOf(ImFontAtlas& atlas) {
+    AtlasPicture p;
+    unsigned char* alpha = nullptr;
+    int w = 0, h = 0;
+    atlas.GetTexDataAsAlpha8(&alpha, &w, &h);
+    p.pixels.assign(alpha, alpha + static_cast<std::size_t>(w) * h);
+    for (const ImFont* font : atlas.Fonts) {
+        std::vector<float> g = {font->FontSize, font->Ascent, font->Descent, static_cast<float>(font->FallbackChar)};
+        for (const ImFontGlyph& glyph : font->Glyphs)
+            g.insert(g.end(), {static_cast<float>(glyph.Codepoint), glyph.AdvanceX, glyph.X0, glyph.Y0, glyph.X1,
+                               glyph.Y1, glyph.U0, glyph.V0, glyph.U1, glyph.V1});
+        p.glyphs.push_back(std::move(g));
+    }
+    return p;
+}
+
+class KeptFontAtlas : public FontSetTest {
+protected:
+    void SetUp() override {
+        FontSetTest::SetUp();
+        if (IsSkipped()) return;
+        engine::Resources::setRoot(STATION_TEST_ASSETS);
+        folder_ = fs::temp_directory_path() / ("station-kept-fonts-" + std::to_string(::getpid()));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    void TearDown() override {
+        fs::remove_all(folder_);
+        FontSetTest::TearDown();
+    }
+    desktop::FontSet build(float scale = 1.0f) {
+        desktop::FontSet fonts;
+        std::string error;
+        EXPECT_TRUE(fonts.build("en", scale, error, folder_.string())) << error;
+        return fonts;
+    }
+    fs::path kept() const { return folder_ / "font-atlas-en"; }
+    fs::path folder_;
+};
+
+TEST_F(KeptFontAtlas, IsReadBackAsItWasBuilt) {
+    EXPECT_FALSE(build().fromCache) << "nothing kept yet";
+    ASSERT_TRUE(fs::exists(kept()));
+    const AtlasPicture built = pictureOf(*ImGui::GetIO().Fonts);
+    const desktop::FontSet read = build();
+    EXPECT_TRUE(read.fromCache);
+    EXPECT_EQ(pictureOf(*ImGui::GetIO().Fonts), built);
+    EXPECT_TRUE(drawn(read, 0xF0AE)) << "the tasks icon";
+    ASSERT_NE(read.body->FindGlyphNoFallback('A'), nullptr);
+    // Dear ImGui lays text out from what was read: the same width as the built fonts give.
+    EXPECT_GT(read.number->CalcTextSizeA(read.number->FontSize, 1e9f, 0, "50K").x, 10.0f);
+}
+
+TEST_F(KeptFontAtlas, DamagedCutOrStaleIsBuiltAgainAndKeptAnew) {
+    build();
+    const AtlasPicture built = pictureOf(*ImGui::GetIO().Fonts);
+    std::ifstream in(kept(), std::ios::binary);
+    const std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    ASSERT_GT(good.size(), 1000u);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        float scale;
+    };
+    std::string flipped = good;
+    flipped[good.size() / 2] = static_cast<char>(flipped[good.size() / 2] ^ 0x40);
+    const Case cases[] = {
+        {"cut short", good.substr(0, good.size() / 3), 1.0f},
+        {"a byte changed", flipped, 1.0f},
+        {"not a kept atlas", std::string(5000, 'x'), 1.0f},
+        {"empty", "", 1.0f},
+        {"built at another scale", good, 1.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            std::ofstream out(kept(), std::ios::binary | std::ios::trunc);
+            out << c.bytes;
+        }
+        const desktop::FontSet fonts = build(c.scale);
+        EXPECT_FALSE(fonts.fromCache);
+        ASSERT_NE(fonts.body, nullptr);
+        EXPECT_NE(fonts.body->FindGlyphNoFallback('A'), nullptr);
+        if (c.scale == 1.0f) {
+            EXPECT_EQ(pictureOf(*ImGui::GetIO().Fonts), built);
+        }
+        EXPECT_TRUE(build(c.scale).fromCache) << "kept anew";
+    }
 }
 
 }  // namespace
