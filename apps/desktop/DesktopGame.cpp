@@ -11,6 +11,7 @@
 #include <iostream>
 
 #include "BandedFill.h"
+#include "BonusCoinsPainter.h"
 #include "DesktopWindow.h"
 #include "DevOverlay.h"
 #include "EffectsPainter.h"
@@ -28,6 +29,7 @@
 #include "camera/CameraRig.h"
 #include "content/TextManager.h"
 #include "content/UiNames.h"
+#include "economy/Config.h"
 #include "economy/Global.h"
 #include "effects/EffectsManager.h"
 #include "engine/Camera.h"
@@ -38,6 +40,7 @@
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/Screen.h"
+#include "engine/Time.h"
 #include "flow/GameSession.h"
 #include "platform/DesktopNative.h"
 #include "progress/GameDataManager.h"
@@ -49,7 +52,11 @@
 #include "screens/ShopTabs.h"
 #include "screens/VipAward.h"
 #include "station/BuildingCom.h"
+#include "station/CourierCar.h"
+#include "station/InitialSpawnPoint.h"
+#include "station/InterBonus.h"
 #include "station/StationScene.h"
+#include "station/VendingMachine.h"
 #include "station/VipCarPath.h"
 #include "station/VipTuHao.h"
 #include "ui/Canvas.h"
@@ -117,6 +124,7 @@ struct DesktopGame::Impl {
     std::unique_ptr<UiPainter> uiPainter;
     std::unique_ptr<MixerSoundPlayer> sound;         // the game's one sound player
     std::unique_ptr<EffectsPainter> effectsPainter;  // the effects layer's live effects
+    BonusCoinsPainter bonusCoins;                    // the couriers' and vending machines' coins
     StorePrompt storePrompt;                         // the desktop store asks the player to pay
     bool screenOpened = false;
     std::shared_ptr<SdlInput> sdlInput = std::make_shared<SdlInput>();
@@ -330,6 +338,8 @@ struct DesktopGame::Impl {
         if (overlay && camera)
             drawLogicGraph(*ImGui::GetBackgroundDrawList(), *camera, static_cast<float>(w), static_cast<float>(h));
         const auto screensStart = Clock::now();
+        bonusCoins.draw(*ImGui::GetBackgroundDrawList(), static_cast<float>(w), static_cast<float>(h),
+                        engine::Time::time());
         effectsPainter->drawWorld(*ImGui::GetBackgroundDrawList(), static_cast<float>(w), static_cast<float>(h));
         uiPainter->draw(*ImGui::GetBackgroundDrawList(), static_cast<float>(w), static_cast<float>(h));
         effectsPainter->drawInterface(*ImGui::GetBackgroundDrawList(), static_cast<float>(w), static_cast<float>(h));
@@ -456,6 +466,10 @@ struct DesktopGame::Impl {
             bringVisitors();
             return;
         }
+        if (options.screen == kDeliveriesScreen) {
+            bringDeliveries();
+            return;
+        }
         const std::string_view popup = PassengerOrvellan::OpeningPopup(options.screen);
         if (popup.empty()) {
             const std::string_view event = PassengerOrvellan::OpeningEvent(options.screen);
@@ -478,6 +492,33 @@ struct DesktopGame::Impl {
         }
         ui::PopupQueue::canvas(PassengerOrvellan::UiNames::Popup::Canvas).Show(popup);
         if (popup == PassengerOrvellan::UiNames::Popup::Vip) openVipPopup();
+        // The interstitial's bonus popup with what a vending machine would pay now.
+        if (popup == PassengerOrvellan::UiNames::Popup::Inter)
+            ui::UserInterface::get().messages().send(PassengerOrvellan::InterBonusShown{
+                PassengerOrvellan::Global::GetOfflineMoney(PassengerOrvellan::VendingMachine::kBonusSecondsMin)});
+    }
+
+    static constexpr float kDeliveriesZoom = 95.0f;
+    static constexpr glm::vec3 kDeliveriesLook{25.0f, 0.0f, -22.0f};
+
+    // --screen Deliveries: the courier vans come at once, one for each stop,
+    // and the vending machines are ready; the camera nearer, over the
+    // concourse and the road.
+    void bringDeliveries() const {
+        if (engine::Camera* camera = engine::Camera::main())
+            if (auto* rig = camera->sceneObject().getComponent<PassengerOrvellan::CameraRig>()) {
+                rig->SetZoom(kDeliveriesZoom);
+                rig->PanTo(kDeliveriesLook);
+            }
+        for (engine::SceneObject* root : session->engine().scene().roots()) {
+            for (auto* courier : root->getComponentsInChildren<PassengerOrvellan::CourierCar>(true))
+                if (auto* vans = courier->spawnPoint.get()) {
+                    vans->spawnInterval = 2.0f;
+                    vans->spawnTimer = 2.0f;
+                }
+            for (auto* machine : root->getComponentsInChildren<PassengerOrvellan::VendingMachine>(true))
+                machine->_timer = PassengerOrvellan::Config::Vending_Interval;
+        }
     }
 
     static constexpr float kVisitorsZoom = 150.0f;

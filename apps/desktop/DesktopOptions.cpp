@@ -110,11 +110,11 @@ std::optional<DesktopOptions> parseDesktopOptions(const std::vector<std::string>
                 o.screenId = static_cast<int>(n);
             }
             if (o.screen != kBoomAwardScreen && o.screen != kVipVisitorsScreen && o.screen != kGuideScreen &&
-                PassengerOrvellan::OpeningEvent(o.screen).empty() &&
+                o.screen != kDeliveriesScreen && PassengerOrvellan::OpeningEvent(o.screen).empty() &&
                 PassengerOrvellan::OpeningPopup(o.screen).empty()) {
                 error = "unknown screen \"" + o.screen + "\" (" + std::string(PassengerOrvellan::ScreenNames()) + ", " +
                         std::string(kBoomAwardScreen) + ", " + std::string(kVipVisitorsScreen) + ", " +
-                        std::string(kGuideScreen) + ")";
+                        std::string(kGuideScreen) + ", " + std::string(kDeliveriesScreen) + ")";
                 return std::nullopt;
             }
         } else if (a == "--where") {

@@ -24,6 +24,8 @@ inline constexpr std::string_view kBoomAwardScreen = "BoomAward";
 // --screen VipVisitors: the station with the VIP car and the rich visitor's plane brought in at once, and
 // a cashier speed-up running.
 inline constexpr std::string_view kVipVisitorsScreen = "VipVisitors";
+// --screen Deliveries: the station with a courier van at each of its stops and the vending machines ready.
+inline constexpr std::string_view kDeliveriesScreen = "Deliveries";
 // --screen GuideView: the tutorial's step on the bus hall's page, its finger on the price button.
 inline constexpr std::string_view kGuideScreen = "GuideView";
 

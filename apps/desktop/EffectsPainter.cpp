@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Palette.h"
+#include "ScreenIcons.h"
 #include "effects/EffectsManager.h"
 #include "engine/Camera.h"
 #include "engine/SceneObject.h"
@@ -101,6 +102,17 @@ void EffectsPainter::drawWorld(ImDrawList& list, float width, float height) {
             list.AddBezierQuadratic(ImVec2(at.x - r * 0.4f, at.y + r * 0.35f),
                                     ImVec2(at.x, at.y + r * (0.35f + 0.3f * mouth)),
                                     ImVec2(at.x + r * 0.4f, at.y + r * 0.35f), palette::rgba(0x3A2A1A), 1.5f);
+            // Where the passenger is angry: the place's sign on a badge at the face's upper right.
+            if (const ScreenIcon sign = moodIcon(e.picture); angry && sign.glyph && fonts_.small) {
+                const ImVec2 badge(at.x + r * 0.95f, at.y - r * 0.85f);
+                const float br = r * 0.62f;
+                list.AddCircleFilled(badge, br, palette::rgba(sign.rgb), 16);
+                list.AddCircle(badge, br, palette::rgba(0xFFFFFF), 16, 1.5f);
+                const float size = br * 1.15f;
+                const ImVec2 extent = fonts_.small->CalcTextSizeA(size, 1e9f, 0.0f, sign.glyph);
+                list.AddText(fonts_.small, size, ImVec2(badge.x - extent.x * 0.5f, badge.y - extent.y * 0.5f),
+                             palette::rgba(0xFFFFFF), sign.glyph);
+            }
         } else {
             sparks(list, at, 40.0f * s, e.age, 1.0f, palette::rgba(0xFF7AD9), 10);
         }

@@ -127,6 +127,25 @@ ScreenIcon screenIcon(std::string_view picture) {
     return {};
 }
 
+ScreenIcon moodIcon(std::string_view picture) {
+    struct Mood {
+        std::string_view name;
+        ScreenIcon icon;
+    };
+    // The places of the mood pictures, in the pictures' order.
+    static constexpr Mood kMoods[] = {
+        {"售票生气", kBuildings[0]},     {"安检生气", kBuildings[1]},      {"蛋糕店生气", kFacilities[5]},
+        {"披萨店生气", kFacilities[14]}, {"超市生气", kFacilities[3]},     {"珠宝店生气", kFacilities[12]},
+        {"简餐店生气", kFacilities[7]},  {"电玩大厅生气", kFacilities[9]}, {"衣服店生气", kFacilities[10]},
+        {"火车生气", kFacilities[4]},    {"检票生气", kBuildings[2]},      {"大巴生气", kFacilities[1]},
+        {"汉堡店生气", kFacilities[2]},  {"飞机生气", kFacilities[13]},    {"免税生气", kFacilities[16]},
+        {"游轮生气", kFacilities[18]},   {"飞船生气", kFacilities[20]},    {"火箭生气", kFacilities[19]},
+    };
+    for (const auto& m : kMoods)
+        if (m.name == picture) return m.icon;
+    return {};
+}
+
 std::string screenIconGlyphs() {
     std::string all;
     for (const auto& n : kValueIcons) all += n.glyph;

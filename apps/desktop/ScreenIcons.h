@@ -14,6 +14,9 @@ struct ScreenIcon {
     unsigned rgb = 0x3A86FF;      // the tile's colour
 };
 
+// The sign of a mood picture ("火车生气", the train's): the glyph of the place a
+// passenger is angry at, on the colour of its kind; none for the plain "angry".
+ScreenIcon moodIcon(std::string_view picture);
 // "icon:NAME" gives the named glyph; facility and building pictures the glyph of their kind.
 ScreenIcon screenIcon(std::string_view picture);
 // Every glyph screenIcon can give, one after another (UTF-8): the font atlas

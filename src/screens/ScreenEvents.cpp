@@ -26,7 +26,8 @@ constexpr std::string_view kPopups[] = {
     UiNames::Popup::Offlinenew, UiNames::Popup::TimeLimited, UiNames::Popup::Info,       UiNames::Popup::Option,
     UiNames::Popup::Praise,     UiNames::Popup::Shop,        UiNames::Popup::Hire,       UiNames::Popup::Quickshop,
     UiNames::Popup::Supergate,  UiNames::Popup::Legendpack,  UiNames::Popup::Dimandpack, UiNames::Popup::Shopicon,
-    UiNames::Popup::Restore,    UiNames::Popup::Firstpack,   UiNames::Popup::Vip,        UiNames::Popup::NOad};
+    UiNames::Popup::Restore,    UiNames::Popup::Firstpack,   UiNames::Popup::Vip,        UiNames::Popup::NOad,
+    UiNames::Popup::Inter};
 }  // namespace
 
 std::string_view OpeningEvent(std::string_view screenName) {
@@ -46,7 +47,7 @@ std::string_view ScreenNames() {
            "Management:Propaganda, Management:Property, Legendary, Popup_Offlinenew, Popup_TimeLimited, Popup_Info, "
            "Popup_Option, Popup_Praise, Popup_shop, Popup_hire, Popup_quickshop, Popup_supergate, Popup_legendpack, "
            "Popup_dimandpack, Popup_shopicon, Popup_Restore, Popup_Firstpack, Popup_Vip[:TYPE], "
-           "Popup_NOad";
+           "Popup_NOad, Popup_Inter";
 }
 
 }  // namespace PassengerOrvellan

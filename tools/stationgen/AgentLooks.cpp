@@ -416,11 +416,10 @@ json deliveryVanPrefab() {
     sidePanels(skin, "Stripe", 2.1f, 1.0f, 0.35f, 3.4f, -0.7f, "#F29E4C");
     wheels(skin, 0.9f, 0.4f, 0.32f, {1.6f, -1.5f});
     add(van, std::move(skin));
-    // The coin over the van while it waits at its stop for a tap.
+    // Where the coin stands over the van while it waits at its stop for a tap
+    // (the front end draws the coin there, facing the player).
     json coin = object("jinbi", {0, 3.6f, 0});
     coin["active"] = false;
-    part(coin, "Coin", {.kind = "Prism", .size = {1.3f, 0.25f, 1.3f}, .colour = "#FFD34D", .sides = 16}, {},
-         {90, 0, 0});
     add(van, std::move(coin));
     return {{"objects", json::array({van})}};
 }

@@ -999,17 +999,9 @@ private:
             json vending = object("VendingMachine" + n, {x, 0, 13.5f});
             add(vending, solid("Look", {}, "Box", {1.4f, 2.2f, 1.0f}, "#E2574C"));
             add(vending, solid("Glass", {0, 0.7f, -0.52f}, "Box", {1.0f, 1.0f, 0.05f}, "#9FD8F5"));
-            json coin = object("Coin", {0, 3.4f, 0});
+            // Where the coin stands while the machine is ready (drawn there by the front end).
+            json coin = object("Coin", {0, 3.0f, 0});
             coin["active"] = false;
-            json face = object("Face");
-            face["rotation"] = vec({90, 0, 0});
-            component(face, {{"kind", "Shape"},
-                             {"shape", "Prism"},
-                             {"size", vec({1.2f, 0.25f, 1.2f})},
-                             {"sides", 16},
-                             {"colour", "#FFD34D"},
-                             {"castShadow", false}});
-            add(coin, std::move(face));
             add(vending, std::move(coin));
             component(vending,
                       {{"kind", "BoxCollider"}, {"center", vec({0, 1.1f, 0})}, {"size", vec({1.6f, 2.4f, 1.2f})}});
