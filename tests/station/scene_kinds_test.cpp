@@ -66,7 +66,16 @@ TEST_F(SceneKinds, ValuesTheStationCannotUseAreRefusedNamingTheField) {
          {Case{R"({"kind": "Counter", "earnMoney": "12 coins"})", "/objects/0/components/0/earnMoney"},
           Case{R"({"kind": "Counter", "billTime": -1})", "/objects/0/components/0/billTime"},
           Case{R"({"kind": "InitialSpawnPoint", "spawnMaxNum": -2})", "/objects/0/components/0/spawnMaxNum"},
-          Case{R"({"kind": "InitialSpawnPoint", "spawnInterval": -0.5})", "/objects/0/components/0/spawnInterval"}}) {
+          Case{R"({"kind": "InitialSpawnPoint", "spawnInterval": -0.5})", "/objects/0/components/0/spawnInterval"},
+          // The couriers, the garage and the machines cannot do without their nodes, spawn points and coin.
+          Case{R"({"kind": "CourierCar", "spawnPoint": null})", "/objects/0/components/0/StopNode"},
+          Case{R"({"kind": "CourierCar", "StopNode": []})", "/objects/0/components/0/spawnPoint"},
+          Case{R"({"kind": "Garage", "ComingNode": null, "carOutSP": null, "personOutSp": null})",
+               "/objects/0/components/0/InNode"},
+          Case{R"({"kind": "Garage", "InNode": null, "ComingNode": null, "carOutSP": null})",
+               "/objects/0/components/0/personOutSp"},
+          Case{R"({"kind": "VendingMachine", "Vending_Id": 1})", "/objects/0/components/0/GetEffect"},
+          Case{R"({"kind": "TicketMachine", "ParentId": 3})", "/objects/0/components/0/ParentId"}}) {
         SCOPED_TRACE(c.component);
         try {
             load(std::string(R"({"objects": [{"name": "Bad", "components": [)") + c.component + "]}]}");
