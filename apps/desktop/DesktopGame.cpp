@@ -41,9 +41,11 @@
 #include "engine/Scene.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
+#include "flow/GameManager.h"
 #include "flow/GameSession.h"
 #include "platform/DesktopNative.h"
 #include "progress/GameDataManager.h"
+#include "screens/LoadView.h"
 #include "screens/MainMenuView.h"
 #include "screens/Popup_Vip.h"
 #include "screens/Popup_shop.h"
@@ -187,7 +189,8 @@ struct DesktopGame::Impl {
         if (options.unlockAll) PassengerOrvellan::unlockWholeStation();
         sound = std::make_unique<MixerSoundPlayer>(std::filesystem::path(engine::Resources::root()) / "sounds");
         ui::SoundManager::instance().setPlayer(sound.get());
-        PassengerOrvellan::loadStationScene(session->engine());
+        // The first scene's loading screen brings the station in.
+        PassengerOrvellan::LoadView::OpenFirstScene(session->engine());
         startStep("sound and scene");
 
         WindowSettings w;
@@ -424,7 +427,8 @@ struct DesktopGame::Impl {
         shown = show;
         drawnMs = 0;
         session->frame(seconds);
-        if (!options.screen.empty() && !screenOpened) {  // --screen: once everything has started
+        // --screen: once the loading screens are through
+        if (!options.screen.empty() && !screenOpened && session->gameManager().isLoadDone) {
             screenOpened = true;
             openScreen();
         }
@@ -658,12 +662,17 @@ struct DesktopGame::Impl {
         // one, takes a frame to find its size); the last one is kept. An
         // interrupt quits at once, saving, and writes no picture: the one
         // asked for was never drawn.
-        int played = 0;
-        for (; played < options.frames; ++played) {
+        // With --screen the frames are counted from the screen's opening, once
+        // the loading screens are through (a start that never gets there stops counting at a limit).
+        int played = 0, loading = 0;
+        constexpr int kLongestLoading = 2000;
+        while (played < options.frames) {
             const auto frameStart = Clock::now();
             if (!pumpEvents()) break;
             playFrame(options.fixedStep, true);
-            if (played + 1 < options.frames) presentPicture();
+            const bool counted = options.screen.empty() || screenOpened || ++loading > kLongestLoading;
+            if (counted) ++played;
+            if (played < options.frames) presentPicture();
             smooth(figures.frameMs, msSince(frameStart));
         }
         if (played < options.frames) {

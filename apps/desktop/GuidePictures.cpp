@@ -108,8 +108,16 @@ void drawLogo(ImDrawList& list, std::string_view picture, ImVec2 a, ImVec2 b, fl
     const char* name = chinese ? "放置车站" : "Idle Station";  // the words of kLogoWords
     const char* line2 = chinese ? "交通大亨" : "Transport Tycoon";
     // The badge: a bus in a sun-gold disc on a blue ribbon.
-    const float disc = wide ? h * 0.46f : std::min(w, h) * 0.26f;
-    const ImVec2 dc = wide ? ImVec2(a.x + disc + 8 * s, a.y + h * 0.5f) : ImVec2(a.x + w * 0.5f, a.y + disc + 4 * s);
+    const float disc = wide ? std::min(h * 0.36f, w * 0.16f) : std::min(w * 0.24f, h * 0.22f);
+    // The wide logo is centred as a whole: the disc, then the words beside it.
+    float wordsWidth = 0.0f;
+    if (title && wide) {
+        const float size = std::min(h * 0.26f, w * 0.1f);
+        wordsWidth = std::max(title->CalcTextSizeA(size, 1e9f, 0.0f, name).x,
+                              title->CalcTextSizeA(size * 0.5f, 1e9f, 0.0f, line2).x + 34 * s);
+    }
+    const float left = a.x + std::max(0.0f, (w - (2 * disc + 16 * s + wordsWidth)) * 0.5f);
+    const ImVec2 dc = wide ? ImVec2(left + disc, a.y + h * 0.5f) : ImVec2(a.x + w * 0.5f, a.y + disc + 4 * s);
     list.AddCircleFilled(ImVec2(dc.x, dc.y + 5 * s), disc, colour(0x000000, 0.15f * alpha), 48);
     list.AddCircleFilled(dc, disc, colour(0xFFFFFF, alpha), 48);
     list.AddCircleFilled(dc, disc * 0.9f, colour(0xFFB020, alpha), 48);
@@ -121,10 +129,11 @@ void drawLogo(ImDrawList& list, std::string_view picture, ImVec2 a, ImVec2 b, fl
     }
     if (!title) return;
     // The name, white with a dark blue outline, and the second line on a ribbon.
-    const float nameSize = wide ? h * 0.34f : h * 0.17f;
+    const float nameSize = wide ? std::min(h * 0.26f, w * 0.1f) : std::min(h * 0.13f, w * 0.12f);
     const ImVec2 ns = title->CalcTextSizeA(nameSize, 1e9f, 0.0f, name);
-    const ImVec2 np =
-        wide ? ImVec2(dc.x + disc + 16 * s, a.y + h * 0.12f) : ImVec2(a.x + (w - ns.x) * 0.5f, dc.y + disc + 8 * s);
+    const float tagHeight = nameSize * 0.5f + 16 * s;
+    const ImVec2 np = wide ? ImVec2(dc.x + disc + 16 * s, dc.y - (ns.y + tagHeight) * 0.5f)
+                           : ImVec2(a.x + (w - ns.x) * 0.5f, dc.y + disc + 8 * s);
     static constexpr float kRing[8][2] = {{-1, 0},        {1, 0},        {0, -1},       {0, 1},
                                           {-0.7f, -0.7f}, {0.7f, -0.7f}, {-0.7f, 0.7f}, {0.7f, 0.7f}};
     for (const auto& d : kRing)

@@ -58,6 +58,7 @@
 #include "progress/GameDataManager.h"
 #include "progress/save/SaveLoadManager.h"
 #include "screens/GuideTapper.h"
+#include "screens/LoadView.h"
 #include "screens/Popup_Offlinenew.h"
 #include "screens/Popup_Vip.h"
 #include "screens/ScreenClaims.h"
@@ -338,7 +339,9 @@ int runRun(const Args& argsIn) {
             std::cout << "the tutorial counts as done (--past-tutorial)\n";
         }
         if (unlockAll) unlockWholeStation();
-        loadStationScene(session.engine());
+        // The run measures the station from its first frame: it opens without
+        // the loading screens' hundred frames (the desktop game shows them).
+        LoadView::OpenStationAtOnce(session.engine());
         // Nothing draws here: the interface is laid out only when something
         // reads it, and what only places the picture skips itself.
         ui::UserInterface::get().setLayoutOnDemand(true);

@@ -163,9 +163,7 @@ void GameSession::startGame(const SessionOptions& options, const std::string& as
     }
     network.PostAdConfig();
 
-    // The loading screens mark loading as done once the station scene stands;
-    // until they exist, the session stands in for them.
-    gameManager_->isLoadDone = true;
+    // Loading is done when the loading screens say so (screens/LoadView), once the station stands.
 }
 
 const std::string& GameSession::dataFolderPath() const { return dataFolder_->path(); }

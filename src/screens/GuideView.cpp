@@ -111,17 +111,24 @@ bool GuideView::begin() {
     if (step == -2) {
         _finished = true;
         hideView();
+        leaveGuideNode();
         return false;
     }
     if (!Global::isGuideRuning(true)) {
         // The second phase waits for the guide manager to show the view.
         _curId = step;
         hideView();
+        leaveGuideNode();
         return true;
     }
     if (_view && _view->isHidden()) _view->show();
     UpdateUI();
     return true;
+}
+
+// Out of the guide's screen (where the main screen's first move put a forced step), back to the station's.
+void GuideView::leaveGuideNode() {
+    if (ui::NavigationGraph* g = graph(); g && g->current() == UiNames::Graph::Guide) g->goTo(UiNames::Graph::MainMenu);
 }
 
 void GuideView::hideView() {
@@ -170,6 +177,7 @@ void GuideView::UpdateUI() {
         _curId = step;
         _finished = step == -2;
         hideView();
+        leaveGuideNode();
         if (_finished)
             if (GuideManager* guide = GuideManager::instance()) guide->HideSanJ();
         return;

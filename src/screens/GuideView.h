@@ -74,6 +74,7 @@ public:
 private:
     bool begin();
     void hideView();
+    void leaveGuideNode();
     void next() { _curId += 1; }
     void showFinger(bool shown);
     void moveFinger(float dt);

@@ -8,6 +8,8 @@
 #include "screens/GuideView.h"
 #include "screens/LegendaryItem.h"
 #include "screens/LegendaryView.h"
+#include "screens/LoadDoneView.h"
+#include "screens/LoadView.h"
 #include "screens/LvUpBuildItem.h"
 #include "screens/LvUpBuildingView.h"
 #include "screens/LvUpFacilityChildView.h"
@@ -366,6 +368,14 @@ void AddScreenWidgetKinds(engine::ComponentRegistry& kinds) {
     using S7 = Firtpack;
     kinds.add<S7>("Firtpack", [](S7&, FieldReader& in) {
         widgets(in, field("BT", &S7::BT), field("closeButton", &S7::closeButton));
+    });
+    kinds.add<LoadView>("LoadView", [](LoadView&, FieldReader& in) {
+        widgets(in, field("View", &LoadView::View), field("progressor", &LoadView::progressor),
+                field("versionText", &LoadView::versionText), field("logo", &LoadView::logo));
+    });
+    kinds.add<LoadDoneView>("LoadDoneView", [](LoadDoneView&, FieldReader& in) {
+        widgets(in, field("View", &LoadDoneView::View), field("progressor", &LoadDoneView::progressor),
+                field("versionText", &LoadDoneView::versionText), field("logo", &LoadDoneView::logo));
     });
     kinds.add<GuideView>("GuideView", [](GuideView& c, FieldReader& in) {
         widgets(in, field("View", &GuideView::View), field("Finger", &GuideView::Finger),

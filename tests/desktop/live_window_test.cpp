@@ -324,7 +324,9 @@ protected:
 };
 
 TEST_F(LiveWindow, APlayerRaisesTheStationWithTheMouse) {
-    waitFor("the main screen", [](const Targets& t) { return t.shows("Transport/MainMenu"); });
+    waitFor("the main screen, the loading screens gone", [](const Targets& t) {
+        return t.shows("Transport/MainMenu") && !t.shows("Loading/LoadView") && !t.shows("Loading/LoadDoneView");
+    });
     letTheScreenComeIn();
 
     // The bus hall: its page, its three tracks, its stages.

@@ -33,11 +33,11 @@ protected:
     std::set<std::string> targets(const std::string& args) {
         static int run = 0;
         const fs::path where = dir_ / ("where" + std::to_string(++run) + ".txt");
-        const ToolRun r =
-            runCommand("env -u DISPLAY -u WAYLAND_DISPLAY LC_ALL=C.UTF-8 '" + std::string(STATION_DESKTOP) +
-                           "' --screenshot '" + (dir_ / "x.png").string() + "' --frames 30 --where '" + where.string() +
-                           "' --data '" + (dir_ / ("data" + std::to_string(run))).string() + "' " + args,
-                       ToolStderr::Merge);
+        const ToolRun r = runCommand("env -u DISPLAY -u WAYLAND_DISPLAY LC_ALL=C.UTF-8 '" +
+                                         std::string(STATION_DESKTOP) + "' --screenshot '" + (dir_ / "x.png").string() +
+                                         "' --frames 150 --where '" + where.string() + "' --data '" +
+                                         (dir_ / ("data" + std::to_string(run))).string() + "' " + args,
+                                     ToolStderr::Merge);
         EXPECT_EQ(r.exitCode, 0) << r.out;
         std::ifstream in(where);
         std::set<std::string> found;

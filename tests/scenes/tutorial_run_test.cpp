@@ -17,6 +17,7 @@
 #include "platform/DesktopNative.h"
 #include "progress/GameDataManager.h"
 #include "screens/GuideTapper.h"
+#include "screens/LoadView.h"
 #include "screens/ScreenWidgetKinds.h"
 #include "station/StationScene.h"
 
@@ -38,7 +39,7 @@ TEST(TutorialRun, ATapperGoesThroughEveryForcedStepInOrderThenBothPhasesEnd) {
         GameSession session(options);
         auto& progress = GameDataManager::instance();
         ASSERT_EQ(progress.Domain().guideStepId, 0) << "a new player";
-        loadStationScene(session.engine());
+        LoadView::OpenStationAtOnce(session.engine());
 
         std::vector<int> steps{progress.Domain().guideStepId};
         double nextTap = 0;
