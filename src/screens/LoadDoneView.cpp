@@ -1,6 +1,7 @@
 #include "screens/LoadDoneView.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Device.h"
 #include "engine/Screen.h"
@@ -23,7 +24,7 @@ void LoadDoneView::Begin() {
     _running = true;
     number = 90.0f;
     if (ui::View* v = View.get(sceneObject()); v && v->isHidden()) v->showInstantly();
-    ui::UserInterface::get().dragThreshold = static_cast<float>(engine::Screen::height() / 50);
+    ui::UserInterface::get().dragThreshold = std::floor(static_cast<float>(engine::Screen::height()) / 50.0f);
     ShowStartupLook(logo, versionText, sceneObject());
     screens::setProgress(progressor, sceneObject(), 1.0f, 0.9f);
 }

@@ -40,7 +40,7 @@ StartupLook ApplyStartupLook() {
     const std::string& table = TextManager::instance().resourceName();  // "strings_cn", ...
     const std::string code = table.substr(table.find('_') + 1);
     engine::DeviceProfile profile = engine::Device::profile();
-    const StartupLook look = ChooseStartupLook(engine::Screen::width(), engine::Screen::height(), profile.dpi, code);
+    StartupLook look = ChooseStartupLook(engine::Screen::width(), engine::Screen::height(), profile.dpi, code);
     profile.orientation =
         look.landscape ? engine::ScreenOrientation::LandscapeLeft : engine::ScreenOrientation::Portrait;
     profile.autorotateToPortrait = false;
