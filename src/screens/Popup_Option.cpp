@@ -20,11 +20,12 @@ void Popup_Option::start() {
     for (auto [ref, type] : {std::pair{&soundToggle, kSound}, std::pair{&musicToggle, kMusic}}) {
         ui::Toggle* t = ref->get(self);
         if (!t) continue;
-        toggles_.emplace_back(t, t->onValueChanged.add([this, type](bool on) {
+        const auto kind = type;  // a structured binding cannot be captured everywhere
+        toggles_.emplace_back(t, t->onValueChanged.add([this, kind](bool on) {
             if (on)
-                ToggleOnCallBack(type);
+                ToggleOnCallBack(kind);
             else
-                ToggleOffCallBack(type);
+                ToggleOffCallBack(kind);
         }));
     }
     bind(restoreButton, [this] { RestoreOrder(); });
