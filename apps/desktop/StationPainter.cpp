@@ -302,7 +302,7 @@ private:
 
     const View& v_;
     Kept* out_ = nullptr;
-    std::array<Projected, 2 * kMaxCorners> scratch_{};
+    std::array<Projected, std::size_t{2} * kMaxCorners> scratch_{};
     std::array<glm::vec3, kMaxCorners> worldCorners_{};
 };
 
@@ -361,6 +361,9 @@ void StationPainter::gather(const engine::Camera& camera, int pixelWidth, int pi
         Kept& kept = kept_[shape];
         kept.seen = frame_;
         kept.shape = shape;
+        // Bit for bit on purpose: the look is zeroed before it is filled (padding
+        // included), and a float that changed in any bit must be worked out again.
+        // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
         if (kept.camera != cameraEpoch_ || std::memcmp(&kept.look, &look, sizeof look) != 0) {
             std::memcpy(static_cast<void*>(&kept.look), &look, sizeof look);
             kept.camera = cameraEpoch_;

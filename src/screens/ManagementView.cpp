@@ -28,8 +28,9 @@ void ManagementView::ensureStarted() {
                                std::pair{&propertyToggle, Tab::Property}}) {
         ui::Toggle* t = toggle->get(self);
         if (!t) continue;
-        toggles_.emplace_back(t, t->onValueChanged.add([this, tab](bool on) {
-            if (on) ShowTab(tab);
+        const Tab shown = tab;  // a structured binding cannot be captured everywhere
+        toggles_.emplace_back(t, t->onValueChanged.add([this, shown](bool on) {
+            if (on) ShowTab(shown);
         }));
     }
 }
