@@ -131,16 +131,7 @@ private:
     glm::vec3 tuHaoAt_{0.0f}, vipCarAt_{0.0f};
     std::shared_ptr<ui::Sequence> _doubleIdleTweener;
     float hopHome_ = 0;  // the button's own y, where its hops start and end
-    struct Listening {
-        ui::Messages::Subscription subscription;
-        Listening() = default;
-        Listening(const Listening&) {}
-        Listening& operator=(const Listening&) {
-            subscription.reset();
-            return *this;
-        }
-    };
-    Listening rewards_, visitors_;
+    screens::MessageListening rewards_, visitors_;
     std::vector<std::pair<ui::Button*, ui::Connection>> bonusButtons_;
 };
 

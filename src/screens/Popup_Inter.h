@@ -36,13 +36,7 @@ public:
 private:
     BigInteger shown_;
     // A copy of the popup listens on its own (it subscribes when created).
-    struct Listening {
-        ui::Messages::Subscription subscription;
-        Listening() = default;
-        Listening(const Listening&) {}
-        Listening& operator=(const Listening&) { return *this; }
-    };
-    Listening amounts_;
+    screens::MessageListening amounts_;
     ui::Button* bound_ = nullptr;
     ui::Connection clickId_ = 0;
 };

@@ -4,6 +4,7 @@
 // the station's totals with one row per unlocked facility.
 #include "ReportSpy.h"
 #include "ScreensFixture.h"
+#include "VideoNetwork.h"
 #include "content/GameConfigManager.h"
 #include "economy/Global.h"
 #include "screens/LegendaryView.h"
@@ -19,23 +20,7 @@ using namespace screenstest;
 
 namespace {
 
-// An ad network whose video the test ends; what it was asked is kept.
-struct VideoNetwork final : AdNetwork {
-    bool ready = true;
-    int shown = 0;
-    AdNetworkListener* listener = nullptr;
-    void initialise(std::string_view, AdNetworkListener* l) override { listener = l; }
-    void setPaused(bool) override {}
-    bool rewardedVideoReady() const override { return ready; }
-    bool showRewardedVideo() override {
-        ++shown;
-        return true;
-    }
-    void watched() {
-        listener->RewardedVideoAdRewardedEvent();
-        listener->RewardedVideoAdClosedEvent();
-    }
-};
+using screenstest::VideoNetwork;
 
 class LegendaryScreen : public ScreensTest {
 protected:
