@@ -206,8 +206,21 @@ bool WritePacingSvg(const std::string& path, const std::vector<PacingRun>& runs)
         for (int series = 0; series < 2; ++series) {
             svg << "<polyline fill=\"none\" stroke=\"" << colour << "\" stroke-width=\"1.5\""
                 << (series == 1 ? " stroke-dasharray=\"5,3\"" : "") << " points=\"";
-            for (const auto& m : r.timeline)
-                svg << x(m.second) << "," << y(series == 0 ? m.money : m.incomePerSecond) << " ";
+            // A pixel column of samples is drawn by its first, highest, lowest and
+            // last points: the line looks the same, and a month of minutes stays small.
+            std::size_t i = 0;
+            while (i < r.timeline.size()) {
+                const double column = std::floor(x(r.timeline[i].second));
+                double first = 0, top = 1e300, bottom = -1e300, last = 0;
+                for (; i < r.timeline.size() && std::floor(x(r.timeline[i].second)) == column; ++i) {
+                    const auto& m = r.timeline[i];
+                    last = y(series == 0 ? m.money : m.incomePerSecond);
+                    if (top == 1e300) first = last;
+                    top = std::min(top, last);
+                    bottom = std::max(bottom, last);
+                }
+                for (double py : {first, top, bottom, last}) svg << column << "," << py << " ";
+            }
             svg << "\"/>\n";
         }
         // Unlocks sit on the money line, at the balance of the minute they fell in.
