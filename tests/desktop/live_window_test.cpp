@@ -213,9 +213,10 @@ protected:
         return Targets::parse(s.str());
     }
     // The first reading that satisfies the wish, written after the last one
-    // read; fails the test after ten seconds.
+    // read; fails the test after thirty seconds (a loaded machine draws the
+    // software frames slowly; a passing run waits no longer for it).
     Targets waitFor(const std::string& wish, const std::function<bool(const Targets&)>& holds) {
-        const auto until = std::chrono::steady_clock::now() + 10s;
+        const auto until = std::chrono::steady_clock::now() + 30s;
         Targets t;
         while (std::chrono::steady_clock::now() < until) {
             t = read();
