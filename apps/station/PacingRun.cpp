@@ -72,7 +72,7 @@ std::vector<std::pair<int, double>> PacingRun::ShownOverCredited() const {
         for (std::size_t i = 1; i < timeline.size(); ++i) {
             const Minute& m = timeline[i];
             if (m.away || m.second <= from + 1e-6 || m.second > to + 1e-6) continue;
-            shown += m.incomePerSecond;
+            shown += m.shownPerSecond;
             ++samples;
             credited += m.credited - timeline[i - 1].credited;
             seconds += m.second - timeline[i - 1].second;
@@ -118,6 +118,9 @@ bool ReadPacingRun(const std::string& path, PacingRun& run) {
                 minute.second = m.at("minute").get<double>() * 60;
                 minute.money = amountOf(m.at("money"));
                 minute.incomePerSecond = amountOf(m.at("incomePerSecond"));
+                // What the top bar showed (doubled while double earnings ran); older reports lack it.
+                minute.shownPerSecond =
+                    m.contains("shownPerSecond") ? amountOf(m["shownPerSecond"]) : minute.incomePerSecond;
                 minute.credited = m.contains("credited") ? amountOf(m["credited"]) : 0;
                 minute.away = m.value("away", false);
                 run.timeline.push_back(minute);

@@ -13,7 +13,8 @@ struct PacingRun {
     struct Minute {
         double second = 0;
         double money = 0;            // the balance at the end of the minute
-        double incomePerSecond = 0;  // what the top bar shows (without doubling)
+        double incomePerSecond = 0;  // the income estimate at the minute's end (without doubling)
+        double shownPerSecond = 0;   // the top bar's income over the minute (doubled while double earnings ran)
         double credited = 0;         // credited by the counters since the start
         bool away = false;           // the game was in the background all this minute
     };

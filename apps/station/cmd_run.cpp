@@ -214,6 +214,7 @@ json reportOf(const StationRunStats& stats, const GreedyAutoplayer* player, cons
         j["timeline"].push_back({{"minute", m.minute},
                                  {"money", m.money.ToString()},
                                  {"incomePerSecond", m.incomePerSecond.ToString()},
+                                 {"shownPerSecond", BigInteger::fromDouble(m.shownPerSecond).ToString()},
                                  {"credited", m.credited.ToString()},
                                  {"passengers", m.passengers},
                                  {"cars", m.cars},

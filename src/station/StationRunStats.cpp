@@ -10,6 +10,7 @@
 #include "engine/SceneObject.h"
 #include "flow/GameManager.h"
 #include "progress/GameDataManager.h"
+#include "services/AdManager.h"
 #include "simulation/AgentManager.h"
 #include "simulation/Entities.h"
 #include "simulation/VirtualAgent.h"
@@ -75,9 +76,12 @@ void StationRunStats::Watch(const Registry& entities, std::vector<Still>& kept, 
 }
 
 void StationRunStats::Observe(double gameSeconds, float step) {
-    (void)step;
     AgentManager* manager = AgentManager::instance();
     if (!manager) return;
+    const AdManager* ads = AdManager::instance();
+    const double doubled = ads && ads->doubleSwitch ? 2.0 : 1.0;
+    shownSum_ += GameDataManager::instance().GetTotalEarnTotalPerS().toDouble() * doubled * step;
+    shownSeconds_ += step;
     maxPassengers = std::max(maxPassengers, static_cast<int>(manager->passagerEntities.size()));
     Watch(manager->passagerEntities, stillPassengers_, gameSeconds);
     Watch(manager->transportEntities, stillVehicles_, gameSeconds);
@@ -86,6 +90,8 @@ void StationRunStats::Observe(double gameSeconds, float step) {
     while (gameSeconds + 1e-6 >= 60.0 * nextMinute_) {
         Minute m = Sample(nextMinute_);
         m.present = 60.0 * (nextMinute_ - 1) < lastObserved_ + 1e-6 || nextMinute_ == 1;
+        if (m.present && shownSeconds_ > 0) m.shownPerSecond = shownSum_ / shownSeconds_;
+        shownSum_ = shownSeconds_ = 0;
         timeline.push_back(std::move(m));
         ++nextMinute_;
     }

@@ -35,6 +35,9 @@ public:
         BigInteger money;
         BigInteger incomePerSecond;
         BigInteger credited;  // by the counters, since the run began
+        // The income the top bar showed, averaged over the minute's frames: the
+        // estimate, doubled while double earnings ran (0 for a minute away).
+        double shownPerSecond = 0;
         bool present = true;  // false for a minute the game spent away (no frame in it)
         int passengers = 0;
         int cars = 0;
@@ -78,6 +81,9 @@ private:
         double* atNode = nullptr;
     };
     Minute Sample(int minute) const;
+    // The top bar's income times the frame's step, summed over this minute's frames.
+    double shownSum_ = 0;
+    double shownSeconds_ = 0;
     // One registry's agents, in id order as it keeps them, against what was
     // seen of them after the last frame (kept, in the same order).
     template <class Registry>

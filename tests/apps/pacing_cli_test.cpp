@@ -61,6 +61,9 @@ TEST_F(PacingTool, PrintsOneColumnARunWithItsWaitsIncomeRatioAndFirstCredit) {
     const auto a = write("a.json", report(1, 210.0));
     auto other = report(2, 270.0);
     other["autoplay"] = "payback";
+    // This player ran double earnings all along: the top bar showed twice the
+    // estimate, and the ratio is taken against what it showed (160 over 80, then over 125).
+    for (auto& minute : other["timeline"]) minute["shownPerSecond"] = "160";
     const auto b = write("b.json", other);
     const auto svg = (dir / "plot.svg").string();
     const ToolRun r = runStationTool("pacing " + a + " " + b + " --svg " + svg);
@@ -78,7 +81,8 @@ TEST_F(PacingTool, PrintsOneColumnARunWithItsWaitsIncomeRatioAndFirstCredit) {
     has("| Longest wait between purchases | 1.8 h (from 10.2 min) |");
     has("| Longest gap between unlocks | 1.4 h (before facility 3) |");
     // 100 shown against 80 credited, then against 125.
-    has("| Income shown ÷ credited, per game hour | 0.80–1.25 (worst 1.25 in hour 1) |");
+    has("| Income shown ÷ credited, per game hour | 0.80–1.25 (worst 1.25 in hour 1) | 1.28–2.00 (worst 2.00 in hour "
+        "1) |");
     has("| First money credited | 4.5 s | 4.5 s |");
 
     std::ifstream in(svg);
