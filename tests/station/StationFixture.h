@@ -62,16 +62,15 @@ protected:
 
     void SetUp() override {
         EconTestEnv::SetUp();
-        passengerTemplate_ = nullptr;
-        logic_.clear();
-        game = &engine::createObject("GameManager").addComponent<GameManager>();
-        environment = &engine::createObject("Environment");
-        hall = &engine::createObject("Hall", environment);
-        PassengerOrvellan::registerSimulationComponents(engine().components());
-        PassengerOrvellan::registerStationComponents(engine().components());
-        // No tutorial: every test starts past the guide.
-        domain().guideStepId = -1;
-        EXPECT_EQ(GameManager::instance(), game);
+        setUpStation();
+    }
+
+    // A new run of the application on the same data folder: a fresh engine,
+    // game manager and empty station (levels set before are not kept unless saved).
+    void restartStation() {
+        restart();
+        gdm();
+        setUpStation();
     }
 
     Node& node(const std::string& name, const NodeSetup& setup = {}, engine::SceneObject* parent = nullptr) {
@@ -200,6 +199,20 @@ protected:
     AgentManager* manager = nullptr;
 
 private:
+    void setUpStation() {
+        passengerTemplate_ = nullptr;
+        manager = nullptr;
+        logic_.clear();
+        game = &engine::createObject("GameManager").addComponent<GameManager>();
+        environment = &engine::createObject("Environment");
+        hall = &engine::createObject("Hall", environment);
+        PassengerOrvellan::registerSimulationComponents(engine().components());
+        PassengerOrvellan::registerStationComponents(engine().components());
+        // No tutorial: every test starts past the guide.
+        domain().guideStepId = -1;
+        EXPECT_EQ(GameManager::instance(), game);
+    }
+
     engine::SceneObject* passengerTemplate_ = nullptr;
     std::map<const Node*, VirtualNode*> logic_;
 };

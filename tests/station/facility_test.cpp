@@ -1,8 +1,9 @@
 // Facility and building components: a locked facility behind its placeholder
-// serving no one, unlocking through the progress manager, a raised track or a
-// legendary upgrade reaching the counters at once, decorations, placeholders
-// and stage models by stage, counters by seats and queue rules, and the
-// buildings' machines.
+// serving no one, unlocking through the progress manager, one opened while
+// playing serving as much as after a restart, a raised track or a legendary
+// upgrade reaching the counters at once, decorations, placeholders and stage
+// models by stage, counters by seats and queue rules, and the buildings'
+// machines.
 #include <functional>
 
 #include "StationFixture.h"
@@ -86,6 +87,61 @@ TEST_F(Facilities, ALockedFacilityShowsItsPlaceholderAndServesNoOneUntilItIsBuil
     const BigInteger start = gdm().GetMoney();
     ASSERT_TRUE(runUntil([&] { return counter.Releases() >= 2; }, 30.0f)) << "its node takes part again";
     EXPECT_EQ(gdm().GetMoney(), start + counter.Credited());
+}
+
+// A facility the player opens while playing serves as it does once the game
+// is restarted with it open: everything inside it (spawn points, counters, the
+// refuelling monitor that lets more cars come) takes part from the moment it
+// appears.
+TEST_F(Facilities, AFacilityOpenedWhilePlayingServesAsMuchAsAfterARestart) {
+    struct Case {
+        const char* fixture;
+        const char* object;
+        int id;
+        int upgrades;   // bought on the seats and speed tracks right after opening
+        float seconds;  // counted from the moment its built look appears
+    };
+    const Case cases[] = {
+        {"shop", "BurgerShop", 2, 0, 180.0f},  // passengers walking in from the street
+        // Cars of its own, about ten a minute, counted out at the exit.
+        {"fillingstation", "FillingStation", 15, 9, 180.0f},
+    };
+    // The releases of the facility's counters in the case's seconds after it opens.
+    const auto served = [&](const Case& c) {
+        auto& facility = *named(c.object).getComponent<FacilityCom>();
+        EXPECT_TRUE(runUntil([&] { return facility._isBuilded; }, 5.0f)) << "it opens";
+        const auto releases = [&] {
+            int n = 0;
+            for (const auto& object : facility.CounterList)
+                if (object) n += object->getComponentInChildren<Counter>(true)->Releases();
+            return n;
+        };
+        const int before = releases();
+        frames(int(c.seconds / kStep));
+        return releases() - before;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        restartStation();
+        gdm().GetFacilityById(c.id)->isLock = true;
+        loadFixture(c.fixture);
+        frames(int(20.0f / kStep));
+        gdm().UnlockFacilityById(c.id);
+        for (int i = 0; i < c.upgrades; ++i) {
+            gdm().LvUpFacilityById(c.id, 1);
+            gdm().LvUpFacilityById(c.id, 2);
+        }
+        const auto levels = *gdm().GetFacilityById(c.id);
+        const int whilePlaying = served(c);
+
+        restartStation();
+        setLevels(c.id, levels.level_1, levels.level_2, levels.level_3);
+        loadFixture(c.fixture);
+        const int afterRestart = served(c);
+
+        ASSERT_GT(afterRestart, 20) << "enough served to compare";
+        EXPECT_NEAR(whilePlaying, afterRestart, afterRestart / 5);
+    }
 }
 
 TEST_F(Facilities, ARaisedTrackChangesTheCountersServiceTimeAndPriceAtOnce) {
