@@ -218,6 +218,8 @@ json reportOf(const StationRunStats& stats, const GreedyAutoplayer* player, cons
                                  {"credited", m.credited.ToString()},
                                  {"passengers", m.passengers},
                                  {"cars", m.cars},
+                                 {"carsArrived", m.carsArrived},
+                                 {"carPerMinute", m.carPerMinute},
                                  {"served", served}});
     }
     return j;

@@ -88,6 +88,10 @@ bool tapBonus(MainMenuView& menu) {
 void WatchAdsOnScreens(GreedyAutoplayer::AdTally& tally) {
     using namespace UiNames;
     if (answerVipPopup(tally)) return;
+    auto& popups = ui::PopupQueue::canvas(Popup::Canvas);
+    const auto& limited = GameDataManager::instance().Domain().timeLimited;
+    if (!popups.isVisible(Popup::TimeLimited)) tally.timeLimitedTried = false;
+    if (limited.id == 0 || limited.timeLeft <= 0) tally.timeLimitedGivenUp = 0;
     AdManager* ads = AdManager::instance();
     auto* doubleView = component<AdView>(Popup::Canvas, View::DoubleAd);
     const ui::View* doubleShown = doubleView ? doubleView->sceneObject().getComponent<ui::View>() : nullptr;
@@ -96,15 +100,26 @@ void WatchAdsOnScreens(GreedyAutoplayer::AdTally& tally) {
         if (doubleOpen && !(ads && ads->isVideoPending())) ui::UserInterface::get().events().send(Event::Back);
         return;
     }
-    auto& popups = ui::PopupQueue::canvas(Popup::Canvas);
     if (popups.isVisible(Popup::Offlinenew)) {
         if (auto* offer = component<Popup_Offlinenew>(Popup::Canvas, Popup::Offlinenew))
             watchWith(offer->AdGetButton.get(offer->sceneObject()), tally);
         return;
     }
     if (popups.isVisible(Popup::TimeLimited)) {
+        // Its video came back without paying (it failed or was closed): the
+        // player gives up on this task's triple rather than try it for ever,
+        // which would hold every other offer (a VIP visitor's) back.
+        if (tally.timeLimitedTried) {
+            tally.timeLimitedGivenUp = limited.id;
+            popups.Close(Popup::TimeLimited);
+            return;
+        }
         auto* task = component<Popup_TimeLimited>(Popup::Canvas, Popup::TimeLimited);
-        if (!task || !watchWith(task->AdAwardBtn.get(task->sceneObject()), tally)) popups.Close(Popup::TimeLimited);
+        if (task && watchWith(task->AdAwardBtn.get(task->sceneObject()), tally)) {
+            tally.timeLimitedTried = true;
+        } else {
+            popups.Close(Popup::TimeLimited);
+        }
         return;
     }
     if (popups.isAnyPopupVisible()) return;
@@ -112,7 +127,7 @@ void WatchAdsOnScreens(GreedyAutoplayer::AdTally& tally) {
     if (!menu) return;
     const engine::SceneObject& self = menu->sceneObject();
     // A finished time-limited task: its popup, opened from the badge, offers the triple.
-    if (auto& d = GameDataManager::instance().Domain().timeLimited; d.id != 0 && d.timeLeft > 0)
+    if (const auto& d = limited; d.id != 0 && d.timeLeft > 0 && d.id != tally.timeLimitedGivenUp)
         if (ui::Button* badge = menu->timeLimitedButton.get(self); badge && badge->isActiveAndEnabled()) {
             const auto config = GameConfigManager::instance().GetTimeLimitedTaskById(d.id);
             if (d.value >= Global::GetTimeLimitedTargetValue(d.id, config.targetBase)) {

@@ -64,6 +64,10 @@ public:
     // Rewarded videos this player was offered (a position showing a live video choice when it looked).
     struct AdTally {
         int offered = 0;
+        // The time-limited task's video was tapped in the popup now open; and
+        // the task whose video did not pay: the player leaves its triple alone.
+        bool timeLimitedTried = false;
+        int timeLimitedGivenUp = 0;
     };
     // Watches the video of every position that offers one (screens/ScreenClaims.h), before the claims.
     using AdWatcher = std::function<void(AdTally&)>;

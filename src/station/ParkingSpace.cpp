@@ -1,8 +1,11 @@
 #include "station/ParkingSpace.h"
 
+#include <algorithm>
+
 #include "content/GameConfigManager.h"
 #include "economy/Global.h"
 #include "engine/Random.h"
+#include "engine/Time.h"
 #include "flow/GameManager.h"
 #include "progress/GameDataManager.h"
 #include "simulation/AgentManager.h"
@@ -41,6 +44,13 @@ int ParkingSpace::PassengersOut(int r) {
     return 4;
 }
 
+float ParkingSpace::StaySeconds() {
+    const float flow = GameDataManager::instance().GetRealCarFlow();
+    const int places = Global::ParkCout();
+    if (flow <= 0.0f || places <= 1) return kLeastStay;
+    return std::max(60.0f * static_cast<float>(places - 1) / flow, kLeastStay);
+}
+
 void ParkingSpace::start() {
     if (m_onNode) {
         m_onNode->active = false;
@@ -62,7 +72,22 @@ void ParkingSpace::onDestroy() {
     }
 }
 
+void ParkingSpace::update() { Step(engine::Time::deltaTime()); }
+
+void ParkingSpace::Step(float deltaTime) {
+    // The tutorial's first steps bring one car and its one passenger by their own
+    // rule (the spawn points wait for them); that car waits for its traveller.
+    if (!waiting_ || (Global::isGuideRuning(true) && GameDataManager::instance().GuideStepId() < 6)) return;
+    stood_ += deltaTime;
+    if (stood_ < StaySeconds()) return;
+    // A traveller already walking to the car takes it when they come.
+    if (m_onNode && m_onNode->GetAgentsCount() > 0) return;
+    ReleaseCar();
+}
+
 void ParkingSpace::OnCarReached(VirtualAgentBase&) {
+    waiting_ = true;
+    stood_ = 0.0f;
     setSelector(m_stopNode, false);
     if (m_onNode) m_onNode->active = true;
     if (auto* spawn = sceneObject().getComponent<Objects::InitialSpawnPoint>()) {
@@ -84,8 +109,11 @@ void ParkingSpace::OnCarReached(VirtualAgentBase&) {
     }
 }
 
-void ParkingSpace::OnPassengerBack(VirtualAgentBase&) {
-    // The car is taken: out of every traveller's choice at once, not from the
+void ParkingSpace::OnPassengerBack(VirtualAgentBase&) { ReleaseCar(); }
+
+void ParkingSpace::ReleaseCar() {
+    waiting_ = false;
+    // The car is taken (or drives off): out of every traveller's choice at once, not from the
     // next activity refresh, or one choosing later in this tick would walk to
     // an empty bay.
     if (m_onNode) m_onNode->active = m_onNode->activeInHierarchy = false;

@@ -35,13 +35,22 @@ public:
 
     // How many passengers a parked car lets out for a draw r in 1..99.
     static int PassengersOut(int r);
+    // The longest a parked car waits for a traveller: the park's places, less
+    // one, at the car flow (60 / cars a minute each), so cars that come at the
+    // listed flow always find a free place; never less than kLeastStay.
+    static float StaySeconds();
+    static constexpr float kLeastStay = 5.0f;
 
     void Init();
     Role GraphRole() const override { return Role::ParkingSpace; }
     void InitWithGraph(AgentManager&) override { Init(); }
 
     void start() override;
+    void update() override;
     void onDestroy() override;
+    // One frame's time: a car standing past its stay with nobody on the way drives off.
+    void Step(float deltaTime);
+    bool CarWaiting() const { return waiting_; }
     std::string_view typeName() const override { return "ParkingSpace"; }
 
     void OnCarReached(VirtualAgentBase& car);
@@ -49,7 +58,11 @@ public:
     void OnPassengerBack(VirtualAgentBase& passenger);
 
 private:
+    void ReleaseCar();
+
     bool registered_ = false;
+    bool waiting_ = false;  // a car stands in the bay, not yet released
+    float stood_ = 0.0f;    // seconds it has stood waiting
 };
 
 }  // namespace PassengerOrvellan

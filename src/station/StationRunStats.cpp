@@ -82,6 +82,8 @@ void StationRunStats::Observe(double gameSeconds, float step) {
     const double doubled = ads && ads->doubleSwitch ? 2.0 : 1.0;
     shownSum_ += GameDataManager::instance().GetTotalEarnTotalPerS().toDouble() * doubled * step;
     shownSeconds_ += step;
+    listedCars_ += static_cast<double>(Global::CarPerMinute()) * step;
+    listedSeconds_ += step;
     maxPassengers = std::max(maxPassengers, static_cast<int>(manager->passagerEntities.size()));
     Watch(manager->passagerEntities, stillPassengers_, gameSeconds);
     Watch(manager->transportEntities, stillVehicles_, gameSeconds);
@@ -92,6 +94,12 @@ void StationRunStats::Observe(double gameSeconds, float step) {
         m.present = 60.0 * (nextMinute_ - 1) < lastObserved_ + 1e-6 || nextMinute_ == 1;
         if (m.present && shownSeconds_ > 0) m.shownPerSecond = shownSum_ / shownSeconds_;
         shownSum_ = shownSeconds_ = 0;
+        const auto park = m.servedByFacility.find(0);
+        const int parkServed = park == m.servedByFacility.end() ? 0 : park->second;
+        m.carsArrived = parkServed - parkServedBefore_;
+        parkServedBefore_ = parkServed;
+        if (listedSeconds_ > 0) m.carPerMinute = static_cast<float>(listedCars_ / listedSeconds_);
+        listedCars_ = listedSeconds_ = 0;
         timeline.push_back(std::move(m));
         ++nextMinute_;
     }
@@ -108,6 +116,7 @@ StationRunStats::Minute StationRunStats::Sample(int minute) const {
     if (AgentManager* manager = AgentManager::instance())
         m.passengers = static_cast<int>(manager->passagerEntities.size());
     if (GameManager* game = GameManager::instance()) m.cars = game->CarCount;
+    m.carPerMinute = Global::CarPerMinute();  // a minute with no frame keeps the level it was left at
     for (const auto& [id, tally] : Facilities()) m.servedByFacility[id] = tally.served;
     return m;
 }

@@ -41,6 +41,8 @@ public:
         bool present = true;  // false for a minute the game spent away (no frame in it)
         int passengers = 0;
         int cars = 0;
+        int carsArrived = 0;                  // cars that came into the park (through its barrier) in this minute
+        float carPerMinute = 0.0f;            // the car flow the park's page listed, on average over the minute
         std::map<int, int> servedByFacility;  // facility id -> agents served so far
     };
 
@@ -95,7 +97,9 @@ private:
     std::set<std::string> ruleGivenWaits_;
     std::vector<Still> stillPassengers_, stillVehicles_, stillNext_;  // in id order
     int nextMinute_ = 1;
-    double lastObserved_ = 0;  // the game second of the last frame observed
+    int parkServedBefore_ = 0;                   // cars through the park's barrier up to the last sample
+    double listedCars_ = 0, listedSeconds_ = 0;  // the listed car flow times the frames' time, this minute
+    double lastObserved_ = 0;                    // the game second of the last frame observed
 };
 
 }  // namespace PassengerOrvellan

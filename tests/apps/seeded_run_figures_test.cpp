@@ -39,13 +39,13 @@ TEST(SeededRunFigures, TenGameMinutesGiveTheSameMoneyAndServedCounts) {
         const char* figures;
     } cases[] = {
         {"the whole station open", "--unlock-all --seed 1",
-         "money 107838217148400483 credited 107838217148350483 served "
-         "166,87,76,71,73,78,61,66,51,66,70,45,48,34,67,57,47,45,73,77,44, buildings 702,695,611, most 147"},
+         "money 127402590195404671 credited 127402590195354671 served "
+         "225,88,109,76,73,91,79,83,50,74,74,60,52,44,67,57,47,52,82,86,54, buildings 789,780,680, most 165"},
         {"a new player's station, the greedy player following the tutorial, then buying, watching every video (doubled "
          "income), taking every VIP visitor's award and bonus and tapping every courier and vending machine",
          "--autoplay greedy --seed 2",
-         "money 3736434570 credited 130868466607 served 155,284,139,77,236,59,135,42,72,8,0,0,0,0,0,0,0,0,0,0,0, "
-         "buildings 801,792,766, most 189 spent 718053478366"},
+         "money 797696175 credited 203189620770 served 267,287,150,72,206,67,155,32,74,17,3,0,0,0,0,0,0,0,0,0,0, "
+         "buildings 793,787,757, most 190 spent 1382995775138"},
     };
     const fs::path dir = fs::temp_directory_path() / ("seeded-run-figures-" + std::to_string(::getpid()));
     for (const auto& c : cases) {

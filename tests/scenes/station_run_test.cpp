@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "economy/Global.h"
 #include "engine/Engine.h"
 #include "engine/SceneObject.h"
 #include "engine/Time.h"
@@ -219,6 +220,33 @@ TEST_F(StationRun, TheWholeStationsTrafficComesInByEveryWayAndKeepsMoving) {
     EXPECT_EQ(traffic.stopsCutShort, 0) << "vehicles left their stop early for one still on its way";
     EXPECT_EQ(traffic.travellersWithoutTheirCar, 0) << "travellers walked to a car that had left with someone else";
 }
+
+// The park's page lists its car flow, and the cars come at it: a new player's
+// park and parks with bought places and car flow, a new player's few arrivals
+// by bus notwithstanding (a parked car nobody comes back for drives off at the
+// end of its stay). Counted at the barrier over minutes 2 to 6, after the first
+// cars have driven in.
+struct ParkLevels {
+    int places, flow;
+};
+class ParkFlow : public StationRun, public ::testing::WithParamInterface<ParkLevels> {};
+
+TEST_P(ParkFlow, TheCarsComeAtTheFlowTheParkLists) {
+    setLevels(0, GetParam().places, GetParam().flow, 1);
+    load();
+    const float listed = PassengerOrvellan::Global::CarPerMinute();
+    run(1);
+    const int before = served(0);
+    run(5);
+    const double perMinute = (served(0) - before) / 5.0;
+    EXPECT_GE(perMinute, 0.75 * listed) << "cars a minute against " << listed << " listed";
+    EXPECT_LE(perMinute, 1.25 * listed) << "cars a minute against " << listed << " listed";
+    expectNobodyStuck();
+    EXPECT_EQ(traffic.travellersWithoutTheirCar, 0) << "a traveller walked to a car that had driven off";
+}
+
+INSTANTIATE_TEST_SUITE_P(NewAndBoughtParks, ParkFlow,
+                         ::testing::Values(ParkLevels{1, 1}, ParkLevels{1, 6}, ParkLevels{3, 12}, ParkLevels{4, 20}));
 
 // The measured pacing is in docs/economy.md (`station pacing`); this holds the
 // first ten minutes to it: the burger shop opens 3 to 5 minutes in, and the

@@ -1,7 +1,8 @@
 // Parking bays and the refuelling monitor: a parked car lets its passengers
 // out, waits for one of them to come back and then leaves, out of every other
-// traveller's choice at once; the counts of the game manager; how many get
-// out; refuelling cars counted out.
+// traveller's choice at once, or drives off when nobody has come by the end
+// of its stay (but not in the tutorial's first steps); the counts of the game
+// manager; how many get out; refuelling cars counted out.
 #include "StationFixture.h"
 #include "economy/Global.h"
 #include "station/NodeMonitor.h"
@@ -92,6 +93,44 @@ TEST_F(Parking, ACarTakenByATravellerIsOutOfEveryOtherTravellersChoiceAtOnce) {
     EXPECT_FALSE(watch.stillOffered) << "another traveller could still pick the car that has just been taken";
     logic(*on).agentReached.Remove<&Watch::Back>(&watch);
 }
+
+// Cars come at the listed flow only while the park turns over: one nobody
+// comes back for stays no longer than the park's places (less one) take at
+// that flow, and in the tutorial's first steps it waits however long.
+struct StayCase {
+    const char* what;
+    int guideStep;
+    bool leaves;
+};
+class ParkingStay : public Parking, public ::testing::WithParamInterface<StayCase> {};
+
+TEST_P(ParkingStay, ACarNobodyComesBackForDrivesOffAtTheEndOfItsStay) {
+    const StayCase& c = GetParam();
+    station(1000.0f);       // its passengers stroll for good
+    setLevels(0, 2, 1, 1);  // 10 places, 5 cars a minute
+    const float stay = ParkingSpace::StaySeconds();
+    EXPECT_FLOAT_EQ(stay, 60.0f * 9 / 5) << "nine places' worth of cars at 5 a minute";
+    domain().guideStepId = c.guideStep;
+    ASSERT_TRUE(runUntil([&] { return game->CarParkCount == 1; }, 5.0f));
+    frames(int((stay - 1.0f) / kStep));
+    EXPECT_EQ(game->CarParkCount, 1) << "it waits out its stay";
+    EXPECT_TRUE(space->CarWaiting());
+    const bool left = runUntil([&] { return game->CarParkCount == 0; }, 2.5f);
+    EXPECT_EQ(left, c.leaves);
+    EXPECT_EQ(space->CarWaiting(), !c.leaves);
+    if (c.leaves) {
+        EXPECT_FALSE(logic(*on).active) << "nobody is offered a car that has gone";
+        EXPECT_TRUE(runUntil([&] { return vehicles() == 0; }, 5.0f)) << "it drove out";
+    }
+    // However quick the flow, a car stands long enough to let its passengers out.
+    setLevels(0, 1, 200, 1);
+    EXPECT_FLOAT_EQ(ParkingSpace::StaySeconds(), ParkingSpace::kLeastStay);
+}
+
+INSTANTIATE_TEST_SUITE_P(Players, ParkingStay,
+                         ::testing::Values(StayCase{"past the tutorial", -1, true},
+                                           StayCase{"the tutorial's own car in its first steps", 2, false},
+                                           StayCase{"the tutorial past its first steps", 7, true}));
 
 TEST_F(Parking, DuringTheFirstTutorialStepExactlyOnePassengerGetsOut) {
     station(30.0f);
