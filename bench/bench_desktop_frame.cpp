@@ -20,6 +20,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 
 #include "AllocationCounter.h"
@@ -70,16 +71,22 @@ private:
         options.dataFolder = data_.string();
         options.assetsRoot = STATION_BENCH_ASSETS;
         options.unlockAll = true;
+        options.pastTutorial = true;  // the tutorial's one-at-a-time spawns would keep the crowd small
         options.width = 1280;
         options.height = 720;
         game_ = std::make_unique<desktop::DesktopGame>(options);
 
-        for (int i = 0; i < 30; ++i) game_->playFrame(kStep, false);  // the scene and its spawn points start
+        // The loading screens bring the station scene in over some frames; its
+        // spawn points are there once it stands.
         std::vector<InitialSpawnPoint*> walkIns;
-        for (engine::SceneObject* root : game_->session().engine().scene().roots())
-            for (InitialSpawnPoint* spawn : root->getComponentsInChildren<InitialSpawnPoint>(true))
-                if (spawn->id == InitialSpawnPoint::kWalkIn) walkIns.push_back(spawn);
+        for (int i = 0; i < static_cast<int>(60 / kStep) && walkIns.empty(); ++i) {
+            game_->playFrame(kStep, false);
+            for (engine::SceneObject* root : game_->session().engine().scene().roots())
+                for (InitialSpawnPoint* spawn : root->getComponentsInChildren<InitialSpawnPoint>(true))
+                    if (spawn->id == InitialSpawnPoint::kWalkIn) walkIns.push_back(spawn);
+        }
         for (InitialSpawnPoint* spawn : walkIns) spawn->isIgnoreInterval = true;
+        if (walkIns.empty()) std::cerr << "bench_desktop_frame: the station's walk-in spawn point never came\n";
         const auto full = static_cast<std::size_t>(PassengerOrvellan::Config::MAX_PERSON) * 95 / 100;
         for (int i = 0; i < static_cast<int>(600 / kStep) && passengers() < full; ++i) game_->playFrame(kStep, false);
         for (int i = 0; i < static_cast<int>(30 / kStep); ++i) game_->playFrame(kStep, false);
