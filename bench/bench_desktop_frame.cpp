@@ -111,7 +111,7 @@ void BM_DrawnFrame(benchmark::State& state, bool ownFill, bool helper, bool play
 
     desktop::DrawPhases sum;
     const std::size_t before = bench::allocationCount() + bench::sdlAllocationCount();
-    double worked = 0;
+    double worked = 0, redrawn = 0;
     for (auto _ : state) {
         if (playing) {
             state.PauseTiming();
@@ -120,11 +120,13 @@ void BM_DrawnFrame(benchmark::State& state, bool ownFill, bool helper, bool play
         }
         game.drawFrame();
         worked += game.figures().worked;
+        redrawn += game.figures().redrawn;
         const desktop::DrawPhases& p = game.figures().phases;
         sum.tessellate += p.tessellate;
         sum.fill += p.fill;
         sum.upload += p.upload;
         sum.interface += p.interface;
+        sum.screens += p.screens;
         sum.present += p.present;
     }
     const auto frames = static_cast<double>(state.iterations());
@@ -135,10 +137,12 @@ void BM_DrawnFrame(benchmark::State& state, bool ownFill, bool helper, bool play
     state.counters["fill_ms"] = sum.fill / frames;
     state.counters["upload_ms"] = sum.upload / frames;
     state.counters["interface_ms"] = sum.interface / frames;
+    state.counters["screens_ms"] = sum.screens / frames;  // of it: the screens and effects put in Dear ImGui's list
     state.counters["present_ms"] = sum.present / frames;
     state.counters["triangles"] = game.figures().triangles;
     state.counters["shapes"] = game.figures().shapes;
     state.counters["worked"] = worked / frames;
+    state.counters["redrawn"] = redrawn / frames;
     state.counters["passengers"] = static_cast<double>(passengers());
     if (ownFill != game.figures().phases.ownFill) state.SkipWithError("the renderer is not SDL's software one");
 }

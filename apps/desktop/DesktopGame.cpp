@@ -399,6 +399,7 @@ struct DesktopGame::Impl {
             std::string error;
             if ((picture = window->lockPicture(w, h, picturePitch, error))) {
                 fill.draw(painter, picture, w, h, picturePitch, kFloor, drawingHelper());
+                figures.redrawn = fill.redrawn();
                 phases.fill = lap(t);
                 phases.ownFill = true;
                 return;

@@ -39,9 +39,11 @@ void drawDevOverlay(const DevFigures& f) {
     ImGui::Text("picture %d x %d px: %d shapes (%d worked out again), %d triangles, %d glyphs", f.pixelWidth,
                 f.pixelHeight, f.shapes, f.worked, f.triangles, f.glyphs);
     const DrawPhases& p = f.phases;
-    ImGui::Text("drawn: triangles %.2f, fill %.2f (%s), upload %.2f, interface %.2f (%s), present %.2f ms",
-                p.tessellate, p.fill, p.ownFill ? "ours" : "SDL", p.upload, p.interface,
-                p.ownInterface ? "ours" : "SDL", p.present);
+    ImGui::Text(
+        "drawn: triangles %.2f, fill %.2f (%s, %.0f%% drawn again), upload %.2f, interface %.2f (%s), "
+        "present %.2f ms",
+        p.tessellate, p.fill, p.ownFill ? "ours" : "SDL", p.ownFill ? f.redrawn * 100.0f : 100.0f, p.upload,
+        p.interface, p.ownInterface ? "ours" : "SDL", p.present);
     ImGui::End();
 }
 

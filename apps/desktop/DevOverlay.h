@@ -35,6 +35,7 @@ struct DevFigures {
     int shapes = 0;
     int triangles = 0;
     int worked = 0;     // shapes whose polygons were worked out again (the others were kept)
+    float redrawn = 0;  // the share of the station's picture filled again (our fill)
     DrawPhases phases;  // of the last drawn frame, not smoothed
 };
 

@@ -1,5 +1,7 @@
 #include "SoftwareRaster.h"
 
+#include "DirtyTiles.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -93,6 +95,7 @@ void blendSpan(std::uint32_t* p, int n, SDL_Color colour) {
 
 void SoftwareRaster::resize(int width, int height) {
     blank_.reset();
+    tiles_ = nullptr;
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
     own_.resize(static_cast<std::size_t>(width_) * height_);
@@ -106,6 +109,7 @@ void SoftwareRaster::resize(int width, int height) {
 
 void SoftwareRaster::attach(std::uint32_t* pixels, int width, int height, int pitch) {
     blank_.reset();
+    tiles_ = nullptr;
     const bool usable = pixels && width > 0 && height > 0 && pitch >= width * 4 && pitch % 4 == 0;
     pixels_ = usable ? pixels : nullptr;
     width_ = usable ? width : 0;
@@ -135,11 +139,11 @@ void SoftwareRaster::clip(int left, int top, int right, int bottom) {
 
 void SoftwareRaster::clear(SDL_Color colour) {
     blank_ = pack(colour);
-    if (stride_ == width_) {
+    if (stride_ == width_ && colFrom_ == 0 && colTo_ == width_) {
         fillSpan(row(rowFrom_), width_ * (rowTo_ - rowFrom_), *blank_);
         return;
     }
-    for (int y = rowFrom_; y < rowTo_; ++y) fillSpan(row(y), width_, *blank_);
+    for (int y = rowFrom_; y < rowTo_; ++y) fillSpan(row(y) + colFrom_, colTo_ - colFrom_, *blank_);
 }
 
 template <class Span>
@@ -170,6 +174,20 @@ void SoftwareRaster::walkSpans(const SDL_FPoint& p0, const SDL_FPoint& p1, const
     if (rowMiddle < rowBottom) rows(rowMiddle, rowBottom, edgeDown(p1, p2));
 }
 
+void SoftwareRaster::span(int y, int x0, int x1, std::uint32_t packed, SDL_Color colour, RasterBlend blend) {
+    std::uint32_t* pixels = row(y);
+    auto draw = [&](int from, int to) {
+        if (blend == RasterBlend::Opaque)
+            fillSpan(pixels + from, to - from, packed);
+        else
+            blendSpan(pixels + from, to - from, colour);
+    };
+    if (tiles_)
+        tiles_->forEachMarkedSpan(y, x0, x1, draw);
+    else
+        draw(x0, x1);
+}
+
 void SoftwareRaster::fillTriangle(const SDL_FPoint& a, const SDL_FPoint& b, const SDL_FPoint& c, SDL_Color colour,
                                   RasterBlend blend) {
     if (!finite(a) || !finite(b) || !finite(c)) return;
@@ -191,13 +209,7 @@ void SoftwareRaster::fillTriangle(const SDL_FPoint& a, const SDL_FPoint& b, cons
     const float cross = (p1->x - p0->x) * (p2->y - p0->y) - (p1->y - p0->y) * (p2->x - p0->x);
     if (!(std::fabs(cross) > 0.0f)) return;
 
-    walkSpans(*p0, *p1, *p2, cross, [&](int y, float, int x0, int x1) {
-        std::uint32_t* pixels = row(y);
-        if (blend == RasterBlend::Opaque)
-            fillSpan(pixels + x0, x1 - x0, packed);
-        else
-            blendSpan(pixels + x0, x1 - x0, colour);
-    });
+    walkSpans(*p0, *p1, *p2, cross, [&](int y, float, int x0, int x1) { span(y, x0, x1, packed, colour, blend); });
 }
 
 bool SoftwareRaster::fillConvex(const SDL_FPoint* corners, int count, SDL_Color colour, RasterBlend blend) {
@@ -269,12 +281,7 @@ bool SoftwareRaster::fillConvex(const SDL_FPoint* corners, int count, SDL_Color 
         follow(right, centre);
         const int x0 = std::max(firstCentreFrom(left.edge.at(centre), width_), colFrom_);
         const int x1 = std::min(firstCentreFrom(right.edge.at(centre), width_), colTo_);
-        if (x0 >= x1) continue;
-        std::uint32_t* pixels = row(y);
-        if (blend == RasterBlend::Opaque)
-            fillSpan(pixels + x0, x1 - x0, packed);
-        else
-            blendSpan(pixels + x0, x1 - x0, colour);
+        if (x0 < x1) span(y, x0, x1, packed, colour, blend);
     }
     return true;
 }

@@ -36,6 +36,8 @@
 
 namespace desktop {
 
+class DirtyTiles;
+
 enum class RasterBlend : std::uint8_t {
     Opaque,  // the colour replaces the pixel
     Blend,   // the colour over the pixel by its alpha (SDL_BLENDMODE_BLEND)
@@ -57,7 +59,13 @@ public:
     // Draws only within columns [left, right) and rows [top, bottom) (and the
     // picture) until the next clip, limitRows, resize or attach.
     void clip(int left, int top, int right, int bottom);
+    // The rows and columns drawn, all of that colour.
     void clear(SDL_Color colour);
+    // Fills flat-coloured polygons and triangles (fill, fillFan, fillConvex,
+    // fillTriangle) only in the marked tiles of that grid of the picture,
+    // until it is called again with none or the raster is resized or
+    // attached; the grid must be the picture's size and outlive that.
+    void onlyWithin(const DirtyTiles* tiles) { tiles_ = tiles; }
 
     // Fills the triangles of indices (three a triangle; a trailing one or two
     // are ignored, as are triangles with indices outside the vertices). Fans
@@ -103,6 +111,8 @@ private:
     // The rows and columns a triangle covers, its corners from the top down
     // and cross twice its area (positive with the middle corner right of the
     // long side): span(y, centre, x0, x1) for each row's run of pixels.
+    // Row y's pixels [x0, x1) in one colour (within onlyWithin's tiles).
+    void span(int y, int x0, int x1, std::uint32_t packed, SDL_Color colour, RasterBlend blend);
     template <class Span>
     void walkSpans(const SDL_FPoint& p0, const SDL_FPoint& p1, const SDL_FPoint& p2, float cross, Span&& span);
 
@@ -111,8 +121,9 @@ private:
     int stride_ = 0;                      // pixels a row
     std::optional<std::uint32_t> blank_;  // the picture is all this colour
     int width_ = 0, height_ = 0;
-    int rowFrom_ = 0, rowTo_ = 0;  // the rows drawn
-    int colFrom_ = 0, colTo_ = 0;  // the columns drawn
+    int rowFrom_ = 0, rowTo_ = 0;        // the rows drawn
+    int colFrom_ = 0, colTo_ = 0;        // the columns drawn
+    const DirtyTiles* tiles_ = nullptr;  // onlyWithin's
 };
 
 }  // namespace desktop

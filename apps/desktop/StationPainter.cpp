@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "DirtyTiles.h"
 #include "HelperThread.h"
 #include "engine/Camera.h"
 #include "engine/SceneObject.h"
@@ -282,6 +283,7 @@ private:
     void dropUnseen(Kept& kept) const {
         const float right = v_.width - 0.5f, bottom = v_.height - 0.5f;
         int at = 0, shadows = 0;
+        PictureBox box;
         for (int i = 0; i < static_cast<int>(kept.polygons.size()); ++i) {
             const Polygon& p = kept.polygons[i];
             const SDL_FPoint* c = kept.points.data() + p.first;
@@ -295,9 +297,16 @@ private:
             if (y1 <= 0.5f || y0 > bottom || x1 <= 0.5f || x0 > right) continue;
             if (i < kept.shadows) ++shadows;
             kept.polygons[at++] = p;
+            if (at == 1) {
+                box = PictureBox{x0, y0, x1, y1};
+            } else {
+                box = PictureBox{std::min(box.left, x0), std::min(box.top, y0), std::max(box.right, x1),
+                                 std::max(box.bottom, y1)};
+            }
         }
         kept.polygons.resize(static_cast<std::size_t>(at));
         kept.shadows = shadows;
+        kept.box = box;
     }
 
     const View& v_;
@@ -314,12 +323,16 @@ void StationPainter::tessellate(const engine::Camera* camera, int pixelWidth, in
     solids_.clear();
     rings_.clear();
     stale_.clear();
+    damage_.clear();
+    damagedWhole_ = camera == nullptr;
     ++frame_;
     if (camera) {
         gather(*camera, pixelWidth, pixelHeight);
         work(helper);
         assemble();
+        if (!damagedWhole_ && !unchangedInTheSameOrder()) damagedWhole_ = true;
     }
+    lastRuns_ = runs_;
     sweep();
 }
 
@@ -340,6 +353,7 @@ void StationPainter::gather(const engine::Camera& camera, int pixelWidth, int pi
     if (cameraEpoch_ == 0 || !(view == view_)) {
         view_ = view;
         ++cameraEpoch_;
+        damagedWhole_ = true;
     }
 
     int order = 0;
@@ -367,6 +381,7 @@ void StationPainter::gather(const engine::Camera& camera, int pixelWidth, int pi
         if (kept.camera != cameraEpoch_ || std::memcmp(&kept.look, &look, sizeof look) != 0) {
             std::memcpy(static_cast<void*>(&kept.look), &look, sizeof look);
             kept.camera = cameraEpoch_;
+            if (kept.worked != 0) damage_.push_back(kept.box);  // where it was
             kept.depth =
                 (view_.view * look.world * glm::vec4(shape->offset + glm::vec3(0, shape->size.y * 0.5f, 0), 1)).z;
             stale_.push_back(&kept);
@@ -405,6 +420,10 @@ void StationPainter::work(HelperThread* helper) {
         return a.shape->layer != b.shape->layer ? a.shape->layer < b.shape->layer : a.order < b.order;
     });
     if (helper && half < count) helper->wait();
+    for (Kept* kept : stale_) {
+        kept->worked = frame_;
+        damage_.push_back(kept->box);  // where it is
+    }
 }
 
 // The frame's polygons in the painter's order, in four batches: the opaque
@@ -429,17 +448,38 @@ void StationPainter::assemble() {
 // Kept polygons [from, to) drawn next.
 void StationPainter::add(const Kept& kept, int from, int to) {
     if (from >= to) return;
-    runs_.push_back(Run{&kept, from, to});
+    runs_.push_back(Run{&kept, from, to, kept.box});
     for (int i = from; i < to; ++i) figures_.triangles += kept.polygons[i].count - 2;
 }
 
-// Shapes not drawn this frame (gone, or switched off) are forgotten.
+// The runs of the shapes not worked out again this frame come in the order
+// they came in the last frame, those of shapes no longer drawn left out:
+// then every pixel outside the damaged boxes sees the same polygons in the
+// same order as before. (Shapes of equal depth keep their scene order, which
+// shapes joining or leaving the scene can change.)
+bool StationPainter::unchangedInTheSameOrder() const {
+    const auto unchanged = [this](const Run& run) { return run.kept->worked != frame_; };
+    std::size_t i = 0, j = 0;
+    for (;;) {
+        while (i < lastRuns_.size() && (lastRuns_[i].kept->seen != frame_ || !unchanged(lastRuns_[i]))) ++i;
+        while (j < runs_.size() && !unchanged(runs_[j])) ++j;
+        if (i == lastRuns_.size() || j == runs_.size()) return i == lastRuns_.size() && j == runs_.size();
+        if (!(lastRuns_[i] == runs_[j])) return false;
+        ++i;
+        ++j;
+    }
+}
+
+// Shapes not drawn this frame (gone, or switched off) are forgotten, and
+// where they were is damaged.
 void StationPainter::sweep() {
     for (auto it = kept_.begin(); it != kept_.end();) {
-        if (it->second.seen != frame_)
+        if (it->second.seen != frame_) {
+            if (it->second.worked != 0) damage_.push_back(it->second.box);
             it = kept_.erase(it);
-        else
+        } else {
             ++it;
+        }
     }
 }
 
@@ -482,6 +522,36 @@ void StationPainter::submit(SoftwareRaster& raster) const {
                 raster.fillFan(points + p.first, p.count, p.colour, b.blend);
             }
         }
+}
+
+void StationPainter::submit(SoftwareRaster& raster, const DirtyTiles& within, int rowFrom, int rowTo) const {
+    raster.limitRows(rowFrom, rowTo);
+    raster.onlyWithin(&within);
+    for (const Batch& b : batches_)
+        for (int r = b.first; r < b.first + b.count; ++r) {
+            const PictureBox& all = runs_[r].box;
+            const DirtyTiles::Rect around = DirtyTiles::around(all.left, all.top, all.right, all.bottom);
+            if (!within.anyMarked(around.left, std::max(around.top, rowFrom), around.right,
+                                  std::min(around.bottom, rowTo)))
+                continue;
+            const Kept& kept = *runs_[r].kept;
+            const SDL_FPoint* points = kept.points.data();
+            for (int i = runs_[r].from; i < runs_[r].to; ++i) {
+                const Polygon& p = kept.polygons[i];
+                const SDL_FPoint* c = points + p.first;
+                float x0 = c[0].x, x1 = x0, y0 = c[0].y, y1 = y0;
+                for (int k = 1; k < p.count; ++k) {
+                    x0 = std::min(x0, c[k].x);
+                    x1 = std::max(x1, c[k].x);
+                    y0 = std::min(y0, c[k].y);
+                    y1 = std::max(y1, c[k].y);
+                }
+                const DirtyTiles::Rect box = DirtyTiles::around(x0, y0, x1, y1);
+                if (within.anyMarked(box.left, std::max(box.top, rowFrom), box.right, std::min(box.bottom, rowTo)))
+                    raster.fillFan(c, p.count, p.colour, b.blend);
+            }
+        }
+    raster.onlyWithin(nullptr);
 }
 
 }  // namespace desktop

@@ -20,6 +20,12 @@
 // that are reused (a warm frame allocates nothing), and submitted: to SDL's
 // renderer (SDL_RenderGeometry, one call a batch), or, when that renderer is
 // SDL's software one, to the station's own fill (SoftwareRaster.h).
+//
+// Each tessellation also says what it changed on the picture against the one
+// before (damage): the boxes of the shapes drawn differently, where they were
+// and where they are, or everything (the first frame, a new camera or picture
+// size, or the unchanged shapes' polygons in another order). A fill that keeps
+// its picture draws again only there (BandedFill.h, DirtyTiles.h).
 #pragma once
 
 #include <SDL.h>
@@ -39,7 +45,13 @@ class Camera;
 
 namespace desktop {
 
+class DirtyTiles;
 class HelperThread;
+
+// A box on the picture in pixels' coordinates; empty when left >= right.
+struct PictureBox {
+    float left = 0, top = 0, right = 0, bottom = 0;
+};
 
 struct PainterFigures {
     int shapes = 0;     // drawn this frame
@@ -55,7 +67,17 @@ public:
     // Draws the polygons of the last tessellation over the picture.
     void submit(SDL_Renderer* renderer) const;
     void submit(SoftwareRaster& raster) const;
+    // The same within the marked tiles and rows [rowFrom, rowTo) only (the
+    // raster is left drawing those rows); polygons over no marked tile are
+    // passed over at the cost of their box.
+    void submit(SoftwareRaster& raster, const DirtyTiles& within, int rowFrom, int rowTo) const;
     const PainterFigures& figures() const { return figures_; }
+
+    // The tessellations made so far (the last one's number).
+    std::uint64_t frame() const { return frame_; }
+    // The last tessellation changed the whole picture, or only what lies in damage().
+    bool damagedWhole() const { return damagedWhole_; }
+    const std::vector<PictureBox>& damage() const { return damage_; }
 
 private:
     struct Polygon {  // corners [first, first + count) of a list of points, one colour
@@ -67,6 +89,8 @@ private:
     struct Run {  // a shape's kept polygons [from, to), drawn in the frame without a copy
         const Kept* kept;
         int from, to;
+        PictureBox box;  // the kept polygons' (read here without a trip to the kept list)
+        bool operator==(const Run& o) const { return kept == o.kept && from == o.from && to == o.to; }
     };
     struct Batch {  // runs [first, first + count), drawn alike
         int first;
@@ -91,6 +115,8 @@ private:
         const engine::Shape* shape = nullptr;
         std::uint64_t camera = 0;  // the view they were worked out in; 0: never
         std::uint64_t seen = 0;    // the last frame that drew the shape
+        std::uint64_t worked = 0;  // the last frame that worked them out; 0: never
+        PictureBox box;            // round every polygon kept
         float depth = 0;
         int shadows = 0;
         std::vector<SDL_FPoint> points;
@@ -119,6 +145,7 @@ private:
     void work(HelperThread* helper);
     void assemble();
     void add(const Kept& kept, int from, int to);
+    bool unchangedInTheSameOrder() const;
     void sweep();
 
     View view_;
@@ -126,9 +153,11 @@ private:
     std::uint64_t frame_ = 0;
     std::unordered_map<const engine::Shape*, Kept> kept_;
     std::vector<Item> patches_, solids_, rings_;
-    std::vector<Kept*> stale_;  // kept polygons to work out again this frame
-    std::vector<Run> runs_;
+    std::vector<Kept*> stale_;          // kept polygons to work out again this frame
+    std::vector<Run> runs_, lastRuns_;  // this frame's and the last one's
     std::vector<Batch> batches_;
+    bool damagedWhole_ = true;
+    std::vector<PictureBox> damage_;
     // The triangles SDL's renderer is handed, made from the polygons when asked for.
     mutable std::vector<SDL_Vertex> vertices_;
     mutable std::vector<int> indices_;

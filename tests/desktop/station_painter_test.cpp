@@ -3,7 +3,9 @@
 // instead of being thrown across the sky, a ring fills clockwise from the top
 // for its share of the turn, and the polygons it keeps between frames are
 // worked out again for whatever changed (and only for that), so its picture
-// is always the one a painter seeing the scene for the first time makes.
+// is always the one a painter seeing the scene for the first time makes; the
+// fill that keeps its picture and draws again only the tiles that changed
+// keeps it that picture too.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "BandedFill.h"
 #include "SoftwareRaster.h"
 #include "StationPainter.h"
 #include "engine/Camera.h"
@@ -62,6 +65,9 @@ protected:
         engine_->frame(0.02f);
         paintWith(painter_, raster_);
         clear_ = raster_.at(0, 0);
+        // The kept fill, over whatever the lent pixels held: it copies its picture whole.
+        std::fill(lent_.begin(), lent_.end(), 0xFF00FF00u);
+        kept_.draw(painter_, lent_.data(), kWidth, kHeight, kWidth * 4, kClear, nullptr);
     }
     void paintWith(desktop::StationPainter& painter, desktop::SoftwareRaster& raster) const {
         painter.tessellate(camera_, kWidth, kHeight);
@@ -77,6 +83,8 @@ protected:
     desktop::StationPainter painter_;
     desktop::SoftwareRaster raster_;
     std::uint32_t clear_ = 0;
+    desktop::BandedFill kept_{1.0f};  // draws again by tiles whatever share changed
+    std::vector<std::uint32_t> lent_ = std::vector<std::uint32_t>(std::size_t{kWidth} * kHeight);
 };
 
 TEST_F(StationPainterTest, AFloorRunningOnBehindTheCameraStaysOnTheFloor) {
@@ -171,8 +179,12 @@ TEST_F(StationPainterTest, KeptPolygonsFollowEveryChangeOfTheScene) {
         desktop::StationPainter fresh;
         desktop::SoftwareRaster freshRaster;
         paintWith(fresh, freshRaster);
-        EXPECT_EQ(picture(), std::vector<std::uint32_t>(freshRaster.pixels(), freshRaster.pixels() + kWidth * kHeight))
-            << "the kept picture differs from a first look at the scene";
+        const std::vector<std::uint32_t> first(freshRaster.pixels(), freshRaster.pixels() + kWidth * kHeight);
+        EXPECT_EQ(picture(), first) << "the kept polygons' picture differs from a first look at the scene";
+        EXPECT_EQ(lent_, first) << "the picture drawn again by its changed tiles differs from a first look";
+        if (c.worked > 0 && std::string_view(c.what) != "the camera pans") {
+            EXPECT_LT(kept_.redrawn(), 1.0f) << "the whole picture was filled again for a change of one shape";
+        }
         if (c.worked > 0 || std::string_view(c.what) == "a roof is taken down") {
             EXPECT_NE(picture(), before) << "the change is not seen";
         }
