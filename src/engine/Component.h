@@ -63,14 +63,19 @@ public:
     virtual void onEnable() {}
     virtual void onDisable() {}
     virtual void start() {}
-    virtual void update() {}
-    virtual void lateUpdate() {}
-    virtual void fixedUpdate() {}
+    // The per-frame calls. A component that does not override one leaves that
+    // walk the first time the walk calls it, so it costs the walk nothing after.
+    virtual void update();
+    virtual void lateUpdate();
+    virtual void fixedUpdate();
     virtual void onPause(bool paused) { (void)paused; }
     virtual void onQuit() {}
     virtual void onDestroy() {}
 
 private:
+    // Called by the default per-frame calls: this walk has nothing to call.
+    void leaveWalk(unsigned phase);
+
     friend class SceneObject;
     friend class Scene;
     friend class Routines;
@@ -83,7 +88,7 @@ private:
     bool queuedStart_ = false;    // waiting in the scene's start queue
     bool dead_ = false;           // its object is being freed
     bool walked_ = false;         // in the scene's walks of its phases (they drop it lazily once it stops running)
-    unsigned phases_ = 0;         // framePhases(), asked when it joined
+    unsigned phases_ = 0;         // framePhases() when it joined, less the walks it has left since
     std::uint64_t joined_ = 0;    // the scene's count when it joined the walks (their order); 0: not yet
 };
 

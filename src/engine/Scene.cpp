@@ -182,11 +182,15 @@ void Scene::enterWalk(std::vector<Component*>& list, Component& c) {
 
 void Scene::trimWalks() {
     walksStale_ = false;
-    for (auto* list : {&fixedWalk_, &updateWalk_, &lateWalk_}) {
-        std::erase_if(*list, [](Component* c) {
-            if (c->runs_) return false;
-            c->walked_ = false;
-            return true;
+    // Those that stopped running leave every walk; one that runs leaves a walk
+    // whose call it turned out not to have (Component::leaveWalk).
+    const std::pair<std::vector<Component*>*, unsigned> walks[] = {{&fixedWalk_, framephase::kFixedUpdate},
+                                                                   {&updateWalk_, framephase::kUpdate},
+                                                                   {&lateWalk_, framephase::kLateUpdate}};
+    for (const auto& [list, phase] : walks) {
+        std::erase_if(*list, [phase = phase](Component* c) {
+            if (!c->runs_) c->walked_ = false;
+            return !c->runs_ || !(c->phases_ & phase);
         });
     }
 }

@@ -31,6 +31,17 @@ void Component::setEnabled(bool enabled) {
     if (owner_) owner_->scene().refreshComponent(*this);
 }
 
+void Component::update() { leaveWalk(framephase::kUpdate); }
+void Component::lateUpdate() { leaveWalk(framephase::kLateUpdate); }
+void Component::fixedUpdate() { leaveWalk(framephase::kFixedUpdate); }
+
+void Component::leaveWalk(unsigned phase) {
+    if (!(phases_ & phase)) return;
+    phases_ &= ~phase;
+    // The walk drops it before it next begins (it may be under way now).
+    if (walked_ && owner_) owner_->scene().walksStale_ = true;
+}
+
 bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
 
 void Component::startRoutine(Routine routine) {

@@ -214,3 +214,53 @@ TEST(FramePhases, ComponentsSwitchedDuringAWalkKeepTheirTurnInIt) {
         EXPECT_EQ(journal, c.nextFrame) << c.what;
     }
 }
+
+namespace {
+
+// Override one call each and leave the others to the base.
+struct OnlyUpdate : engine::Component {
+    explicit OnlyUpdate(Journal* j) : journal(j) {}
+    Journal* journal;
+    void update() override { journal->push_back("update-only.update"); }
+};
+struct OnlyLateBelowAnother final : OnlyUpdate {
+    using OnlyUpdate::OnlyUpdate;
+    void update() override {}
+    void lateUpdate() override { journal->push_back("late-only.late"); }
+};
+
+}  // namespace
+
+// A component that leaves a call to the base leaves that walk after its first
+// call there, and keeps every call it has, in its turn, also after it was
+// switched off and on again (a pooled passenger) and after another component
+// left a walk during it.
+TEST(FramePhases, ACallLeftToTheBaseCostsItsWalkAndKeepsTheOthers) {
+    engine::Log::setEcho(false);
+    Journal journal;
+    engine::EngineSettings settings;
+    settings.storePath = ":memory:";
+    settings.fixedStep = 0.02f;
+    engine::Engine engine(settings);
+    auto& update = engine::createObject("a").addComponent<OnlyUpdate>(&journal);
+    engine::createObject("b").addComponent<Picky>("all", engine::framephase::kAll, &journal);
+    auto& late = engine::createObject("c").addComponent<OnlyLateBelowAnother>(&journal);
+    const Journal frame{"all.fixed", "update-only.update", "all.update", "all.late", "late-only.late"};
+    for (int i = 0; i < 3; ++i) {
+        journal.clear();
+        engine.frame(0.02f);
+        EXPECT_EQ(journal, frame) << "frame " << i;
+    }
+    update.sceneObject().setActive(false);
+    late.setEnabled(false);
+    journal.clear();
+    engine.frame(0.02f);
+    EXPECT_EQ(journal, (Journal{"all.fixed", "all.update", "all.late"}));
+    update.sceneObject().setActive(true);
+    late.setEnabled(true);
+    for (int i = 0; i < 2; ++i) {
+        journal.clear();
+        engine.frame(0.02f);
+        EXPECT_EQ(journal, frame) << "after switching on, frame " << i;
+    }
+}
