@@ -311,9 +311,13 @@ void AgentManager::TickAgents(const VirtualNodes::AgentTick& tick, bool vehicles
     // (or walks on because its queue's head moved) then reads this tick's
     // moves of those ahead, so one ticked before the head of its queue is not
     // left standing while those ticked after it walk past.
+    // A queue holding no agent of this kind has nobody to tick: it is not copied.
+    const auto ofThisKind = [vehicles](const VirtualNode::VirtualAgentBase* agent) {
+        return agent->m_isVehicle == vehicles;
+    };
     for (auto& entity : nodeEntities) {
         const auto& queue = entity->node->m_CurrentTargetedAgents;
-        if (queue.empty()) continue;
+        if (std::none_of(queue.begin(), queue.end(), ofThisKind)) continue;
         m_queue.assign(queue.begin(), queue.end());  // agents leave the queue as they tick
         for (auto* agent : m_queue) tickOnce(*agent);
     }
