@@ -39,13 +39,13 @@ TEST(SeededRunFigures, TenGameMinutesGiveTheSameMoneyAndServedCounts) {
         const char* figures;
     } cases[] = {
         {"the whole station open", "--unlock-all --seed 1",
-         "money 127402590195404671 credited 127402590195354671 served "
-         "225,88,109,76,73,91,79,83,50,74,74,60,52,44,67,57,47,52,82,86,54, buildings 789,780,680, most 165"},
+         "money 108177303727780227 credited 108177303727730227 served "
+         "225,89,92,76,86,87,78,71,59,79,70,54,56,42,76,57,51,53,80,71,46, buildings 788,779,673, most 159"},
         {"a new player's station, the greedy player following the tutorial, then buying, watching every video (doubled "
          "income), taking every VIP visitor's award and bonus and tapping every courier and vending machine",
          "--autoplay greedy --seed 2",
-         "money 797696175 credited 203189620770 served 267,287,150,72,206,67,155,32,74,17,3,0,0,0,0,0,0,0,0,0,0, "
-         "buildings 793,787,757, most 190 spent 1382995775138"},
+         "money 6200051279 credited 189033220552 served 271,310,148,89,257,68,172,45,70,16,0,0,0,0,0,0,0,0,0,0,0, "
+         "buildings 873,868,853, most 195 spent 919740130053"},
     };
     const fs::path dir = fs::temp_directory_path() / ("seeded-run-figures-" + std::to_string(::getpid()));
     for (const auto& c : cases) {

@@ -226,6 +226,18 @@ TEST_F(StationRun, TheWholeStationsTrafficComesInByEveryWayAndKeepsMoving) {
 // by bus notwithstanding (a parked car nobody comes back for drives off at the
 // end of its stay). Counted at the barrier over minutes 2 to 6, after the first
 // cars have driven in.
+// A game opens on the bus hall at work: a bus near its stop and a traveller
+// at the gate pay the first fare within seconds, before the first walk-in has
+// come (ten seconds, then six at each machine).
+TEST_F(StationRun, ANewGamePaysItsFirstFareWithinFiveSeconds) {
+    load();
+    run(0.25);
+    ASSERT_GT(stats.firstCreditSeconds, 0.0) << "nothing was paid in fifteen seconds";
+    EXPECT_LE(stats.firstCreditSeconds, 5.0);
+    EXPECT_GT(served(1), 0) << "the first fare is the bus hall's";
+    EXPECT_EQ(gdm().GetMoney(), start + stats.Credited());
+}
+
 struct ParkLevels {
     int places, flow;
 };

@@ -236,6 +236,7 @@ private:
     static constexpr float kStationsZ = 52;
     static constexpr float kCameraYaw = 20;
     static constexpr float kNearestZoom = 30, kFurthestZoom = 200;
+    static constexpr int kBusHall = 1;
     static constexpr int kCoachStation = 6;
     static constexpr float kOverflowWeight = 0.001f;
     static constexpr int kCourierKind = 106;    // spawn kind of the courier vans
@@ -335,7 +336,12 @@ private:
             rows.push_back(idRef("park.row" + std::to_string(row)));
             add(park, r);
         }
-        g_.link(lane, bays);
+        // Cars take the free bay nearest the entrance first (the lane picks the
+        // first of the least sought): their passengers have the shortest walk in.
+        std::vector<std::string> nearestFirst;
+        for (int row = 0; row < 4; ++row)
+            for (int b = 7; b >= 0; --b) nearestFirst.push_back(bays[static_cast<std::size_t>(row * 8 + b)]);
+        g_.link(lane, nearestFirst);
         g_.link(lane, {"garage.coming"});  // the garage, once it opens, after the open-air bays
         const std::string exit = g_.node(park, "park.exit", {-40, 0, kRoadZ - 6}, Pick::Fixed);
         g_.link(exit, {"road.out"});
@@ -757,6 +763,7 @@ private:
                              {"getOnPassengerNode", idRef(id + ".board")},
                              {"GetOffPassengerNode", idRef(id + ".alight")}});
         g_.standOn(in, vehicles);
+        if (f.id == kBusHall) firstArrivals(f, queue, approach);
         add(built, floorPatch("Track", c + V{-6, 0, 60}, {kind.size.x + 2, 0, 120}, laneColourOf(f.id), 1));
         add(built, floorPatch("ReturnTrack", c + V{6, 0, 60}, {kind.size.x + 2, 0, 120}, laneColourOf(f.id), 1));
         add(built, floorPatch("PlatformEdge", c + V{-6 + kind.size.x / 2 + 1.3f, 0, 8 + kind.size.z / 2}, {0.5f, 0, 24},
@@ -775,6 +782,34 @@ private:
         // A tap on the building or the platform.
         component(t, {{"kind", "BoxCollider"}, {"center", vec(c + V{0, 2.5f, -5})}, {"size", vec({22, 5, 36})}});
         return t;
+    }
+
+    // A game opens on the bus hall at work: a bus already near its stop and a
+    // traveller at the gate, so the first fare is paid within seconds (a
+    // walk-in needs ten seconds to come and six at each machine). Both once,
+    // a moment after the station loads. The tutorial's first steps hold them
+    // back (neither is of a kind they let through): they come with its first
+    // bus and board it beside the tutorial's traveller.
+    void firstArrivals(const Facility& f, const std::string& queue, const std::string& approach) {
+        const std::string id = "f" + std::to_string(f.id);
+        json bus = object("FirstBus");
+        component(bus, {{"kind", "InitialSpawnPoint"},
+                        {"id", f.id},
+                        {"isIgnoreInterval", true},
+                        {"spawnMaxNum", 1},
+                        {"Templates", json::array({idRef("vehicle" + std::to_string(f.id))})},
+                        {"GetOnTransportNode", idRef(id + ".stop")},
+                        {"GetOffTransportNode", idRef(id + ".stop")},
+                        {"getOnPassengerNode", idRef(id + ".board")},
+                        {"GetOffPassengerNode", idRef(id + ".alight")}});
+        g_.standOn(approach, bus);
+        json traveller = object("FirstTraveller");
+        component(traveller, {{"kind", "InitialSpawnPoint"},
+                              {"id", -1},
+                              {"spawnInterval", 0.1},
+                              {"spawnMaxNum", 1},
+                              {"Templates", json::array({idRef("passenger")})}});
+        g_.standOn(queue, traveller);
     }
 
     // The coach station's full coaches (104) come down the road to the kerb
