@@ -53,10 +53,11 @@ struct Run {
 };
 
 // One second of frames. allocs_per_op counts them all; the seconds in which
-// the record was saved (every 10 s: the saved form, the stream, the durable
-// file's names) are also counted apart, so allocs_per_second_between_saves is
-// what the once-a-second work allocates (target 0) and allocs_per_save what a
-// save does.
+// the record was saved (every 10 s) are also counted apart, so
+// allocs_per_second_between_saves is what the once-a-second work allocates
+// (target 0) and allocs_per_save what a second with a save does (the save
+// itself allocates nothing once warm, BM_PeriodicSave; what is left is the
+// game's own, such as a time-limited task offered in the same frame).
 void BM_GameSecond(benchmark::State& state) {
     Run run;
     const auto& saves = run.session->progress().Saves();
@@ -74,6 +75,21 @@ void BM_GameSecond(benchmark::State& state) {
     state.counters["allocs_per_save"] = savingSeconds > 0 ? saving / savingSeconds : 0;
 }
 BENCHMARK(BM_GameSecond)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+// The periodic save alone: the record's saved form, its stream, the check
+// that the file in place decodes before it becomes the backup, the new file
+// written and flushed, the backup linked, the rename and the folder flushed.
+// allocs_per_op is the save's own (target 0 once warm); the time is mostly
+// the disk's two flushes.
+void BM_PeriodicSave(benchmark::State& state) {
+    Run run;
+    auto& progress = run.session->progress();
+    progress.SaveData();
+    const auto counted = bench::countAllocations(state);
+    for (auto _ : state) progress.SaveData();
+    if (progress.Saves().failures > 0) state.SkipWithError("a save failed");
+}
+BENCHMARK(BM_PeriodicSave)->Unit(benchmark::kMicrosecond)->Iterations(100);
 
 // The task rules as the progress manager re-evaluates them every second.
 void BM_TaskRulesSecond(benchmark::State& state) {

@@ -2,6 +2,7 @@
 // GMP beyond. Every result is brought back inline when it fits again.
 #include "economy/BigInteger.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -137,11 +138,20 @@ BigInteger BigInteger::Parse(std::string_view text) {
 // --- Conversions -------------------------------------------------------------------------------
 
 std::string BigInteger::ToString() const {
-    if (!big_) return std::to_string(small_);
-    std::string out(mpz_sizeinbase(z_, 10) + 2, '\0');
+    std::string out;
+    ToString(out);
+    return out;
+}
+
+void BigInteger::ToString(std::string& out) const {
+    if (!big_) {
+        char digits[24];
+        out.assign(digits, std::to_chars(digits, digits + sizeof digits, small_).ptr);
+        return;
+    }
+    out.resize(mpz_sizeinbase(z_, 10) + 2);
     mpz_get_str(out.data(), 10, z_);
     out.resize(std::char_traits<char>::length(out.data()));
-    return out;
 }
 
 double BigInteger::toDouble() const {

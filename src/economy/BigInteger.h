@@ -39,6 +39,9 @@ public:
     static std::optional<BigInteger> tryParse(std::string_view text);
 
     std::string ToString() const;
+    // The same text written into out, whose room is reused: no allocation
+    // once out has room for it.
+    void ToString(std::string& out) const;
     // Truncates toward zero to the nearest double at or below the magnitude.
     double toDouble() const;
     float toFloat() const;

@@ -5,42 +5,71 @@
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
 namespace platform {
 
 namespace {
 
+constexpr std::string_view kTemporaryMark = ".tmp-";
+
 std::string folderOf(const std::string& path) {
     const std::filesystem::path p(path);
     return p.has_parent_path() ? p.parent_path().string() : std::string(".");
 }
 
-std::string uniqueSuffix() {
+// "<pid>-<n>", n counting this process's temporary files, appended to name.
+void appendUniqueSuffix(std::string& name) {
     static std::atomic<unsigned> counter{0};
-    return std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    char digits[24];
+    name.append(digits, std::to_chars(digits, digits + sizeof digits, static_cast<long long>(::getpid())).ptr);
+    name += '-';
+    name.append(digits, std::to_chars(digits, digits + sizeof digits, counter++).ptr);
 }
 
 }  // namespace
 
-std::string AtomicFile::temporaryPrefix(const std::string& target) { return target + ".tmp-"; }
+std::string AtomicFile::temporaryPrefix(const std::string& target) {
+    return std::string(target).append(kTemporaryMark);
+}
 
-AtomicFile::AtomicFile(std::string target) : target_(std::move(target)) {
+AtomicFile::AtomicFile(std::string target) : AtomicFile(std::move(target), NotYet{}) { begin(); }
+
+AtomicFile::AtomicFile(std::string target, NotYet) : target_(std::move(target)), folder_(folderOf(target_)) {
+    // Room for every name begin() makes: the prefix, a pid and a count.
+    constexpr std::size_t kNumber = std::numeric_limits<unsigned long long>::digits10 + 2;
+    temp_.reserve(target_.size() + kTemporaryMark.size() + 2 * kNumber);
+}
+
+AtomicFile::~AtomicFile() { abandon(); }
+
+void AtomicFile::abandon() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!committed_ && !temp_.empty()) ::unlink(temp_.c_str());
+    temp_.clear();
+}
+
+bool AtomicFile::begin() {
+    abandon();
+    error_.clear();
+    written_ = committed_ = false;
     // A name left by a process that died with our pid is taken as it comes:
     // O_EXCL refuses it and the next number is tried.
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temp_ = temporaryPrefix(target_) + uniqueSuffix();
+        temp_.assign(target_).append(kTemporaryMark);
+        appendUniqueSuffix(temp_);
         fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd_ >= 0 || errno != EEXIST) break;
     }
-    if (fd_ < 0) fail("cannot create " + temp_);
-}
-
-AtomicFile::~AtomicFile() {
-    if (fd_ >= 0) ::close(fd_);
-    if (!committed_ && !temp_.empty()) ::unlink(temp_.c_str());
+    if (fd_ >= 0) return true;
+    fail("cannot create " + temp_);
+    temp_.clear();  // not ours: never removed
+    return false;
 }
 
 bool AtomicFile::fail(const std::string& what) {
@@ -79,7 +108,7 @@ bool AtomicFile::commit() {
     if (!written_ || committed_) return committed_;
     if (::rename(temp_.c_str(), target_.c_str()) != 0) return fail("cannot move " + temp_ + " into place");
     committed_ = true;
-    syncFolder(folderOf(target_));
+    syncFolder(folder_);
     return true;
 }
 

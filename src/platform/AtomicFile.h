@@ -8,6 +8,10 @@
 // folder is flushed so the rename itself survives a power cut. Used by the
 // save (SaveLoadManager, which puts its backup in place between the two steps)
 // and by the desktop native part (the purchase history).
+//
+// A writer kept for a file replaced again and again (the periodic save) is
+// made with NotYet and begin()s each replacement: the names are worked out
+// in room kept from the last one, so a warm replacement allocates nothing.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +26,9 @@ public:
     // Creates the temporary file for target (its folder must exist); ok()
     // tells whether that worked, error() why not.
     explicit AtomicFile(std::string target);
+    // Makes nothing until begin().
+    struct NotYet {};
+    AtomicFile(std::string target, NotYet);
     // Removes the temporary file unless it was committed.
     ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;
@@ -31,6 +38,16 @@ public:
     const std::string& error() const { return error_; }
     const std::string& target() const { return target_; }
     const std::string& temporaryPath() const { return temp_; }
+
+    // Starts a replacement of target: a new temporary file, as the
+    // constructor makes it (the one of the last replacement, unless it was
+    // committed, is removed first). False, with error(), when it cannot be made.
+    bool begin();
+
+    // Ends a replacement that is not to be committed: its temporary file is
+    // closed and removed (the destructor does the same). After a commit it
+    // only forgets the name.
+    void abandon();
 
     // Writes all bytes and flushes them to the disk; false (with error()) on failure.
     bool write(std::span<const std::uint8_t> bytes);
@@ -45,6 +62,7 @@ private:
     bool fail(const std::string& what);
 
     std::string target_;
+    std::string folder_;  // target's, flushed after the rename
     std::string temp_;
     std::string error_;
     int fd_ = -1;

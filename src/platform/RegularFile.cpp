@@ -12,12 +12,20 @@ namespace platform {
 
 RegularFile RegularFile::read(const std::string& path, std::size_t maxBytes) {
     RegularFile f;
+    read(path, maxBytes, f);
+    return f;
+}
+
+void RegularFile::read(const std::string& path, std::size_t maxBytes, RegularFile& f) {
+    f.status = Status::Missing;
+    f.bytes.clear();
+    f.error.clear();
     // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused below.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         f.status = (errno == ENOENT || errno == ENOTDIR) ? Status::Missing : Status::Unreadable;
         f.error = std::strerror(errno);
-        return f;
+        return;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
@@ -56,7 +64,6 @@ RegularFile RegularFile::read(const std::string& path, std::size_t maxBytes) {
     }
     ::close(fd);
     if (f.status != Status::Read) f.bytes.clear();
-    return f;
 }
 
 }  // namespace platform

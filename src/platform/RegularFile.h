@@ -26,6 +26,10 @@ struct RegularFile {
     bool ok() const { return status == Status::Read; }
 
     static RegularFile read(const std::string& path, std::size_t maxBytes);
+    // The same into a file read before, whose bytes' room is reused: a file
+    // read again and again (the save before each save) allocates nothing once
+    // its room suffices.
+    static void read(const std::string& path, std::size_t maxBytes, RegularFile& into);
 };
 
 }  // namespace platform

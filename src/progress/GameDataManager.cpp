@@ -33,6 +33,8 @@ constexpr const char* kDebugMoney = "99999999999999999999999999999999999";
 
 std::int64_t GameDataManager::now() const { return Global::GetTimeStamp(true); }
 
+GameDataManager::GameDataManager() = default;
+
 GameDataManager::~GameDataManager() {
     if (EconomyState::exists() && &EconomyState::current() == this) EconomyState::setCurrent(nullptr);
 }
@@ -41,7 +43,10 @@ void GameDataManager::Init() {
     const auto& config = GameConfigManager::instance().Config();
     tables_ = EconomyTables::build(config);
     _domain = GameDataDomain::NewPlayer(config);
-    if (auto loaded = SaveLoadManager::Load(_saveFileName, _saveFolderName)) _domain.copyData(*loaded, config);
+    const std::string path =
+        SaveLoadManager::DetermineSavePath(_saveFolderName) + SaveLoadManager::DetermineSaveFileName(_saveFileName);
+    if (auto loaded = SaveLoadManager::LoadFromPath(path)) _domain.copyData(*loaded, config);
+    saveFile_ = std::make_unique<SaveWriter>(path);
     if (Config::DEBUG) _domain.currency.money = BigInteger::Parse(kDebugMoney);
     EconomyState::setCurrent(this);
 }
@@ -51,7 +56,7 @@ void GameDataManager::SetHost(ProgressHost* host) { host_ = host ? host : &noHos
 void GameDataManager::SaveData() {
     ++saves_.attempts;
     std::string why, backupWhy;
-    saves_.lastFailed = !SaveLoadManager::Save(_domain, _saveFileName, _saveFolderName, &why, &backupWhy);
+    saves_.lastFailed = !saveFile_->save(_domain, &why, &backupWhy);
     saves_.lastBackupFailed = !saves_.lastFailed && !backupWhy.empty();
     if (saves_.lastBackupFailed) {
         ++saves_.backupFailures;

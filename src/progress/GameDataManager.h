@@ -29,6 +29,10 @@
 #include "ui/Signal.h"
 #include "util/SingletonBase.h"
 
+namespace Core::Utilities {
+class SaveWriter;
+}
+
 namespace PassengerOrvellan {
 
 // Created, and the save loaded, on first access (instance()); a failed load
@@ -171,7 +175,7 @@ public:
 
 private:
     friend class Core::Utilities::SingletonBase<GameDataManager>;
-    GameDataManager() = default;
+    GameDataManager();
     void Init();
     // The Unix time in seconds the pause and resume rules read (the engine's wall clock).
     std::int64_t now() const;
@@ -186,6 +190,8 @@ private:
     float _savetimer = 0.0f;
     float _timeLimitedTimer = 0.0f;
     SaveOutcome saves_;
+    // The save file the record was loaded from, written again at every save.
+    std::unique_ptr<Core::Utilities::SaveWriter> saveFile_;
     // The totals' per-facility and per-building income, kept between frames.
     mutable IncomeCache income_;
 };

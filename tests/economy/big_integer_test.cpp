@@ -20,6 +20,14 @@ TEST(BigInteger, ParsesAndWritesDecimalText) {
     EXPECT_EQ(BigInteger::Parse("+42").ToString(), "42");
     EXPECT_EQ(BigInteger::Parse("-0").ToString(), "0");
     EXPECT_EQ(BigInteger::Parse("007").ToString(), "7");
+    // Written into a text that held another amount (the save's kept money
+    // text): nothing of the old one is left, longer or shorter.
+    std::string kept = "leftover text from the amount before";
+    for (const char* text : {"123456789012345678901234567890123456789", "-7", "-9223372036854775808",
+                             "99999999999999999999999999999999999", "0"}) {
+        BigInteger::Parse(text).ToString(kept);
+        EXPECT_EQ(kept, text);
+    }
     for (const char* bad : {"", "+", "-", "1.0", "1e3", "12 ", " 12", "0x10", "--1", "١٢"})
         EXPECT_FALSE(BigInteger::tryParse(bad).has_value()) << bad;
     EXPECT_THROW(BigInteger::Parse("abc"), std::invalid_argument);

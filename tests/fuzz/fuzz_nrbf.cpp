@@ -1,11 +1,13 @@
 // The save decoder on any bytes: it refuses or decodes, never crashes, never
 // allocates past its budget, answers as its reader of any order alone; what it
 // decodes writes back to a stream that the writer says the reader takes
-// exactly when it does, which then decodes to the same record; and it merges
+// exactly when it does, which then decodes to the same record; decoding into
+// a record kept from the inputs before gives the same answer; and it merges
 // over a new player within the rules.
 #include <cstdint>
 #include <cstdlib>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "content/GameConfig.h"
@@ -47,6 +49,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto any = Nrbf::decodeAnyOrder(std::span(data, size));
     if (result.ok() != any.ok() || result.error != any.error) std::abort();
     if (result.ok() && !(Nrbf::encode(*result.record) == Nrbf::encode(*any.record))) std::abort();
+    // Decoded into the record the inputs before left, whole or half read (as
+    // the save checks the file in place), it answers the same.
+    static SavedGameData kept;
+    std::string keptError;
+    const bool keptOk = Nrbf::decode(std::span(data, size), kept, keptError);
+    if (keptOk != result.ok() || (!keptOk && keptError != result.error)) std::abort();
+    if (keptOk && !(Nrbf::encode(kept) == Nrbf::encode(*result.record))) std::abort();
     if (!result.ok()) {
         if (result.error.empty()) std::abort();  // every refusal says why
         return 0;

@@ -286,6 +286,51 @@ TEST(NrbfReader, TheOnePassReadingAnswersAsTheReaderOfAnyOrder) {
     EXPECT_EQ(accepted, 4u) << "the four whole saves decode";
 }
 
+// The save checks the file in place by decoding it into the record of its
+// last check, whose storage it reuses: whatever that record held (more
+// entries, fewer, missing ones, present ones), the answer is decode()'s, to
+// the last member, and a refusal is decode()'s refusal.
+TEST(NrbfReader, DecodingIntoAKeptRecordAnswersAsAFreshDecode) {
+    SavedGameData everythingMissing;
+    SavedGameData manyMachines = savetest::playedRecord();
+    std::vector<std::optional<SavedBuildDomain>> builds;
+    for (int k = 0; k < 40; ++k) builds.emplace_back(SavedBuildDomain{k, std::vector<int>(12, k)});
+    manyMachines.buildDomains = builds;
+    manyMachines.facilities = std::vector<std::optional<FacilityDomain>>(30);
+    // Every empty list of a stream shares one array: the second reads no items of its own.
+    SavedGameData emptyLists = savetest::playedRecord();
+    emptyLists.completedTaskIds = std::vector<int>{};
+    emptyLists.completedNewTaskIds = std::vector<int>{};
+    SavedGameData secondListFull = emptyLists;
+    secondListFull.completedNewTaskIds = std::vector<int>{5, 6};
+    const std::vector<std::pair<std::string, SavedGameData>> records = {
+        {"played", savetest::playedRecord()},      {"quirks", savetest::quirksRecord()}, {"rich", richRecord()},
+        {"everything missing", everythingMissing}, {"many machines", manyMachines},      {"empty lists", emptyLists},
+        {"the second list full", secondListFull},
+    };
+    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> streams;
+    for (const auto& [name, record] : records) streams.emplace_back(name, Nrbf::encode(record));
+    streams.emplace_back("quirks.binary, .NET's own", readFile(savesDir() / "quirks.binary"));
+    for (const auto& [before, kept] : records) {
+        for (const auto& [name, stream] : streams) {
+            SavedGameData into = kept;
+            std::string error;
+            const auto fresh = Nrbf::decode(stream);
+            ASSERT_TRUE(fresh.ok()) << name;
+            ASSERT_TRUE(Nrbf::decode(stream, into, error)) << name << " into " << before << ": " << error;
+            EXPECT_EQ(into, *fresh.record) << name << " into " << before;
+        }
+        for (const auto& entry : std::filesystem::directory_iterator(savesDir() / "bad")) {
+            if (entry.path().extension() != ".binary") continue;
+            const auto bytes = readFile(entry.path());
+            SavedGameData into = kept;
+            std::string error;
+            EXPECT_FALSE(Nrbf::decode(bytes, into, error)) << entry.path() << " into " << before;
+            EXPECT_EQ(error, Nrbf::decode(bytes).error) << entry.path() << " into " << before;
+        }
+    }
+}
+
 // Writer and reader keep to one set of limits: whatever the writer says the
 // reader will take, it takes, and whatever it says the reader refuses, the
 // reader refuses. Records of every size the game could have fit (many records

@@ -112,6 +112,72 @@ TEST_F(SaveFiles, ABackupThatCannotBeKeptIsSaidWhileTheSaveIsMade) {
     EXPECT_TRUE(fs::exists(bak() / "inside")) << "the folder is left as it is";
 }
 
+// The periodic save keeps one writer from save to save (its names, the
+// stream, the file in place and the record it decoded to). Whatever happens
+// to the files between its saves, each save leaves what a save of its own
+// would: the new record in place, the last good one as the backup, a damaged
+// file kept aside and never made the backup, no temporary file behind.
+TEST_F(SaveFiles, AWriterKeptFromSaveToSaveLeavesWhatEachSaveOfItsOwnWould) {
+    SaveWriter writer(SaveLoadManager::DetermineSavePath("InGameDataManager/") +
+                      SaveLoadManager::DetermineSaveFileName("InGameData.settings"));
+    EXPECT_EQ(writer.path(), file().string());
+    SavedGameData big = withMoney("12345678901234567890123456789012345678901234567890");
+    std::vector<std::optional<SavedBuildDomain>> builds;
+    for (int k = 0; k < 30; ++k) builds.emplace_back(SavedBuildDomain{k, std::vector<int>(10, k)});
+    big.buildDomains = builds;
+    const std::optional<SavedGameData> none;
+    struct Step {
+        const char* name;
+        std::function<void()> before;  // done to the files before the save
+        SavedGameData record;
+        std::optional<SavedGameData> backup;  // nullopt: no backup file
+        std::size_t damaged;
+        bool backupSaid;  // the save says the backup could not be kept
+    } steps[] = {
+        {"the first save", [] {}, withMoney("1"), none, 0, false},
+        {"the second", [] {}, withMoney("2"), withMoney("1"), 0, false},
+        {"a larger record", [] {}, big, withMoney("2"), 0, false},
+        {"a smaller one after it", [] {}, withMoney("3"), big, 0, false},
+        {"the file in place damaged",
+         [&] {
+             auto bytes = readFile(file());
+             bytes.resize(bytes.size() - 3);
+             writeFile(file(), bytes);
+         },
+         withMoney("4"), big, 1, false},
+        {"the next save after it", [] {}, withMoney("5"), withMoney("4"), 1, false},
+        {"the file replaced by another good save", [&] { writeFile(file(), Nrbf::encode(withMoney("6"))); },
+         withMoney("7"), withMoney("6"), 1, false},
+        {"a folder where the backup goes",
+         [&] {
+             fs::remove(bak());
+             fs::create_directories(bak() / "inside");
+         },
+         withMoney("8"), none, 1, true},
+        {"the folder taken away again", [&] { fs::remove_all(bak()); }, withMoney("9"), withMoney("8"), 1, false},
+        {"the whole data folder removed", [&] { fs::remove_all(dir_.path() / "MyData"); }, withMoney("10"), none, 0,
+         false},
+        {"then saved again", [] {}, withMoney("11"), withMoney("10"), 0, false},
+    };
+    for (auto& step : steps) {
+        step.before();
+        std::string error, backupError;
+        ASSERT_TRUE(writer.save(step.record, &error, &backupError)) << step.name << ": " << error;
+        EXPECT_EQ(!backupError.empty(), step.backupSaid) << step.name << ": " << backupError;
+        EXPECT_EQ(readFile(file()), Nrbf::encode(step.record)) << step.name;
+        if (step.backup) {
+            EXPECT_EQ(readFile(bak()), Nrbf::encode(*step.backup)) << step.name;
+        } else if (!step.backupSaid) {
+            EXPECT_FALSE(fs::exists(bak())) << step.name;
+        }
+        EXPECT_EQ(damaged().size(), step.damaged) << step.name;
+        for (const auto& e : fs::directory_iterator(file().parent_path()))
+            EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos)
+                << step.name << ": " << e.path() << " is left behind";
+    }
+    EXPECT_EQ(load(), withMoney("11"));
+}
+
 TEST_F(SaveFiles, ADamagedSaveIsKeptAsideAndTheBackupLoads) {
     ASSERT_TRUE(save(withMoney("1")));
     ASSERT_TRUE(save(withMoney("2")));
@@ -208,12 +274,18 @@ TEST_F(SaveFiles, AFailedWriteLeavesTheOldSaveIntact) {
         rlimit limit{64, 64};
         ::setrlimit(RLIMIT_FSIZE, &limit);
         SavedGameData big = withMoney(std::string(500, '9'));
-        ::_exit(save(big) ? 1 : 0);
+        if (save(big)) ::_exit(1);
+        // A writer kept for the next save leaves no partial file behind either.
+        SaveWriter kept(file().string());
+        if (kept.save(big)) ::_exit(1);
+        ::_exit(entries() == 1 ? 0 : 2);
     }
     int status = 0;
     ::waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the save reported success";
+    EXPECT_NE(WEXITSTATUS(status), 1) << "the save reported success";
+    EXPECT_NE(WEXITSTATUS(status), 2) << "the kept writer left its partial file until its next save";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(readFile(file()), before);
     EXPECT_EQ(entries(), 1u);  // the partial temporary is gone
     EXPECT_EQ(load(), withMoney("1"));

@@ -6,6 +6,7 @@
 #include "progress/save/NrbfCodec.h"
 
 #include <string>
+#include <utility>
 
 #include "progress/save/nrbf/AnyOrderReader.h"
 #include "progress/save/nrbf/Budget.h"
@@ -50,6 +51,17 @@ DecodeResult decode(std::span<const std::uint8_t> bytes) {
         return result;
     }
     return decodeAnyOrder(bytes);
+}
+
+bool decode(std::span<const std::uint8_t> bytes, SavedGameData& into, std::string& error) {
+    if (detail::readInOrder(bytes, into)) return true;
+    DecodeResult result = decodeAnyOrder(bytes);
+    if (!result.ok()) {
+        error = std::move(result.error);
+        return false;
+    }
+    into = std::move(*result.record);
+    return true;
 }
 
 DecodeResult decodeAnyOrder(std::span<const std::uint8_t> bytes) { return detail::readAnyOrder(bytes); }

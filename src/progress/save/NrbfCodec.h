@@ -70,6 +70,11 @@ struct DecodeResult {
 };
 
 DecodeResult decode(std::span<const std::uint8_t> bytes);
+// The same answer into a record decoded before, whose storage is reused: a
+// stream in our own order of the same shape as the last decodes without
+// allocating. True with the record as decode() gives it; false with error
+// saying why decode() refuses the stream (the record is then unspecified).
+bool decode(std::span<const std::uint8_t> bytes, SavedGameData& into, std::string& error);
 // The same with the reader of any order alone (decode() reads a stream in our
 // own order in one pass first); the tests and the fuzz target hold the two to
 // the same answers.

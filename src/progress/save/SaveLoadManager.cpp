@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -54,40 +55,38 @@ enum class Found {
     Unusable,  // there, but not ours to judge (a folder, no permission): left alone
 };
 
+// What the save file at path is: read into file and decoded into record, both
+// reused; why says what is wrong when it is not Good.
+Found check(const std::string& path, RegularFile& file, SavedGameData& record, std::string& why) {
+    RegularFile::read(path, SaveLoadManager::kMaxFileBytes, file);
+    switch (file.status) {
+        case RegularFile::Status::Missing:
+            return Found::Missing;
+        case RegularFile::Status::NotRegular:
+        case RegularFile::Status::Unreadable:
+            why = file.error;
+            return Found::Unusable;
+        case RegularFile::Status::TooLarge:
+            why = file.error;
+            return Found::Bad;
+        case RegularFile::Status::Read:
+            break;
+    }
+    return Nrbf::decode(file.bytes, record, why) ? Found::Good : Found::Bad;
+}
+
 struct Attempt {
     Found found = Found::Missing;
     std::optional<SavedGameData> record;
-    std::vector<std::uint8_t> bytes;
     std::string why;
 };
 
 Attempt readSave(const std::string& path) {
     Attempt a;
-    RegularFile file = RegularFile::read(path, SaveLoadManager::kMaxFileBytes);
-    switch (file.status) {
-        case RegularFile::Status::Missing:
-            return a;
-        case RegularFile::Status::NotRegular:
-        case RegularFile::Status::Unreadable:
-            a.found = Found::Unusable;
-            a.why = file.error;
-            return a;
-        case RegularFile::Status::TooLarge:
-            a.found = Found::Bad;
-            a.why = file.error;
-            return a;
-        case RegularFile::Status::Read:
-            break;
-    }
-    a.bytes = std::move(file.bytes);
-    auto result = Nrbf::decode(a.bytes);
-    if (!result.ok()) {
-        a.found = Found::Bad;
-        a.why = result.error;
-        return a;
-    }
-    a.found = Found::Good;
-    a.record = std::move(result.record);
+    RegularFile file;
+    SavedGameData record;
+    a.found = check(path, file, record, a.why);
+    if (a.found == Found::Good) a.record = std::move(record);
     return a;
 }
 
@@ -172,27 +171,14 @@ bool sameFile(const std::string& a, const std::string& b) {
            sa.st_ino == sb.st_ino;
 }
 
-// Makes "<path>.bak" the current file: a hard link, or else a flushed copy.
-// When a save was cut short after this step, the backup already is the current
-// file: it stays, so the backup is never the same generation as the next save.
-// False, with why set, when the backup could not be made (a folder in its place).
-bool keepBackup(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& why) {
-    const std::string bak = path + ".bak";
-    if (sameFile(path, bak)) return true;
-    const std::string link = platform::AtomicFile::temporaryPrefix(bak) + std::to_string(::getpid()) + "-link";
-    ::unlink(link.c_str());
-    if (::link(path.c_str(), link.c_str()) == 0) {
-        const bool moved = ::rename(link.c_str(), bak.c_str()) == 0;
-        if (!moved) why = "cannot keep the backup " + bak + ": " + lastError();
-        ::unlink(link.c_str());  // a rename between two names of one file leaves both
-        if (!moved) logError(why);
-        return moved;
-    }
-    platform::AtomicFile copy(bak);
-    if (copy.ok() && copy.write(bytes) && copy.commit()) return true;
-    why = "cannot keep the backup " + bak + ": " + copy.error();
-    logError(why);
-    return false;
+bool isFolder(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+void appendNumber(std::string& text, long long n) {
+    char digits[24];
+    text.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
 }
 
 // The temporary files of path's saves (and of its backup's copies) in its folder.
@@ -269,7 +255,8 @@ bool SaveLoadManager::Save(const SavedGameData& saveObject, std::string_view fil
 
 bool SaveLoadManager::Save(const GameDataDomain& saveObject, std::string_view fileName, std::string_view foldername,
                            std::string* error, std::string* backupError) {
-    return Save(SavedGameData::from(saveObject), fileName, foldername, error, backupError);
+    return SaveWriter(DetermineSavePath(foldername) + DetermineSaveFileName(fileName))
+        .save(saveObject, error, backupError);
 }
 
 std::optional<SavedGameData> SaveLoadManager::Load(std::string_view fileName, std::string_view foldername,
@@ -277,36 +264,9 @@ std::optional<SavedGameData> SaveLoadManager::Load(std::string_view fileName, st
     return LoadFromPath(DetermineSavePath(foldername) + DetermineSaveFileName(fileName), std::move(defaultObject));
 }
 
-bool SaveLoadManager::SaveToPath(const SavedGameData& saveObject, const std::string& pathIn, std::string* error,
+bool SaveLoadManager::SaveToPath(const SavedGameData& saveObject, const std::string& path, std::string* error,
                                  std::string* backupError) {
-    if (backupError) backupError->clear();
-    // The doubled separator of the game's path is one to the file system; the
-    // names derived from it stay clean all the same. "..": left to the kernel.
-    const std::string path = platform::collapseSeparators(pathIn);
-    // A stream the reader would refuse is never written: the old save stays.
-    std::vector<std::uint8_t> bytes;
-    if (const Nrbf::EncodeResult encoded = Nrbf::encode(saveObject, bytes); !encoded.ok())
-        return failed(error, "the progress cannot be saved: " + encoded.error + "; " + path + " is left as it was");
-    const std::string folder = folderOf(path);
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec) return failed(error, "cannot create the folder " + folder + ": " + ec.message() + "; nothing is saved");
-    Attempt current = readSave(path);
-    if (current.found == Found::Unusable)
-        return failed(error, "the save " + path + " cannot be replaced (" + current.why + "); it is left as it is");
-
-    platform::AtomicFile file(path);
-    if (!file.ok() || !file.write(bytes))
-        return failed(error, file.error() + "; the save is not written, " + path + " is left as it was");
-    std::string backupWhy;
-    if (current.found == Found::Good) {
-        if (!keepBackup(path, current.bytes, backupWhy) && backupError) *backupError = backupWhy;
-    } else if (current.found == Found::Bad) {
-        logError(path + " cannot be decoded (" + current.why + ")");
-        keepAside(path);
-    }
-    if (!file.commit()) return failed(error, "cannot move the new save into place at " + path + ": " + file.error());
-    return true;
+    return SaveWriter(path).save(saveObject, error, backupError);
 }
 
 std::optional<SavedGameData> SaveLoadManager::LoadFromPath(const std::string& pathIn,
@@ -349,6 +309,88 @@ std::optional<SavedGameData> SaveLoadManager::ReadFromPath(const std::string& pa
         if (a.found == Found::Bad) logError(file + " cannot be decoded (" + a.why + ")");
     }
     return std::nullopt;
+}
+
+// --- The writer ---------------------------------------------------------------------------
+
+// The doubled separator of the game's path is one to the file system; the
+// names derived from it stay clean all the same. "..": left to the kernel.
+SaveWriter::SaveWriter(std::string_view path)
+    : path_(platform::collapseSeparators(path)),
+      folder_(folderOf(path_)),
+      backup_(path_ + ".bak"),
+      linkPrefix_(platform::AtomicFile::temporaryPrefix(backup_)),
+      file_(path_, platform::AtomicFile::NotYet{}),
+      backupCopy_(backup_, platform::AtomicFile::NotYet{}) {
+    link_.reserve(linkPrefix_.size() + 32);
+}
+
+bool SaveWriter::save(const GameDataDomain& live, std::string* error, std::string* backupError) {
+    saved_.fill(live);
+    return save(saved_, error, backupError);
+}
+
+bool SaveWriter::save(const SavedGameData& record, std::string* error, std::string* backupError) {
+    if (backupError) backupError->clear();
+    // A stream the reader would refuse is never written: the old save stays.
+    if (const Nrbf::EncodeResult encoded = Nrbf::encode(record, stream_); !encoded.ok())
+        return failed(error, "the progress cannot be saved: " + encoded.error + "; " + path_ + " is left as it was");
+    if (!isFolder(folder_)) {
+        std::error_code ec;
+        fs::create_directories(folder_, ec);
+        if (ec)
+            return failed(error, "cannot create the folder " + folder_ + ": " + ec.message() + "; nothing is saved");
+    }
+    // Whatever happens below, no temporary file of this save is left behind,
+    // and a file read that is much larger than our saves (a damaged one) is
+    // not kept in memory.
+    struct Finish {
+        SaveWriter& w;
+        ~Finish() {
+            w.file_.abandon();
+            if (w.current_.bytes.capacity() > 2 * w.stream_.size() + 4096)
+                std::vector<std::uint8_t>().swap(w.current_.bytes);
+        }
+    } finish{*this};
+    const Found current = check(path_, current_, currentRecord_, currentWhy_);
+    if (current == Found::Unusable)
+        return failed(error, "the save " + path_ + " cannot be replaced (" + currentWhy_ + "); it is left as it is");
+    if (!file_.begin() || !file_.write(stream_))
+        return failed(error, file_.error() + "; the save is not written, " + path_ + " is left as it was");
+    std::string backupWhy;
+    if (current == Found::Good) {
+        if (!keepBackup(backupWhy) && backupError) *backupError = backupWhy;
+    } else if (current == Found::Bad) {
+        logError(path_ + " cannot be decoded (" + currentWhy_ + ")");
+        keepAside(path_);
+    }
+    if (!file_.commit()) return failed(error, "cannot move the new save into place at " + path_ + ": " + file_.error());
+    return true;
+}
+
+// Makes "<path>.bak" the current file: a hard link, or else a flushed copy.
+// When a save was cut short after this step, the backup already is the current
+// file: it stays, so the backup is never the same generation as the next save.
+// False, with why set, when the backup could not be made (a folder in its place).
+bool SaveWriter::keepBackup(std::string& why) {
+    if (sameFile(path_, backup_)) return true;
+    link_.assign(linkPrefix_);
+    appendNumber(link_, ::getpid());
+    link_.append("-link");
+    ::unlink(link_.c_str());
+    if (::link(path_.c_str(), link_.c_str()) == 0) {
+        const bool moved = ::rename(link_.c_str(), backup_.c_str()) == 0;
+        if (!moved) why = "cannot keep the backup " + backup_ + ": " + lastError();
+        ::unlink(link_.c_str());  // a rename between two names of one file leaves both
+        if (!moved) logError(why);
+        return moved;
+    }
+    const bool copied = backupCopy_.begin() && backupCopy_.write(current_.bytes) && backupCopy_.commit();
+    if (!copied) why = "cannot keep the backup " + backup_ + ": " + backupCopy_.error();
+    backupCopy_.abandon();
+    if (copied) return true;
+    logError(why);
+    return false;
 }
 
 }  // namespace Core::Utilities

@@ -22,6 +22,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/AtomicFile.h"
+#include "platform/RegularFile.h"
 #include "progress/save/NrbfCodec.h"
 #include "progress/save/SavedGameData.h"
 
@@ -68,6 +70,39 @@ public:
     static constexpr std::size_t kMaxFileBytes = Nrbf::kMaxStreamBytes;
     // The copies of damaged files kept aside beside each file, the newest.
     static constexpr std::size_t kDamagedCopiesKept = 5;
+};
+
+// One save file written again and again (the periodic save): its names are
+// worked out once, and the saved form, the stream, the file in place and the
+// record it decodes to are kept from one save to the next, so a save of a
+// record of the shape saved before allocates nothing. Each save takes the
+// steps SaveLoadManager::SaveToPath takes (which makes one of these for the
+// one save): the same checks, the same backup, the same order of flushes.
+class SaveWriter {
+public:
+    // A full file path, as SaveToPath takes it; nothing is made on disk yet.
+    explicit SaveWriter(std::string_view path);
+    SaveWriter(const SaveWriter&) = delete;
+    SaveWriter& operator=(const SaveWriter&) = delete;
+
+    const std::string& path() const { return path_; }
+
+    // As SaveLoadManager::SaveToPath.
+    bool save(const SavedGameData& record, std::string* error = nullptr, std::string* backupError = nullptr);
+    // The live record's complete saved form, as SaveLoadManager::Save writes it.
+    bool save(const GameDataDomain& live, std::string* error = nullptr, std::string* backupError = nullptr);
+
+private:
+    bool keepBackup(std::string& why);
+
+    std::string path_, folder_, backup_;
+    std::string linkPrefix_, link_;  // the backup's hard link is made under a temporary name first
+    platform::AtomicFile file_, backupCopy_;
+    SavedGameData saved_;  // the live record's saved form
+    std::vector<std::uint8_t> stream_;
+    platform::RegularFile current_;  // the file in place before the save
+    SavedGameData currentRecord_;    // what it decodes to
+    std::string currentWhy_;         // why it cannot be used, when it cannot
 };
 
 }  // namespace Core::Utilities

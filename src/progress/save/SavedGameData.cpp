@@ -3,25 +3,50 @@
 
 namespace Core::Utilities {
 
+namespace {
+
+// o made to hold a value, the one it holds kept (with its storage) if it has one.
+template <class T>
+T& engaged(std::optional<T>& o) {
+    return o ? *o : o.emplace();
+}
+
+template <class T>
+void fillEntries(SavedArray<T>& into, const std::vector<T>& live) {
+    engaged(into).assign(live.begin(), live.end());
+}
+
+}  // namespace
+
 SavedGameData SavedGameData::from(const GameDataDomain& live) {
     SavedGameData s;
-    std::vector<std::optional<SavedBuildDomain>> builds;
-    builds.reserve(live.buildDomains.size());
-    for (const auto& b : live.buildDomains) builds.emplace_back(SavedBuildDomain{b.id, b.childrenlevels});
-    s.buildDomains = std::move(builds);
-    s.facilities.emplace(live.facilities.begin(), live.facilities.end());
-    s.completedTaskIds = live.completedTaskIds;
-    s.tasks.emplace(live.tasks.begin(), live.tasks.end());
-    s.currency = SavedCurrencyDomain{live.currency.money.ToString(), live.currency.diamond};
-    s.propaganda = live.propaganda;
-    s.doubleEarn = live.doubleEarn;
-    s.offLineSecond = live.offLineSecond;
-    s.guideStepId = live.guideStepId;
-    s.timeLimited = live.timeLimited;
-    s.completedNewTaskIds = live.completedNewTaskIds;
-    s.newTask = live.newTask;
-    s.legendaries.emplace(live.legendaries.begin(), live.legendaries.end());
+    s.fill(live);
     return s;
+}
+
+void SavedGameData::fill(const GameDataDomain& live) {
+    auto& builds = engaged(buildDomains);
+    builds.resize(live.buildDomains.size());
+    for (std::size_t k = 0; k < builds.size(); ++k) {
+        SavedBuildDomain& b = engaged(builds[k]);
+        b.id = live.buildDomains[k].id;
+        engaged(b.childrenlevels)
+            .assign(live.buildDomains[k].childrenlevels.begin(), live.buildDomains[k].childrenlevels.end());
+    }
+    fillEntries(facilities, live.facilities);
+    engaged(completedTaskIds).assign(live.completedTaskIds.begin(), live.completedTaskIds.end());
+    fillEntries(tasks, live.tasks);
+    SavedCurrencyDomain& money = engaged(currency);
+    live.currency.money.ToString(engaged(money.money));
+    money.diamond = live.currency.diamond;
+    propaganda = live.propaganda;
+    doubleEarn = live.doubleEarn;
+    offLineSecond = live.offLineSecond;
+    guideStepId = live.guideStepId;
+    timeLimited = live.timeLimited;
+    engaged(completedNewTaskIds).assign(live.completedNewTaskIds.begin(), live.completedNewTaskIds.end());
+    newTask = live.newTask;
+    fillEntries(legendaries, live.legendaries);
 }
 
 }  // namespace Core::Utilities

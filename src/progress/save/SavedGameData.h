@@ -47,6 +47,9 @@ struct SavedGameData {
 
     // The complete form of a live record, as the game writes it.
     static SavedGameData from(const GameDataDomain& live);
+    // This record made that form, its storage reused: filled again for the
+    // same record, or one of the same shape, it allocates nothing.
+    void fill(const GameDataDomain& live);
 };
 
 }  // namespace Core::Utilities

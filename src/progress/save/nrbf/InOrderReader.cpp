@@ -44,19 +44,19 @@ public:
     InOrderReader(const InOrderReader&) = delete;
     InOrderReader& operator=(const InOrderReader&) = delete;
 
-    // Throws NotInOrder for a stream of another shape.
-    SavedGameData run() {
+    // Reads the stream into d, reusing what d holds; throws NotInOrder for a
+    // stream of another shape. Every member of every object is written, a
+    // null as a reset, so d ends as a fresh record would.
+    void run(SavedGameData& d) {
         if (src_.size() > kMaxStreamBytes) throw NotInOrder{};
         expect(headerBytes());
         charge(Charge::kObject);  // the library
-        SavedGameData d;
         object(1, d);
         for (std::size_t i = 0; i < jobs_.size(); ++i) {
             const Job job = jobs_[i];  // a copy: reading may add jobs
             job.read(*this, job.id, job.dest);
         }
         if (u8() != kMessageEnd || src_.left() != 0 || charged_ > budget_) throw NotInOrder{};
-        return d;
     }
 
 private:
@@ -77,6 +77,11 @@ private:
     }
     std::uint8_t u8() { return src_.u8(); }
     std::int32_t i32() { return src_.i32(); }
+    // o holding a value, the one it held kept with its storage.
+    template <class T>
+    static T& engaged(std::optional<T>& o) {
+        return o ? *o : o.emplace();
+    }
     void expectI32(std::int32_t v) {
         if (i32() != v) throw NotInOrder{};
     }
@@ -130,7 +135,7 @@ private:
     }
     void value(std::optional<std::string>& s) {
         const std::uint8_t r = u8();
-        if (r == kObjectNull) return;
+        if (r == kObjectNull) return s.reset();
         if (r != kBinaryObjectString) throw NotInOrder{};
         expectI32(freshId());
         const auto length = src_.length();
@@ -140,28 +145,28 @@ private:
         need(n);
         charge(Charge::text(n));
         src_.checkUtf8(n);
-        s.emplace(reinterpret_cast<const char*>(src_.here()), n);
+        engaged(s).assign(reinterpret_cast<const char*>(src_.here()), n);
         src_.skip(n);
     }
     void value(std::optional<std::vector<int>>& list) {
         const std::uint8_t r = u8();
-        if (r == kObjectNull) return;
+        if (r == kObjectNull) return list.reset();
         if (r != kMemberReference) throw NotInOrder{};
-        refTo(&readList, &list.emplace());
+        refTo(&readList, &engaged(list));
     }
     template <SavedClass T>
     void value(std::optional<T>& o) {
         const std::uint8_t r = u8();
-        if (r == kObjectNull) return;
+        if (r == kObjectNull) return o.reset();
         if (r != kMemberReference) throw NotInOrder{};
-        refTo(&readObject<T>, &o.emplace());
+        refTo(&readObject<T>, &engaged(o));
     }
     template <class T>
     void value(SavedArray<T>& a) {
         const std::uint8_t r = u8();
-        if (r == kObjectNull) return;
+        if (r == kObjectNull) return a.reset();
         if (r != kMemberReference) throw NotInOrder{};
-        refTo(&readArray<T>, &a.emplace());
+        refTo(&readArray<T>, &engaged(a));
     }
 
     template <SavedClass T>
@@ -199,12 +204,13 @@ private:
         // What the reader of any order keeps of it: the entries as values, then as the record's.
         charge(Charge::kObject + Charge::arrayEntries<T>(n));
         if (charged_ > budget_) throw NotInOrder{};
-        out.reserve(n);  // the entries stay where the jobs find them
+        out.resize(n);  // the entries stay where the jobs find them; those read before keep their storage
         bool afterNulls = false;
-        while (out.size() < n) {
+        std::size_t k = 0;
+        while (k < n) {
             const std::uint8_t r = u8();
             if (r == kMemberReference) {
-                refTo(&readObject<T>, &out.emplace_back().emplace());
+                refTo(&readObject<T>, &engaged(out[k++]));
                 afterNulls = false;
                 continue;
             }
@@ -222,8 +228,8 @@ private:
             } else {
                 throw NotInOrder{};
             }
-            if (afterNulls || nulls > n - out.size()) throw NotInOrder{};
-            out.resize(out.size() + nulls);
+            if (afterNulls || nulls > n - k) throw NotInOrder{};
+            for (const std::size_t end = k + nulls; k < end; ++k) out[k].reset();
             afterNulls = true;
         }
     }
@@ -250,6 +256,7 @@ private:
         if (size < 0) throw NotInOrder{};
         charge(static_cast<std::size_t>(size) * sizeof(int));
         if (size == 0) {
+            v.clear();
             // Every empty list holds the one shared empty array.
             if (!emptyItems_) {
                 if (items != freshId()) throw NotInOrder{};
@@ -302,13 +309,20 @@ private:
 
 }  // namespace
 
-std::optional<SavedGameData> readInOrder(std::span<const std::uint8_t> bytes) {
+bool readInOrder(std::span<const std::uint8_t> bytes, SavedGameData& into) {
     try {
-        return InOrderReader(bytes).run();
+        InOrderReader(bytes).run(into);
+        return true;
     } catch (const NotInOrder&) {
     } catch (const std::bad_alloc&) {
     }
-    return std::nullopt;
+    return false;
+}
+
+std::optional<SavedGameData> readInOrder(std::span<const std::uint8_t> bytes) {
+    std::optional<SavedGameData> d(std::in_place);
+    if (!readInOrder(bytes, *d)) d.reset();
+    return d;
 }
 
 }  // namespace Core::Utilities::Nrbf::detail

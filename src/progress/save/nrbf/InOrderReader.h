@@ -13,5 +13,8 @@ namespace Core::Utilities::Nrbf::detail {
 // The record, or nothing when the stream is in another shape or is one the
 // reader of any order would refuse (which then says why).
 std::optional<SavedGameData> readInOrder(std::span<const std::uint8_t> bytes);
+// The same into a record read before, its storage reused; false (the record
+// then holds part of the stream) where readInOrder gives nothing.
+bool readInOrder(std::span<const std::uint8_t> bytes, SavedGameData& into);
 
 }  // namespace Core::Utilities::Nrbf::detail
