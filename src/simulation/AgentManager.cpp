@@ -76,7 +76,9 @@ engine::SceneObject& objectOf(NodeGraphClient& client) {
 // ---- registry ----
 
 Entities::NodeEntity& AgentManager::CreateNode(const glm::vec3& position, engine::SceneObject* parent) {
-    return nodeEntities.Add(std::make_unique<Entities::NodeEntity>(_EntityID++, position, parent));
+    auto& entity = nodeEntities.Add(std::make_unique<Entities::NodeEntity>(_EntityID++, position, parent));
+    m_nodes.push_back(entity.node.get());
+    return entity;
 }
 
 Entities::PassagerEntity& AgentManager::CreatePassager(engine::SceneObject& sceneObject) {
@@ -250,7 +252,12 @@ void AgentManager::DropRemoved() {
     const auto dropped = [this](int id) { return std::binary_search(m_dropping.begin(), m_dropping.end(), id); };
     passagerEntities.EraseIf(dropped);
     transportEntities.EraseIf(dropped);
+    const std::size_t nodeCount = nodeEntities.size();
     nodeEntities.EraseIf(dropped);
+    if (nodeEntities.size() != nodeCount) {
+        m_nodes.clear();
+        for (auto& entity : nodeEntities) m_nodes.push_back(entity->node.get());
+    }
     m_dropping.clear();
 }
 
@@ -261,11 +268,19 @@ void AgentManager::RefreshNodeActivity() {
     const std::uint64_t version = scene ? scene->activityVersion() : 0;
     const bool sceneSame = scene && version == m_activityVersion;
     m_activityVersion = version;
-    for (auto& entity : nodeEntities) {
-        VirtualNode& node = *entity->node;
+    // Nodes made from one object's children follow each other: a parent
+    // looked up for one node answers for the next ones of the same parent.
+    const engine::ObjectRef* lastParent = nullptr;
+    bool lastActive = false;
+    for (VirtualNode* each : m_nodes) {
+        VirtualNode& node = *each;
         if (!sceneSame || !node.parentActiveKnown) {
-            const engine::SceneObject* parent = node.parentGo.get();
-            node.parentActive = parent && parent->activeInHierarchy();
+            if (!lastParent || !(*lastParent == node.parentGo)) {
+                const engine::SceneObject* parent = node.parentGo.get();
+                lastActive = parent && parent->activeInHierarchy();
+                lastParent = &node.parentGo;
+            }
+            node.parentActive = lastActive;
             node.parentActiveKnown = true;
         }
         node.activeInHierarchy = node.parentActive && node.active;
@@ -283,10 +298,8 @@ void AgentManager::Step(double time, float deltaTime) {
     tick.TakeViewFrame();
     tick.guideRunning = guideRunning;
     // Most nodes hold nobody at a given tick: their tick (a sort of nobody) is not called.
-    for (auto& entity : nodeEntities) {
-        VirtualNode& node = *entity->node;
-        if (!node.m_CurrentTargetedAgents.empty()) node.Tick();
-    }
+    for (VirtualNode* node : m_nodes)
+        if (!node->m_CurrentTargetedAgents.empty()) node->Tick();
     TickAgents(tick, false);
     TickAgents(tick, true);
 
@@ -315,8 +328,8 @@ void AgentManager::TickAgents(const VirtualNodes::AgentTick& tick, bool vehicles
     const auto ofThisKind = [vehicles](const VirtualNode::VirtualAgentBase* agent) {
         return agent->m_isVehicle == vehicles;
     };
-    for (auto& entity : nodeEntities) {
-        const auto& queue = entity->node->m_CurrentTargetedAgents;
+    for (const VirtualNode* node : m_nodes) {
+        const auto& queue = node->m_CurrentTargetedAgents;
         if (std::none_of(queue.begin(), queue.end(), ofThisKind)) continue;
         m_queue.assign(queue.begin(), queue.end());  // agents leave the queue as they tick
         for (auto* agent : m_queue) tickOnce(*agent);

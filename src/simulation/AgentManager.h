@@ -88,6 +88,9 @@ private:
     // Step 3's agents of one kind, each once.
     void TickAgents(const VirtualNodes::AgentTick& tick, bool vehicles);
 
+    // Every logic node in id order, beside the registry: the tick's walks over
+    // the nodes read one array instead of each entry and its node.
+    std::vector<VirtualNodes::VirtualNode*> m_nodes;
     std::vector<int> m_dropping;                                        // the batch being dropped (sorted)
     std::vector<VirtualNodes::VirtualNode::VirtualAgentBase*> m_queue;  // the queue being ticked
     std::uint64_t m_tickNumber = 0;

@@ -19,8 +19,6 @@ constexpr float kInViewMargin = 0.2f;
 constexpr int kOffScreenTickDivider = 4;
 // Step length of the arrival test for an agent that does not move.
 constexpr float kStandingStep = 0.1f;
-// Turning stops within this of the wanted direction (about 0.08 degrees).
-constexpr float kFacingCosine = 0.999999f;
 
 void eraseAgent(std::vector<VirtualNode::VirtualAgentBase*>& list, const VirtualNode::VirtualAgentBase* agent) {
     auto it = std::find(list.begin(), list.end(), agent);
@@ -189,13 +187,10 @@ void VirtualNode::VirtualAgentBase::Turn(const glm::vec3& direction, float delay
     TurnToward(target / targetLength, delayTime);
 }
 
-void VirtualNode::VirtualAgentBase::TurnToward(const glm::vec3& target, float delayTime) {
+void VirtualNode::VirtualAgentBase::TurnBy(const glm::vec3& target, float cosine, float delayTime) {
     // Called from the tick, which has checked that the object is there.
     engine::Transform* t = m_transform;
-    if (!t) return;
     const glm::vec3 forward = m_facing;
-    const float cosine = glm::dot(forward, target);
-    if (cosine >= kFacingCosine) return;  // already looking along it: most ticks of a walk
     // The largest turn of this step, as a cosine and sine (cached: the step
     // rarely changes between ticks).
     if (delayTime != m_turnStep.delay || turnSpeed != m_turnStep.speed) {

@@ -77,8 +77,15 @@ public:
     virtual void Tick(const AgentTick& tick);
     virtual void OnMove() = 0;
     virtual void Turn(const glm::vec3& direction, float delayTime);
-    // Turning toward a unit direction (already reversed for the node).
-    void TurnToward(const glm::vec3& target, float delayTime);
+    // Turning toward a unit direction (already reversed for the node). Most
+    // ticks of a walk find the agent already looking along it: that test is
+    // made here, without the call.
+    void TurnToward(const glm::vec3& target, float delayTime) {
+        if (!m_transform) return;
+        const float cosine = glm::dot(m_facing, target);
+        if (cosine >= kFacingCosine) return;
+        TurnBy(target, cosine, delayTime);
+    }
     virtual void HandleDestinationReached();
     virtual void HandleLeft();
 
@@ -93,9 +100,13 @@ public:
     bool removed() const { return m_removed; }
     // Edge of the box an object without a collider gets.
     static constexpr float kDefaultBoxSize = 0.5f;
+    // Turning stops within this of the wanted direction (about 0.08 degrees).
+    static constexpr float kFacingCosine = 0.999999f;
 
 protected:
     engine::Transform* transform() const;
+    // The turn of one step toward target, whose cosine with the facing is given.
+    void TurnBy(const glm::vec3& target, float cosine, float delayTime);
     float m_distanceToCurrentNode = 0.0f;
     int m_queueIndex = 0;                  // place in the current node's queue at its last tick (a hint)
     glm::vec3 m_legDirection{0.0f};        // unit vector from m_InitPosition to the current node
