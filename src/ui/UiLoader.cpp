@@ -1,9 +1,13 @@
 #include "ui/UiLoader.h"
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
 #include <fstream>
 #include <memory>
-#include <sstream>
+#include <optional>
+#include <system_error>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -24,6 +28,44 @@ namespace ui {
 using json = nlohmann::json;
 
 namespace {
+
+// Each file's text as a value, or the problem with it. The parse is half of
+// the interface's loading (the files hold about a megabyte) and each file's is
+// its own, so where the machine has cores to spare several files are parsed
+// at once; the files are then built one after another, in their order.
+struct Parsed {
+    std::optional<json> document;
+    std::string problem;
+    std::exception_ptr failure;  // what parsing threw (memory), thrown again by the caller
+};
+
+std::vector<Parsed> parseAll(const std::vector<UiLoader::Source>& sources) {
+    std::vector<Parsed> parsed(sources.size());
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t k; (k = next++) < sources.size();) {
+            try {
+                parsed[k].document = engine::parseJsonText(sources[k].text, parsed[k].problem);
+            } catch (...) {
+                parsed[k].failure = std::current_exception();
+            }
+        }
+    };
+    constexpr std::size_t kMostHelpers = 3;
+    const std::size_t cores = std::thread::hardware_concurrency();
+    const std::size_t helpers = std::min({cores > 1 ? cores - 1 : 0, kMostHelpers, sources.size() / 2});
+    std::vector<std::thread> threads;
+    try {
+        for (std::size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
+    } catch (const std::system_error&) {
+        // No thread to be had: the files left are parsed here.
+    }
+    work();
+    for (auto& t : threads) t.join();
+    for (const auto& p : parsed)
+        if (p.failure) std::rethrow_exception(p.failure);
+    return parsed;
+}
 
 // One file as it is being built.
 struct Built {
@@ -177,10 +219,14 @@ UiLoadResult UiLoader::loadDirectory(const std::filesystem::path& folder) {
     std::sort(files.begin(), files.end());
     std::vector<Source> sources;
     for (const auto& f : files) {
-        std::ifstream in(f, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        sources.push_back({f.string(), text.str()});
+        std::string text;
+        if (std::ifstream in{f, std::ios::binary | std::ios::ate}) {
+            text.resize(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)));
+            in.seekg(0);
+            in.read(text.data(), static_cast<std::streamsize>(text.size()));
+            text.resize(static_cast<std::size_t>(in.gcount()));
+        }
+        sources.push_back({f.string(), std::move(text)});
     }
     return load(sources);
 }
@@ -192,16 +238,18 @@ UiLoadResult UiLoader::load(const std::vector<Source>& sources) {
     std::vector<GraphData> graphs;
 
     // Read and build every file, hidden.
-    for (const auto& src : sources) {
+    std::vector<Parsed> parsed = parseAll(sources);
+    for (std::size_t k = 0; k < sources.size(); ++k) {
+        const auto& src = sources[k];
         Built b;
         b.context = std::make_unique<LoadContext>(src.name, kinds_, result.errors);
-        std::string problem;
-        auto doc = engine::parseJsonText(src.text, problem);
+        auto& doc = parsed[k].document;
         if (!doc) {
-            b.context->error("", problem);
+            b.context->error("", parsed[k].problem);
             continue;
         }
         b.document = std::make_unique<json>(std::move(*doc));
+        doc.reset();
         LoadContext& ctx = *b.context;
         WidgetReader top(ctx, *b.document, "", nullptr);
         const bool ownCanvas = top.has("canvas");

@@ -215,6 +215,29 @@ TEST_F(LoaderTest, OneBrokenFileRefusesTheOthersToo) {
     EXPECT_EQ(ui->findCanvas("Screens"), nullptr);
 }
 
+// The files are parsed several at once; what is wrong with them is said in
+// the files' order all the same, each naming its file.
+TEST_F(LoaderTest, ManyFilesSayTheirFaultsInTheFilesOrder) {
+    std::vector<ui::UiLoader::Source> sources;
+    std::vector<std::string> said;
+    for (int k = 0; k < 12; ++k) {
+        const std::string name = "file" + std::to_string(k) + ".json";
+        if (k % 3 == 1) {
+            sources.push_back({name, "{\"canvas\": "});
+            said.push_back(name + ": not valid JSON: ");
+        } else if (k % 3 == 2) {
+            sources.push_back({name, R"({"graphz": []})"});
+            said.push_back(name + ": /graphz: unknown field");
+        } else {
+            sources.push_back({name, R"({"canvas": {"name": "Canvas)" + std::to_string(k) + R"("}})"});
+        }
+    }
+    const auto result = ui::UiLoader(kinds).load(sources);
+    ASSERT_EQ(result.errors.size(), said.size());
+    for (std::size_t i = 0; i < said.size(); ++i)
+        EXPECT_TRUE(result.errors[i].starts_with(said[i])) << result.errors[i] << " / " << said[i];
+}
+
 // A canvas that fits both ways with a text floor, and a widget with a portrait place, read from a file.
 TEST_F(LoaderTest, ACanvasFitsBothWaysAndAWidgetTakesItsPortraitPlace) {
     ui::UiLoader loader(kinds);
