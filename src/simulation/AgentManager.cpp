@@ -315,9 +315,13 @@ void AgentManager::TickAgents(const VirtualNodes::AgentTick& tick, bool vehicles
     // ticked from the next one.
     const int madeBefore = _EntityID;
     ++m_tickNumber;
+    // Every entry of this kind has an id below madeBefore now; new ones come after.
+    const std::size_t entries = vehicles ? transportEntities.size() : passagerEntities.size();
+    std::size_t ticked = 0;
     const auto tickOnce = [&](VirtualNodes::VirtualNode::VirtualAgentBase& agent) {
         if (agent.m_lastTick == m_tickNumber || agent.m_isVehicle != vehicles || agent.m_entityId >= madeBefore) return;
         agent.m_lastTick = m_tickNumber;
+        ++ticked;
         agent.Tick(tick);
     };
     // Queue by queue, head first: whether an agent waits for the one ahead
@@ -325,16 +329,15 @@ void AgentManager::TickAgents(const VirtualNodes::AgentTick& tick, bool vehicles
     // moves of those ahead, so one ticked before the head of its queue is not
     // left standing while those ticked after it walk past.
     // A queue holding no agent of this kind has nobody to tick: it is not copied.
-    const auto ofThisKind = [vehicles](const VirtualNode::VirtualAgentBase* agent) {
-        return agent->m_isVehicle == vehicles;
-    };
     for (const VirtualNode* node : m_nodes) {
         const auto& queue = node->m_CurrentTargetedAgents;
-        if (std::none_of(queue.begin(), queue.end(), ofThisKind)) continue;
+        const int vehiclesThere = node->m_vehicleCount;
+        if (vehicles ? vehiclesThere == 0 : static_cast<int>(queue.size()) == vehiclesThere) continue;
         m_queue.assign(queue.begin(), queue.end());  // agents leave the queue as they tick
         for (auto* agent : m_queue) tickOnce(*agent);
     }
-    // Any agent in no queue, in id order.
+    // Any agent in no queue, in id order; none is left when the queues held every entry.
+    if (ticked == entries) return;
     if (vehicles) {
         for (std::size_t i = 0, n = transportEntities.size(); i < n; ++i) tickOnce(*transportEntities[i].agent);
     } else {

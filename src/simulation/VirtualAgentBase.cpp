@@ -20,9 +20,16 @@ constexpr int kOffScreenTickDivider = 4;
 // Step length of the arrival test for an agent that does not move.
 constexpr float kStandingStep = 0.1f;
 
-void eraseAgent(std::vector<VirtualNode::VirtualAgentBase*>& list, const VirtualNode::VirtualAgentBase* agent) {
+bool eraseAgent(std::vector<VirtualNode::VirtualAgentBase*>& list, const VirtualNode::VirtualAgentBase* agent) {
     auto it = std::find(list.begin(), list.end(), agent);
-    if (it != list.end()) list.erase(it);
+    if (it == list.end()) return false;
+    list.erase(it);
+    return true;
+}
+
+// Out of the node's queue, with the node's count of the vehicles in it.
+void leaveQueue(VirtualNode& node, const VirtualNode::VirtualAgentBase* agent) {
+    if (eraseAgent(node.m_CurrentTargetedAgents, agent) && agent->m_isVehicle) --node.m_vehicleCount;
 }
 
 // The agent's place in its node's queue. The node's tick wrote it down; agents
@@ -72,7 +79,10 @@ void VirtualNode::VirtualAgentBase::MoveToNode(VirtualNode* nextNode) {
     const float facingLength = glm::length(facing);
     m_legFacing = facingLength > 0.0f ? facing / facingLength : glm::vec3(0.0f);
     auto& agents = nextNode->m_CurrentTargetedAgents;
-    if (std::find(agents.begin(), agents.end(), this) == agents.end()) agents.push_back(this);
+    if (std::find(agents.begin(), agents.end(), this) == agents.end()) {
+        agents.push_back(this);
+        if (m_isVehicle) ++nextNode->m_vehicleCount;
+    }
     CalculateDistance();
 }
 
@@ -108,7 +118,7 @@ bool VirtualNode::VirtualAgentBase::realMoveToNext() {
         if (oldTerminal) eraseAgent(oldTerminal->m_TargetedAgents, this);
         if (newTerminal) newTerminal->m_TargetedAgents.push_back(this);
     }
-    eraseAgent(currentNode->m_CurrentTargetedAgents, this);
+    leaveQueue(*currentNode, this);
     MoveToNode(next);
     return true;
 }
@@ -222,7 +232,7 @@ void VirtualNode::VirtualAgentBase::LeaveGraph() {
     m_removed = true;
     if (!currentNode) return;
     if (currentNode->m_TerminalNode) eraseAgent(currentNode->m_TerminalNode->m_TargetedAgents, this);
-    eraseAgent(currentNode->m_CurrentTargetedAgents, this);
+    leaveQueue(*currentNode, this);
 }
 
 void VirtualNode::VirtualAgentBase::Remove() {

@@ -80,6 +80,8 @@ public:
     // Agents whose current node is this one, nearest first once the node has
     // been updated: index 0 is the head of the queue.
     std::vector<VirtualAgentBase*> m_CurrentTargetedAgents;
+    // How many of them are vehicles (the agents keep it as they join and leave).
+    int m_vehicleCount = 0;
     // On a terminal: every agent whose current node belongs to its line, in order of entry.
     std::vector<VirtualAgentBase*> m_TargetedAgents;
     VirtualNodeSelectorBase* m_NodeSelector = nullptr;
