@@ -1,10 +1,12 @@
 #include "station/ParkingSpace.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "content/GameConfigManager.h"
 #include "economy/Global.h"
 #include "engine/Random.h"
+#include "engine/Scene.h"
 #include "engine/Time.h"
 #include "flow/GameManager.h"
 #include "progress/GameDataManager.h"
@@ -19,6 +21,17 @@ namespace {
 
 VirtualNodes::VirtualNode* logicOf(AgentManager& manager, const engine::ComponentRef<Nodes::Node>& node) {
     return node ? manager.GetVirtualNode(*node.get()) : nullptr;
+}
+
+// The bays standing open (enabled in an active row), in every scene.
+std::vector<const ParkingSpace*>& openBays() {
+    static auto* bays = new std::vector<const ParkingSpace*>;  // outlives every bay, even at exit
+    return *bays;
+}
+
+void forget(const ParkingSpace* bay) {
+    auto& bays = openBays();
+    bays.erase(std::remove(bays.begin(), bays.end(), bay), bays.end());
 }
 
 void setSelector(VirtualNodes::VirtualNode* node, bool enabled) {
@@ -44,9 +57,26 @@ int ParkingSpace::PassengersOut(int r) {
     return 4;
 }
 
-float ParkingSpace::StaySeconds() {
+ParkingSpace::~ParkingSpace() { forget(this); }
+
+void ParkingSpace::onEnable() {
+    forget(this);
+    openBays().push_back(this);
+}
+
+void ParkingSpace::onDisable() { forget(this); }
+
+int ParkingSpace::OpenBays() const {
+    const engine::Scene* scene = &sceneObject().scene();
+    return static_cast<int>(std::count_if(openBays().begin(), openBays().end(), [&](const ParkingSpace* bay) {
+        return &bay->sceneObject().scene() == scene;
+    }));
+}
+
+float ParkingSpace::StaySeconds(int openBays) {
     const float flow = GameDataManager::instance().GetRealCarFlow();
-    const int places = Global::ParkCout();
+    int places = Global::ParkCout();
+    if (openBays > 0) places = std::min(places, openBays);
     if (flow <= 0.0f || places <= 1) return kLeastStay;
     return std::max(60.0f * static_cast<float>(places - 1) / flow, kLeastStay);
 }
@@ -79,7 +109,7 @@ void ParkingSpace::Step(float deltaTime) {
     // rule (the spawn points wait for them); that car waits for its traveller.
     if (!waiting_ || (Global::isGuideRuning(true) && GameDataManager::instance().GuideStepId() < 6)) return;
     stood_ += deltaTime;
-    if (stood_ < StaySeconds()) return;
+    if (stood_ < stay_) return;
     // A traveller already walking to the car takes it when they come.
     if (m_onNode && m_onNode->GetAgentsCount() > 0) return;
     ReleaseCar();
@@ -88,6 +118,7 @@ void ParkingSpace::Step(float deltaTime) {
 void ParkingSpace::OnCarReached(VirtualAgentBase&) {
     waiting_ = true;
     stood_ = 0.0f;
+    stay_ = StaySeconds();
     setSelector(m_stopNode, false);
     if (m_onNode) m_onNode->active = true;
     if (auto* spawn = sceneObject().getComponent<Objects::InitialSpawnPoint>()) {

@@ -37,14 +37,21 @@ public:
     static int PassengersOut(int r);
     // The longest a parked car waits for a traveller: the park's places, less
     // one, at the car flow (60 / cars a minute each), so cars that come at the
-    // listed flow always find a free place; never less than kLeastStay.
-    static float StaySeconds();
+    // listed flow always find a free place; never less than kLeastStay. The
+    // places are the park's (ParkCout), or the bays standing open when fewer.
+    static float StaySeconds(int openBays);
+    // The stay of a car parking in this bay now, with the bays open in its scene.
+    float StaySeconds() const { return StaySeconds(OpenBays()); }
+    int OpenBays() const;
     static constexpr float kLeastStay = 5.0f;
 
     void Init();
     Role GraphRole() const override { return Role::ParkingSpace; }
     void InitWithGraph(AgentManager&) override { Init(); }
 
+    ~ParkingSpace() override;
+    void onEnable() override;
+    void onDisable() override;
     void start() override;
     void update() override;
     void onDestroy() override;
@@ -63,6 +70,7 @@ private:
     bool registered_ = false;
     bool waiting_ = false;  // a car stands in the bay, not yet released
     float stood_ = 0.0f;    // seconds it has stood waiting
+    float stay_ = 0.0f;     // and how long it may, reckoned as it parked
 };
 
 }  // namespace PassengerOrvellan

@@ -44,8 +44,8 @@ TEST(SeededRunFigures, TenGameMinutesGiveTheSameMoneyAndServedCounts) {
         {"a new player's station, the greedy player following the tutorial, then buying, watching every video (doubled "
          "income), taking every VIP visitor's award and bonus and tapping every courier and vending machine",
          "--autoplay greedy --seed 2",
-         "money 6200051279 credited 189033220552 served 271,310,148,89,257,68,172,45,70,16,0,0,0,0,0,0,0,0,0,0,0, "
-         "buildings 873,868,853, most 195 spent 919740130053"},
+         "money 9370662571 credited 217963922556 served 290,321,161,76,264,72,172,44,85,16,0,0,0,0,0,0,0,0,0,0,0, "
+         "buildings 913,906,880, most 223 spent 1244033243844"},
     };
     const fs::path dir = fs::temp_directory_path() / ("seeded-run-figures-" + std::to_string(::getpid()));
     for (const auto& c : cases) {

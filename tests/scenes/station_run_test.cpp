@@ -56,6 +56,7 @@ public:
         for (const auto& entity : PassengerOrvellan::AgentManager::instance()->nodeEntities) {
             VirtualNode* node = entity->node.get();
             if (endsWith(node->name, ".track.in")) tracks_.push_back(node);
+            if (node->name == "park.lane") lane_ = node;
             if (node->name == "dropoff.alight") node->agentReached.Add<&TrafficWatch::OffACoach>(this);
             if (node->name.rfind("bay", 0) == 0 && endsWith(node->name, ".off"))
                 node->agentReached.Add<&TrafficWatch::OutOfACar>(this);
@@ -76,10 +77,12 @@ public:
     void Observe() {
         for (const VirtualNode* track : tracks_)
             mostWaitingAtATrack = std::max(mostWaitingAtATrack, track->GetAgentsCount());
+        if (lane_) mostAtTheLane = std::max(mostAtTheLane, lane_->GetAgentsCount());
     }
 
     int offCoaches = 0, outOfCars = 0, offVehicles = 0;
     int mostWaitingAtATrack = 0;
+    int mostAtTheLane = 0;  // cars at once on the way from the barrier to the lane that picks their bay
     int travellersWithoutTheirCar = 0;
     int stopsCutShort = 0;
 
@@ -122,6 +125,7 @@ private:
     }
 
     std::vector<VirtualNode*> tracks_;
+    const VirtualNode* lane_ = nullptr;
     std::deque<Bay> bays_;
     std::map<const Agent*, double> standingSince_;
 };
@@ -221,11 +225,6 @@ TEST_F(StationRun, TheWholeStationsTrafficComesInByEveryWayAndKeepsMoving) {
     EXPECT_EQ(traffic.travellersWithoutTheirCar, 0) << "travellers walked to a car that had left with someone else";
 }
 
-// The park's page lists its car flow, and the cars come at it: a new player's
-// park and parks with bought places and car flow, a new player's few arrivals
-// by bus notwithstanding (a parked car nobody comes back for drives off at the
-// end of its stay). Counted at the barrier over minutes 2 to 6, after the first
-// cars have driven in.
 // A game opens on the bus hall at work: a bus near its stop and a traveller
 // at the gate pay the first fare within seconds, before the first walk-in has
 // come (ten seconds, then six at each machine).
@@ -238,6 +237,11 @@ TEST_F(StationRun, ANewGamePaysItsFirstFareWithinFiveSeconds) {
     EXPECT_EQ(gdm().GetMoney(), start + stats.Credited());
 }
 
+// The park's page lists its car flow, and the cars come at it: a new player's
+// park and parks with bought places and car flow, a new player's few arrivals
+// by bus notwithstanding (a parked car nobody comes back for drives off at the
+// end of its stay), and with more places than the 32 bays standing. Counted at
+// the barrier over minutes 2 to 6, after the first cars have driven in.
 struct ParkLevels {
     int places, flow;
 };
@@ -253,12 +257,14 @@ TEST_P(ParkFlow, TheCarsComeAtTheFlowTheParkLists) {
     const double perMinute = (served(0) - before) / 5.0;
     EXPECT_GE(perMinute, 0.75 * listed) << "cars a minute against " << listed << " listed";
     EXPECT_LE(perMinute, 1.25 * listed) << "cars a minute against " << listed << " listed";
+    EXPECT_LE(traffic.mostAtTheLane, 3) << "cars queued in the park for a free bay";
     expectNobodyStuck();
     EXPECT_EQ(traffic.travellersWithoutTheirCar, 0) << "a traveller walked to a car that had driven off";
 }
 
 INSTANTIATE_TEST_SUITE_P(NewAndBoughtParks, ParkFlow,
-                         ::testing::Values(ParkLevels{1, 1}, ParkLevels{1, 6}, ParkLevels{3, 12}, ParkLevels{4, 20}));
+                         ::testing::Values(ParkLevels{1, 1}, ParkLevels{1, 6}, ParkLevels{3, 12}, ParkLevels{4, 20},
+                                           ParkLevels{20, 20}));
 
 // The measured pacing is in docs/economy.md (`station pacing`); this holds the
 // first ten minutes to it: the burger shop opens 3 to 5 minutes in, and the

@@ -107,9 +107,12 @@ class ParkingStay : public Parking, public ::testing::WithParamInterface<StayCas
 TEST_P(ParkingStay, ACarNobodyComesBackForDrivesOffAtTheEndOfItsStay) {
     const StayCase& c = GetParam();
     station(1000.0f);       // its passengers stroll for good
-    setLevels(0, 2, 1, 1);  // 10 places, 5 cars a minute
-    const float stay = ParkingSpace::StaySeconds();
-    EXPECT_FLOAT_EQ(stay, 60.0f * 9 / 5) << "nine places' worth of cars at 5 a minute";
+    setLevels(0, 3, 1, 1);  // 15 places, 5 cars a minute
+    EXPECT_FLOAT_EQ(ParkingSpace::StaySeconds(32), 60.0f * 14 / 5) << "fourteen places' worth of cars at 5 a minute";
+    EXPECT_FLOAT_EQ(ParkingSpace::StaySeconds(11), 60.0f * 10 / 5) << "fewer bays open than the park's places";
+    EXPECT_EQ(space->OpenBays(), 1);
+    const float stay = space->StaySeconds();
+    EXPECT_FLOAT_EQ(stay, ParkingSpace::kLeastStay) << "a single bay turns over as fast as a car can stand";
     domain().guideStepId = c.guideStep;
     ASSERT_TRUE(runUntil([&] { return game->CarParkCount == 1; }, 5.0f));
     frames(int((stay - 1.0f) / kStep));
@@ -124,7 +127,7 @@ TEST_P(ParkingStay, ACarNobodyComesBackForDrivesOffAtTheEndOfItsStay) {
     }
     // However quick the flow, a car stands long enough to let its passengers out.
     setLevels(0, 1, 200, 1);
-    EXPECT_FLOAT_EQ(ParkingSpace::StaySeconds(), ParkingSpace::kLeastStay);
+    EXPECT_FLOAT_EQ(ParkingSpace::StaySeconds(32), ParkingSpace::kLeastStay);
 }
 
 INSTANTIATE_TEST_SUITE_P(Players, ParkingStay,
