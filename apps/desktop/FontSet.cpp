@@ -112,9 +112,12 @@ bool addInterfaceIcons(ImFontGlyphRangesBuilder& builder) {
     };
     for (const fs::directory_entry& entry : it) {
         if (entry.path().extension() != ".json") continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (!in && !in.eof()) return false;
+        // Read whole at once: a character at a time, the files' megabyte cost milliseconds at every start.
+        std::ifstream in(entry.path(), std::ios::binary | std::ios::ate);
+        if (!in) return false;
+        std::string text(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)), '\0');
+        in.seekg(0);
+        if (!in.read(text.data(), static_cast<std::streamsize>(text.size()))) return false;
         for (std::size_t i = 0; i + 2 < text.size(); ++i) {
             const auto b0 = static_cast<unsigned char>(text[i]);
             if (b0 == 0xEF) {  // three bytes from U+F000: 1110 1111, 10xx xxxx, 10xx xxxx
@@ -183,8 +186,12 @@ bool FontSet::build(const std::string& tableCode, float scaleIn, std::string& er
     ImFontGlyphRangesBuilder builder;
     builder.AddRanges(io.Fonts->GetGlyphRangesDefault());
     try {
-        for (const auto& [key, text] : PassengerOrvellan::TextManager::ReadTable("strings_" + tableCode))
-            addUtf8(builder, text);
+        // The table the game has loaded when it is this one, else read for the atlas.
+        using PassengerOrvellan::TextManager;
+        const std::string resource = "strings_" + tableCode;
+        const bool loaded = TextManager::created() && TextManager::instance().resourceName() == resource;
+        const TextManager::Table read = loaded ? TextManager::Table() : TextManager::ReadTable(resource);
+        for (const auto& [key, text] : loaded ? TextManager::instance().table() : read) addUtf8(builder, text);
     } catch (const std::exception&) {
         // A damaged table stops the game before this; one that cannot be
         // read here only costs its glyphs.
