@@ -166,4 +166,8 @@ inline SceneObject* Scene::resolve(std::uint32_t slot, std::uint32_t generation)
     return s.generation == generation ? s.object.get() : nullptr;
 }
 
+inline SceneObject* ObjectRef::getIn(const Scene& scene) const {
+    return generation_ == 0 ? nullptr : scene.resolve(slot_, generation_);
+}
+
 }  // namespace engine

@@ -26,6 +26,9 @@ public:
     ObjectRef() = default;
     ObjectRef(const SceneObject* object);  // NOLINT: implicit on purpose
     SceneObject* get() const;
+    // get() when scene is the running one, without looking that up: for a
+    // walk over many references under one scene.
+    SceneObject* getIn(const Scene& scene) const;
     SceneObject* operator->() const { return get(); }
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const ObjectRef& o) const = default;

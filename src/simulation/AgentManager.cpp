@@ -297,6 +297,7 @@ void AgentManager::Step(double time, float deltaTime) {
     tick.view = &engine::Engine::current().viewCheck();
     tick.TakeViewFrame();
     tick.guideRunning = guideRunning;
+    tick.scene = engine::Engine::currentScene();
     // Most nodes hold nobody at a given tick: their tick (a sort of nobody) is not called.
     for (VirtualNode* node : m_nodes)
         if (!node->m_CurrentTargetedAgents.empty()) node->Tick();

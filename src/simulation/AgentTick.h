@@ -5,6 +5,10 @@
 
 #include "engine/ViewCheck.h"
 
+namespace engine {
+class Scene;
+}
+
 namespace PassengerOrvellan::VirtualNodes {
 
 struct AgentTick {
@@ -12,6 +16,7 @@ struct AgentTick {
     float deltaTime = 0.0f;                   // the frame's scaled step
     const engine::ViewCheck* view = nullptr;  // null: everything is on screen
     bool guideRunning = false;                // the forced tutorial runs (vehicles stop longer)
+    const engine::Scene* scene = nullptr;     // the running scene (null: looked up where needed)
     // The view check taken once for the tick, when it has that form.
     engine::ViewFrame viewFrame;
     bool hasViewFrame = false;

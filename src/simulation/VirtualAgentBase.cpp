@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "engine/ViewCheck.h"
 #include "simulation/AgentManager.h"
@@ -125,7 +126,9 @@ bool VirtualNode::VirtualAgentBase::realMoveToNext() {
 
 void VirtualNode::VirtualAgentBase::Tick(const AgentTick& tick) {
     if (m_removed) return;
-    engine::Transform* t = transform();
+    const bool objectThere =
+        tick.scene ? entity->sceneObject.getIn(*tick.scene) != nullptr : static_cast<bool>(entity->sceneObject);
+    engine::Transform* t = objectThere ? m_transform : nullptr;
     if (!t) {  // the scene object went away under the agent
         Remove();
         return;
