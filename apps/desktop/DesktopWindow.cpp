@@ -71,7 +71,14 @@ std::uint32_t* DesktopWindow::lockPicture(int width, int height, int& pitch, std
     pictureLocked_ = false;
     if (!picture_ || width != pictureWidth_ || height != pictureHeight_) {
         if (picture_) SDL_DestroyTexture(picture_);
-        picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+        // Our pixels are 0xFFRRGGBB words: where the window's own pixels are
+        // laid out alike with the top byte unused (as SDL's offscreen and most
+        // X servers' are), the texture takes that format, so showing it is a
+        // copy of rows rather than a conversion of every pixel.
+        const Uint32 windowFormat = SDL_GetWindowPixelFormat(window_);
+        const Uint32 format =
+            windowFormat == SDL_PIXELFORMAT_RGB888 ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+        picture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, width, height);
         pictureWidth_ = picture_ ? width : 0;
         pictureHeight_ = picture_ ? height : 0;
         if (!picture_) {

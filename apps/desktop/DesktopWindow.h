@@ -42,8 +42,10 @@ public:
     bool softwareRenderer() const { return software_; }
 
     // The station's picture, width by height 0xAARRGGBB pixels in a
-    // streaming texture: lockPicture lends its pixels (pitch bytes a row) to
-    // be filled, showPicture copies them over the whole output, unblended.
+    // streaming texture (opaque: where the window's pixels ignore the top
+    // byte, so does the texture): lockPicture lends its pixels (pitch bytes a
+    // row) to be filled, showPicture copies them over the whole output,
+    // unblended.
     // Null or false, with a message in error, when SDL cannot.
     std::uint32_t* lockPicture(int width, int height, int& pitch, std::string& error);
     bool showPicture(std::string& error);
