@@ -475,6 +475,29 @@ void SoftwareRaster::fillShaded(const SDL_Vertex& a, const SDL_Vertex& b, const 
                     }
                 return;
             }
+            if (dx[kV] == 0.0f) {
+                // An upright glyph: the texel row and its weight stand still
+                // along the pixel row; only the column moves (coverage's sums).
+                const float line = std::clamp(t - 0.5f, 0.0f, static_cast<float>(lastRow));
+                const int y = static_cast<int>(line);
+                const auto fy = static_cast<std::uint32_t>((line - static_cast<float>(y)) * 256.0f);
+                const std::uint8_t* texels = texture->alpha + static_cast<std::ptrdiff_t>(y) * texture->width;
+                const std::ptrdiff_t down = y < lastRow ? texture->width : 0;
+                for (; n > 0; --n, ++p, u += dx[kU]) {
+                    const float column = std::clamp(u - 0.5f, 0.0f, static_cast<float>(lastColumn));
+                    const int x = static_cast<int>(column);
+                    const std::uint8_t* tx = texels + x;
+                    const int right = x < lastColumn ? 1 : 0;
+                    if ((tx[0] | tx[right] | tx[down] | tx[down + right]) == 0) continue;  // no coverage
+                    const auto fx = static_cast<std::uint32_t>((column - static_cast<float>(x)) * 256.0f);
+                    const std::uint32_t upper = tx[0] * (256 - fx) + tx[right] * fx;
+                    const std::uint32_t lower = tx[down] * (256 - fx) + tx[down + right] * fx;
+                    const std::uint32_t cover = (upper * (256 - fy) + lower * fy + 32768) >> 16;
+                    const std::uint32_t alpha = ((a * cover + 128) * 257) >> 16;
+                    if (alpha != 0) blendRgb(p, alpha, s);
+                }
+                return;
+            }
             for (; n > 0; --n, ++p, u += dx[kU], t += dx[kV]) {
                 const std::uint32_t alpha = ((a * coverage(u, t) + 128) * 257) >> 16;
                 if (alpha != 0) blendRgb(p, alpha, s);
