@@ -39,7 +39,9 @@ std::pair<double, double> PacingRun::LongestWait(double untilSecond) const {
     double longest = 0, from = 0;
     for (std::size_t i = 0; i < purchases.size(); ++i) {
         if (purchases[i] >= untilSecond) break;
-        const double next = i + 1 < purchases.size() ? purchases[i + 1] : gameSeconds;
+        // After the last purchase the player waits to the end, unless nothing was left to buy.
+        const double end = soldOutSeconds >= 0 ? std::min(gameSeconds, soldOutSeconds) : gameSeconds;
+        const double next = i + 1 < purchases.size() ? purchases[i + 1] : end;
         if (next - purchases[i] > longest) {
             longest = next - purchases[i];
             from = purchases[i];
@@ -106,6 +108,7 @@ bool ReadPacingRun(const std::string& path, PacingRun& run) {
         const std::string persona = j.value("autoplay", std::string("greedy"));
         run.label = j.contains("seed") ? persona + ", seed " + std::to_string(j["seed"].get<long long>()) : path;
         run.gameSeconds = j.value("gameSeconds", 0.0);
+        run.soldOutSeconds = j.value("soldOutSeconds", -1.0);
         run.firstCreditSeconds = j.value("firstCreditSeconds", -1.0);
         for (const auto& f : j["facilities"])
             if (f.contains("unlockedAt") && f["unlockedAt"].is_number() && f["unlockedAt"].get<double>() > 0)

@@ -23,6 +23,7 @@ struct PacingRun {
     std::vector<double> purchases;   // game seconds, in order
     std::vector<Minute> timeline;
     double gameSeconds = 0;
+    double soldOutSeconds = -1;  // when nothing was left to buy, or -1
     double firstCreditSeconds = -1;
 
     // The longest stretch without a purchase that begins before `untilSecond`

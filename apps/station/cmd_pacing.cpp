@@ -100,6 +100,9 @@ int runPacing(const Args& argsIn) {
         for (const auto& r : runs) std::cout << " " << cell(r) << " |";
         std::cout << "\n";
     };
+    row("Everything bought", [](const PacingRun& r) {
+        return r.soldOutSeconds >= 0 ? duration(r.soldOutSeconds) : std::string("not in the run");
+    });
     row("Longest wait between purchases, first 8 h", [](const PacingRun& r) {
         const auto [wait, from] = r.LongestWait(8 * 3600);
         return duration(wait) + " (from " + duration(from) + ")";

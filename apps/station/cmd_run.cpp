@@ -193,6 +193,7 @@ json reportOf(const StationRunStats& stats, const GreedyAutoplayer* player, cons
             j["awards"].push_back(
                 {{"second", a.second}, {"what", a.what}, {"money", a.money.ToString()}, {"diamonds", a.diamonds}});
         j["longestWaitSeconds"] = player->LongestWait(gameSeconds);
+        if (player->SoldOutAt() >= 0) j["soldOutSeconds"] = player->SoldOutAt();
     }
     j["maxPassengers"] = stats.maxPassengers;
     j["maxStandstillSeconds"] = stats.maxStandstillSeconds;

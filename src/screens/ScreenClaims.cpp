@@ -6,6 +6,7 @@
 #include "content/UiNames.h"
 #include "economy/Global.h"
 #include "engine/Log.h"
+#include "engine/Time.h"
 #include "progress/GameDataManager.h"
 #include "screens/AdView.h"
 #include "screens/MainMenuView.h"
@@ -21,6 +22,9 @@
 namespace PassengerOrvellan {
 
 namespace {
+
+// Game seconds the player waits on the offline popup for its triple's video to load.
+constexpr double kOfflineVideoWait = 10.0;
 
 template <class C>
 C* component(std::string_view canvas, std::string_view path) {
@@ -177,9 +181,19 @@ std::vector<GreedyAutoplayer::Claim> ClaimOnScreens() {
         if (auto* bonus = component<Popup_Inter>(Popup::Canvas, Popup::Inter))
             if (ui::Button* go = bonus->continueImg.get(bonus->sceneObject()); go && go->isActiveAndEnabled())
                 go->click();
-    if (popups.isVisible(Popup::Offlinenew))
-        if (auto* offer = component<Popup_Offlinenew>(Popup::Canvas, Popup::Offlinenew))
-            claimWith(offer->continueBtn.get(offer->sceneObject()), "offline earnings", claims);
+    // The offline popup's plain collect, once its triple's video has had a
+    // moment to load and did not come: a player back after hours waits a few
+    // seconds for it.
+    static double offlineSeenAt = -1;
+    if (!popups.isVisible(Popup::Offlinenew)) {
+        offlineSeenAt = -1;
+    } else if (auto* offer = component<Popup_Offlinenew>(Popup::Canvas, Popup::Offlinenew)) {
+        if (offlineSeenAt < 0) offlineSeenAt = engine::Time::time();
+        const AdManager* ads = AdManager::instance();
+        // The triple is taken by the video watcher as soon as the video is there.
+        const bool videoMayCome = ads && engine::Time::time() - offlineSeenAt < kOfflineVideoWait;
+        if (!videoMayCome) claimWith(offer->continueBtn.get(offer->sceneObject()), "offline earnings", claims);
+    }
     if (popups.isAnyPopupVisible()) return claims;  // a popup covers the main screen
 
     MainMenuView* menu = component<MainMenuView>("MainCanvas", View::MainMenu);

@@ -47,6 +47,8 @@ double GreedyAutoplayer::UnlockedAt(int facility) const {
 }
 
 double GreedyAutoplayer::LongestWait(double untilSecond) const {
+    // Once nothing is left on offer the player is not waiting for money.
+    if (soldOutAt_ >= 0) untilSecond = std::min(untilSecond, soldOutAt_);
     double longest = 0;
     for (std::size_t i = 1; i < purchases_.size(); ++i)
         longest = std::max(longest, purchases_[i].second - purchases_[i - 1].second);
@@ -153,6 +155,8 @@ bool GreedyAutoplayer::QuickestPayback(Offer& best, bool& affordable) const {
     const double have = money.toDouble();
     bool found = false;
     double bestScore = 0;
+    // What can be bought now, with the time each takes to pay itself back.
+    std::vector<std::pair<Offer, double>> now;
     for (auto& offer : Offers()) {
         if (offer.cost < BigInteger(0)) continue;
         const double cost = offer.cost.toDouble();
@@ -166,6 +170,7 @@ bool GreedyAutoplayer::QuickestPayback(Offer& best, bool& affordable) const {
             }
             continue;
         }
+        if (Affordable(offer, money)) now.emplace_back(offer, cost / gain);
         const double score = std::max(0.0, cost - have) / income + cost / gain;
         if (!found || score < bestScore) {
             best = offer;
@@ -174,7 +179,24 @@ bool GreedyAutoplayer::QuickestPayback(Offer& best, bool& affordable) const {
         }
     }
     affordable = found && Affordable(best, money);
+    if (found && !affordable) {
+        // Saving for it: meanwhile whatever pays itself back before the
+        // savings would be complete is bought, the quickest first, since it
+        // brings the saved-for offer nearer rather than putting it off.
+        const double wait = (best.cost.toDouble() - have) / income;
+        const std::pair<Offer, double>* quickest = nullptr;
+        for (const auto& candidate : now)
+            if (candidate.second < wait && (!quickest || candidate.second < quickest->second)) quickest = &candidate;
+        if (quickest) {
+            best = quickest->first;
+            affordable = true;
+        }
+    }
     return found;
+}
+
+void GreedyAutoplayer::NoteSoldOut(double gameSecond) {
+    if (soldOutAt_ < 0) soldOutAt_ = gameSecond;
 }
 
 void GreedyAutoplayer::Buy(const Offer& offer, double gameSecond) {
@@ -293,8 +315,14 @@ void GreedyAutoplayer::Play(double gameSecond) {
         Offer offer;
         if (choice_ == Choice::Payback) {
             bool affordable = false;
-            if (!QuickestPayback(offer, affordable) || !affordable) return;
-        } else if (!Cheapest(offer) || !Affordable(offer, progress.GetMoney())) {
+            if (!QuickestPayback(offer, affordable) || !affordable) {
+                if (!Cheapest(offer)) NoteSoldOut(gameSecond);
+                return;
+            }
+        } else if (!Cheapest(offer)) {
+            NoteSoldOut(gameSecond);
+            return;
+        } else if (!Affordable(offer, progress.GetMoney())) {
             return;
         }
         Buy(offer, gameSecond);

@@ -16,9 +16,10 @@
 // counting the wait to afford it (the wait at today's income plus its cost over
 // the income it adds, by the income the top bar shows; an unlock counts three
 // times its first-level income, for what it opens after). When that offer is
-// not yet affordable it saves for it and buys nothing else, except the chores
-// that add no income of their own (queue places, the park) while they cost
-// under ten seconds of income.
+// not yet affordable it saves for it, buying meanwhile only what pays itself
+// back before the savings would be complete (it brings the saved-for offer
+// nearer) and the chores that add no income of their own (queue places, the
+// park) while they cost under ten seconds of income.
 #pragma once
 
 #include <functional>
@@ -95,8 +96,12 @@ public:
     // The game second at which a facility was unlocked by this player, or -1.
     double UnlockedAt(int facility) const;
     // The longest stretch of game time without a purchase, from the first
-    // purchase to the given second (the end of the run).
+    // purchase to the given second (the end of the run) or to the moment
+    // nothing was left to buy, whichever came first.
     double LongestWait(double untilSecond) const;
+    // The game second at which every track, machine and unlock was bought,
+    // or -1 while something is still on offer.
+    double SoldOutAt() const { return soldOutAt_; }
 
     // The price of a building's next machine, by the machines built so far.
     static BigInteger MachinePrice(int built);
@@ -129,7 +134,10 @@ private:
     AdWatcher adWatcher_;
     GuidePlayer guidePlayer_;
     AdTally ads_;
+    void NoteSoldOut(double gameSecond);
+
     std::vector<Purchase> purchases_;
+    double soldOutAt_ = -1;
     std::vector<Award> awards_;
     std::vector<std::pair<int, double>> unlocked_;
     BigInteger spent_;

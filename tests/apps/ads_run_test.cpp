@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -15,6 +16,19 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// The sum of two non-negative whole numbers written in decimal.
+std::string addDecimal(const std::string& a, const std::string& b) {
+    std::string out;
+    int carry = 0;
+    for (std::size_t i = 0; i < std::max(a.size(), b.size()) || carry; ++i) {
+        const int d =
+            carry + (i < a.size() ? a[a.size() - 1 - i] - '0' : 0) + (i < b.size() ? b[b.size() - 1 - i] - '0' : 0);
+        out.insert(out.begin(), static_cast<char>('0' + d % 10));
+        carry = d / 10;
+    }
+    return out;
+}
 
 TEST(AdsRun, TheGreedyPlayerWatchesWhatIsOfferedAndTheReportCountsIt) {
     const struct {
@@ -34,9 +48,11 @@ TEST(AdsRun, TheGreedyPlayerWatchesWhatIsOfferedAndTheReportCountsIt) {
         fs::create_directories(dir / "data");
         std::ofstream(dir / "data" / "settings.json") << R"({"ads": )" << c.ads << "}";
         const std::string report = (dir / "report.json").string();
-        // A player past the tutorial, whose forced steps hold every other offer back.
-        const ToolRun r = runStationTool("run --minutes 7 --autoplay greedy --past-tutorial --seed 3 --report " +
-                                         report + " --data " + (dir / "data").string());
+        // A player past the tutorial (whose forced steps hold every other offer
+        // back) on the whole station, so that both visitors' facilities are open.
+        const ToolRun r =
+            runStationTool("run --minutes 7 --autoplay greedy --past-tutorial --unlock-all --seed 3 --report " +
+                           report + " --data " + (dir / "data").string());
         ASSERT_EQ(r.exitCode, 0) << r.out;
         std::ifstream in(report);
         const auto parsed = nlohmann::json::parse(in, nullptr, false);
@@ -46,7 +62,8 @@ TEST(AdsRun, TheGreedyPlayerWatchesWhatIsOfferedAndTheReportCountsIt) {
         const double seconds = ads.at("doubleEarnSeconds");
         if (c.rewarded) {
             EXPECT_GE(rewarded, 2) << "double earnings again once it ran out";
-            EXPECT_EQ(shown, rewarded);
+            EXPECT_GE(shown, rewarded);
+            EXPECT_LE(shown - rewarded, 1) << "every video shown paid, but one still playing as the run ends";
             EXPECT_EQ(offered, shown) << "every choice it tapped showed its video";
             EXPECT_GT(seconds, 300.0);
             EXPECT_LE(seconds, 420.0);
@@ -62,12 +79,12 @@ TEST(AdsRun, TheGreedyPlayerWatchesWhatIsOfferedAndTheReportCountsIt) {
         // lists is credited once by its visitor, and only after a watched video.
         const auto& visitors = parsed.at("visitors");
         const int vip = visitors.at("vip"), rich = visitors.at("rich");
-        long long listed = 0;
+        std::string listed = "0";  // the awards of a whole station run past 64 bits
         for (const auto& claim : visitors.at("claims")) {
-            listed += std::stoll(claim.at("money").get<std::string>());
+            listed = addDecimal(listed, claim.at("money").get<std::string>());
             EXPECT_EQ(claim.at("diamonds"), 0) << "the greedy player never pays diamonds";
         }
-        EXPECT_EQ(std::to_string(listed), visitors.at("credited").get<std::string>());
+        EXPECT_EQ(listed, visitors.at("credited").get<std::string>());
         EXPECT_LE(visitors.at("claims").size(), static_cast<std::size_t>(vip + rich));
         if (std::string(c.what) == "no fill") {
             EXPECT_EQ(vip + rich, 0) << "no visitor without a video";
@@ -79,7 +96,7 @@ TEST(AdsRun, TheGreedyPlayerWatchesWhatIsOfferedAndTheReportCountsIt) {
             EXPECT_GE(visitors.at("claims").size(), static_cast<std::size_t>(vip + rich - 2))
                 << "all but those still waiting";
         } else {
-            EXPECT_EQ(listed, 0) << "a failed video pays nothing";
+            EXPECT_EQ(listed, "0") << "a failed video pays nothing";
         }
     }
     fs::remove_all(dir);

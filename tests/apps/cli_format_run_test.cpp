@@ -458,13 +458,13 @@ TEST(StationTool, RunReportsTheOfflineOfferAndTheTasksClaimed) {
         SCOPED_TRACE(c.name);
         const auto save = saveLeftAt(data / "first", c.shift);
         const auto report = data / "report.json";
-        const auto run = runTool("run --seconds 30 --autoplay greedy --save " + save.string() + " --report " +
+        const auto run = runTool("run --seconds 60 --autoplay greedy --save " + save.string() + " --report " +
                                  report.string() + " --data " + (data / c.name).string());
         ASSERT_EQ(run.exitCode, 0) << run.out;
         std::ifstream in(report);
         const auto j = nlohmann::json::parse(in);
         ASSERT_TRUE(j.contains("tasks"));
-        EXPECT_GT(j["tasks"]["claimed"].get<int>(), 0) << "a new player's first tasks are claimed in 30 s";
+        EXPECT_GT(j["tasks"]["claimed"].get<int>(), 0) << "a new player's first tasks are claimed within a minute";
         EXPECT_GT(j["tasks"]["newTasksClaimed"].get<int>(), 0);
         EXPECT_EQ(j.contains("offline"), c.offered) << j.dump(1).substr(0, 400);
         if (c.offered) {

@@ -64,6 +64,8 @@ TEST_F(PacingTool, PrintsOneColumnARunWithItsWaitsIncomeRatioAndFirstCredit) {
     // This player ran double earnings all along: the top bar showed twice the
     // estimate, and the ratio is taken against what it showed (160 over 80, then over 125).
     for (auto& minute : other["timeline"]) minute["shownPerSecond"] = "160";
+    // It had bought everything at 30 minutes: from there on it waited for nothing.
+    other["soldOutSeconds"] = 1800.0;
     const auto b = write("b.json", other);
     const auto svg = (dir / "plot.svg").string();
     const ToolRun r = runStationTool("pacing " + a + " " + b + " --svg " + svg);
@@ -77,8 +79,9 @@ TEST_F(PacingTool, PrintsOneColumnARunWithItsWaitsIncomeRatioAndFirstCredit) {
     EXPECT_EQ(r.out.find("| 4 "), std::string::npos) << "a facility no run opened has no row";
     // The wait from the last purchase (615 s) to the end of the run is the
     // longest; it began in the first 8 hours, so it is that row's too.
-    has("| Longest wait between purchases, first 8 h | 1.8 h (from 10.2 min) | 1.8 h (from 10.2 min) |");
-    has("| Longest wait between purchases | 1.8 h (from 10.2 min) |");
+    has("| Everything bought | not in the run | 30.0 min |");
+    has("| Longest wait between purchases, first 8 h | 1.8 h (from 10.2 min) | 19.8 min (from 10.2 min) |");
+    has("| Longest wait between purchases | 1.8 h (from 10.2 min) | 19.8 min (from 10.2 min) |");
     has("| Longest gap between unlocks | 1.4 h (before facility 3) |");
     // 100 shown against 80 credited, then against 125.
     has("| Income shown ÷ credited, per game hour | 0.80–1.25 (worst 1.25 in hour 1) | 1.28–2.00 (worst 2.00 in hour "

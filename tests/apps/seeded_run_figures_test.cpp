@@ -39,13 +39,13 @@ TEST(SeededRunFigures, TenGameMinutesGiveTheSameMoneyAndServedCounts) {
         const char* figures;
     } cases[] = {
         {"the whole station open", "--unlock-all --seed 1",
-         "money 108177303727780227 credited 108177303727730227 served "
-         "225,89,92,76,86,87,78,71,59,79,70,54,56,42,76,57,51,53,80,71,46, buildings 788,779,673, most 159"},
+         "money 7048875787418564341758 credited 7048875787418564291758 served "
+         "225,96,107,73,83,103,110,79,54,71,69,27,58,26,65,85,46,56,70,80,53, buildings 795,786,679, most 172"},
         {"a new player's station, the greedy player following the tutorial, then buying, watching every video (doubled "
          "income), taking every VIP visitor's award and bonus and tapping every courier and vending machine",
          "--autoplay greedy --seed 2",
-         "money 9370662571 credited 217963922556 served 290,321,161,76,264,72,172,44,85,16,0,0,0,0,0,0,0,0,0,0,0, "
-         "buildings 913,906,880, most 223 spent 1244033243844"},
+         "money 4318275 credited 140536656 served 131,240,138,45,71,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0, "
+         "buildings 411,409,353, most 135 spent 605777295"},
     };
     const fs::path dir = fs::temp_directory_path() / ("seeded-run-figures-" + std::to_string(::getpid()));
     for (const auto& c : cases) {

@@ -251,20 +251,24 @@ TEST_F(ShippedContent, OrdinaryTasksUseOnlyGoalsTheyCanReach) {
 }
 
 TEST_F(ShippedContent, StartingMoneyPaysForTheForcedTutorial) {
-    // The forced steps have the player buy 9 price levels of the bus hall, one car-flow level of the
-    // park (25000, money must exceed it) and a second machine in two halls (10000 each); the player
-    // cannot leave them, so the 50000 a new player holds must cover all of it. The price levels cost
-    // what the game charges for them.
+    // The forced steps have the player buy 9 price levels of the bus hall and one car-flow level of
+    // the park (25000, money must exceed it) first, then a second machine in two halls (10000 each)
+    // once the first passengers have paid; the player cannot leave them. The 50000 a new player
+    // holds must cover the first two, and the fares of the tutorial's first minute the machines
+    // (the tutorial's run, tests/scenes/tutorial_run_test.cpp, plays them all). The price levels
+    // cost what the game charges for them.
     ShippedStation station(config);
     station.unlock(1);
-    BigInteger spent(25000 + 2 * 10000);
+    BigInteger first(25000);
     for (int level = 1; level <= 9; ++level) {
         const BigInteger cost = Global::FacilityLvUpCost(1);
         ASSERT_GT(cost, 0) << "the bus hall's price track ends at level " << level;
-        spent += cost;
+        first += cost;
         ++station.facilities[1].level_1;
     }
-    EXPECT_LT(spent, BigInteger(50000));
+    EXPECT_LT(first, BigInteger(50000));
+    EXPECT_LT(first + BigInteger(2 * 10000), BigInteger(50000 + 15000))
+        << "no more than a minute's fares of a new station on top of the starting money";
     EXPECT_GT(Global::FacilityLvUpCost(1), 0) << "the ninth level must not end the bus hall's price track";
 }
 
@@ -279,7 +283,7 @@ TEST_F(ShippedContent, LegendaryCutsAndBoostsWorkLeftToRightInFloats) {
         int id, level3;
         float seconds;
     };
-    const Interval intervals[] = {{3, 2, 3.14f}, {3, 4, 2.81f}, {5, 2, 3.14f},
+    const Interval intervals[] = {{3, 2, 4.04f}, {3, 9, 3.46f}, {5, 2, 3.14f},
                                   {5, 4, 2.81f}, {7, 3, 3.46f}, {7, 7, 2.69f}};
     for (const auto& c : intervals) {
         station.unlock(c.id);

@@ -267,21 +267,23 @@ INSTANTIATE_TEST_SUITE_P(NewAndBoughtParks, ParkFlow,
                                            ParkLevels{20, 20}));
 
 // The measured pacing is in docs/economy.md (`station pacing`); this holds the
-// first ten minutes to it: the burger shop opens 3 to 5 minutes in, and the
-// player keeps buying (the target is no wait above 20 minutes over 8 hours;
-// here the waits are seconds). The pacing is the traffic's and the tasks':
-// this player leaves the couriers and vending machines alone (their bonuses
-// come on top, below).
-TEST_F(StationRun, AnEagerPlayerOpensTheBurgerShopThreeToFiveMinutesIn) {
+// first half hour of a player past the tutorial who watches no video to it:
+// the burger shop opens 10 to 25 minutes in (with the tutorial's purchases,
+// which bring traffic early, and double earnings it is 3 to 5), and the player
+// keeps buying (the target is no wait above 20 minutes over 8 hours; here the
+// waits are seconds). The pacing is the traffic's and the tasks': this player
+// leaves the couriers and vending machines alone (their bonuses come on top,
+// below).
+TEST_F(StationRun, AnEagerPlayerWithoutVideosOpensTheBurgerShopTenToTwentyFiveMinutesIn) {
     load();
     GreedyAutoplayer player;
     player.setTapsBonuses(false);
-    run(10, &player);
+    run(30, &player);
     ASSERT_FALSE(player.Purchases().empty());
     const double burger = player.UnlockedAt(2);
-    EXPECT_GE(burger, 180.0) << "the burger shop came too soon";
-    EXPECT_LE(burger, 300.0) << "the burger shop came too late (or never: -1)";
-    EXPECT_LE(player.LongestWait(600.0), 180.0) << "the player stopped buying";
+    EXPECT_GE(burger, 600.0) << "the burger shop came too soon";
+    EXPECT_LE(burger, 1500.0) << "the burger shop came too late (or never: -1)";
+    EXPECT_LE(player.LongestWait(1800.0), 180.0) << "the player stopped buying";
     for (std::size_t i = 1; i < player.Purchases().size(); ++i)
         EXPECT_GE(player.Purchases()[i].second, player.Purchases()[i - 1].second);
     EXPECT_FALSE(player.Awards().empty()) << "the first tasks are done within minutes";
@@ -298,11 +300,18 @@ TEST_F(StationRun, AnEagerPlayerOpensTheBurgerShopThreeToFiveMinutesIn) {
 TEST_F(StationRun, AnEagerPlayerTappingTheBonusesEarnsThemOnTopOfTheTraffic) {
     load();
     GreedyAutoplayer player;
-    run(10, &player);
+    run(30, &player);
     const auto couriers = StationBonusTaps::Couriers(), vending = StationBonusTaps::Vending();
     EXPECT_GE(couriers.taps, 5) << "a courier every minute or so";
-    EXPECT_GE(vending.taps, 10) << "two machines, once a minute each from the first minute";
-    EXPECT_LE(vending.taps, 18);
+    // The machines come with the Supermarket and the Cake Shop, and fill once a minute from then on.
+    const double fills = [&] {
+        double n = 0;
+        for (int facility : {3, 5})
+            if (const double at = player.UnlockedAt(facility); at > 0) n += (1800.0 - at) / 60.0;
+        return n;
+    }();
+    EXPECT_GE(vending.taps, static_cast<int>(fills) - 2) << "each machine tapped as soon as it is full";
+    EXPECT_LE(vending.taps, static_cast<int>(fills) + 1);
     EXPECT_GT(couriers.credited, BigInteger(0));
     EXPECT_GT(vending.credited, BigInteger(0));
     EXPECT_EQ(gdm().GetMoney(),
@@ -310,7 +319,7 @@ TEST_F(StationRun, AnEagerPlayerTappingTheBonusesEarnsThemOnTopOfTheTraffic) {
         << "money comes from the counters, the awards and the bonuses, and goes to the purchases";
     const double burger = player.UnlockedAt(2);
     EXPECT_GT(burger, 0.0);
-    EXPECT_LE(burger, 300.0);
+    EXPECT_LE(burger, 1500.0);
     expectNobodyStuck();
 }
 

@@ -43,6 +43,8 @@ protected:
 
 TEST_F(StationTap, AClickOnAHallOpensItsUpgradeScreen) {
     engine::createObject("GameManager").addComponent<PassengerOrvellan::GameManager>();
+    // The vending machines come with the Supermarket and the Cake Shop.
+    for (int facility : {3, 5}) PassengerOrvellan::GameDataManager::instance().UnlockFacilityById(facility);
     PassengerOrvellan::loadStationScene(engine());
     std::vector<std::string> heard;
     auto listening =
@@ -75,6 +77,8 @@ TEST_F(StationTap, AClickOnAHallOpensItsUpgradeScreen) {
 // the padlock goes at once and the same click opens the hall's screen.
 TEST_F(StationTap, TheTicketCheckHallOpensOnlyWithTheTrainStation) {
     engine::createObject("GameManager").addComponent<PassengerOrvellan::GameManager>();
+    // The vending machines come with the Supermarket and the Cake Shop.
+    for (int facility : {3, 5}) PassengerOrvellan::GameDataManager::instance().UnlockFacilityById(facility);
     PassengerOrvellan::loadStationScene(engine());
     std::vector<std::string> heard;
     auto listening =
@@ -118,6 +122,8 @@ TEST_F(StationTap, AClickOnAWaitingCourierOrAReadyVendingMachinePaysItsBonus) {
     using PassengerOrvellan::CourierCar;
     using PassengerOrvellan::VendingMachine;
     engine::createObject("GameManager").addComponent<PassengerOrvellan::GameManager>();
+    // The vending machines come with the Supermarket and the Cake Shop.
+    for (int facility : {3, 5}) PassengerOrvellan::GameDataManager::instance().UnlockFacilityById(facility);
     PassengerOrvellan::loadStationScene(engine());
     std::vector<std::string> heard;
     auto listening =
@@ -126,7 +132,7 @@ TEST_F(StationTap, AClickOnAWaitingCourierOrAReadyVendingMachinePaysItsBonus) {
     std::vector<VendingMachine*> machines;
     for (engine::SceneObject* root : engine().scene().roots()) {
         for (auto* c : root->getComponentsInChildren<CourierCar>()) courier = c;
-        for (auto* m : root->getComponentsInChildren<VendingMachine>()) machines.push_back(m);
+        for (auto* m : root->getComponentsInChildren<VendingMachine>(true)) machines.push_back(m);
         for (auto* box : root->getComponentsInChildren<engine::BoxCollider>(true))
             EXPECT_FALSE(box->sceneObject().name().starts_with("Courier"))
                 << box->sceneObject().name() << " would answer a courier's tap";

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -436,7 +437,7 @@ private:
                                     {"ConfigID", 15},
                                     {"LvModels", models},
                                     {"CounterList", counters},
-                                    {"BuildShowObjects", json::array({idRef("facility15.built")})},
+                                    {"BuildShowObjects", shownWhenBuilt(15, "facility15.built")},
                                     {"BuildHideObjects", json::array({idRef("facility15.locked")})}},
                                    progressTemplate("f15", "#E2574C")));
         // A tap on the forecourt opens the filling station's page.
@@ -609,7 +610,7 @@ private:
                                    {"LvUpList", decorations},
                                    {"LvModels", models},
                                    {"CounterList", json::array({idRef(id + ".tillobj")})},
-                                   {"BuildShowObjects", json::array({idRef(id + ".built")})},
+                                   {"BuildShowObjects", shownWhenBuilt(f.id, id + ".built")},
                                    {"BuildHideObjects", json::array({idRef(id + ".locked")})}},
                                   progressTemplate(id, look.accent)));
         component(s, {{"kind", "BoxCollider"}, {"center", vec(at + V{0, 2.5f, 0})}, {"size", vec({20, 5, 16})}});
@@ -777,7 +778,7 @@ private:
                       {"ConfigID", f.id},
                       {"LvModels", models},
                       {"CounterList", json::array({idRef(id + ".gateobj")})},
-                      {"BuildShowObjects", json::array({idRef(id + ".built")})},
+                      {"BuildShowObjects", shownWhenBuilt(f.id, id + ".built")},
                       {"BuildHideObjects", json::array({idRef(id + ".locked")})}});
         // A tap on the building or the platform.
         component(t, {{"kind", "BoxCollider"}, {"center", vec(c + V{0, 2.5f, -5})}, {"size", vec({22, 5, 36})}});
@@ -872,6 +873,22 @@ private:
         return group;
     }
 
+    // What a facility brings with it: shown with its own building once it is
+    // built, hidden (and so not running) until then. The visitors and the
+    // vending machines pay minutes of the station's income a tap, so they come
+    // one by one as the station grows: the concourse's first vending machine
+    // with the Supermarket, the VIP car with the Local Train Station, the
+    // second machine with the Cake Shop, the rich visitor's plane with the
+    // International Airport.
+    static json shownWhenBuilt(int facility, const std::string& built) {
+        static const std::map<int, std::vector<std::string>> kBroughtBy = {
+            {3, {"vending0"}}, {4, {"vip.car"}}, {5, {"vending1"}}, {11, {"tuhao.visitor"}}};
+        json shown = json::array({idRef(built)});
+        if (const auto it = kBroughtBy.find(facility); it != kBroughtBy.end())
+            for (const std::string& id : it->second) shown.push_back(idRef(id));
+        return shown;
+    }
+
     // The VIP visitors: the VIP car comes down the road to a stop by the
     // entrance and waits there, its way out hidden (endGo) until the player
     // has answered its reward; the rich visitor's private plane lands on the
@@ -880,6 +897,8 @@ private:
     json vipVisitors() {
         json v = object("VipVisitors");
         json car = object("VipCar");
+        car["id"] = "vip.car";
+        car["active"] = false;
         const std::string a = g_.node(car, "vip.road", {-160, 0, kRoadZ + 1}, Pick::Fixed);
         g_.link(a, {"vip.stop"});
         const std::string b = g_.node(car, "vip.stop", {30, 0, kRoadZ + 3}, Pick::Fixed, 1);
@@ -901,6 +920,8 @@ private:
         add(v, car);
 
         json rich = object("RichVisitor");
+        rich["id"] = "tuhao.visitor";
+        rich["active"] = false;
         add(rich, floorPatch("Runway", {140, 0, 80}, {14, 0, 200}, "#8A8F98", 1));
         for (int i = 0; i < 10; ++i)
             add(rich, floorPatch("RunwayMark" + std::to_string(i), {140, 0, -12.0f + 20.0f * static_cast<float>(i)},
@@ -1032,6 +1053,8 @@ private:
             const std::string n = std::to_string(i);
             const float x = -10.0f + 20.0f * static_cast<float>(i);
             json vending = object("VendingMachine" + n, {x, 0, 13.5f});
+            vending["id"] = "vending" + n;
+            vending["active"] = false;
             add(vending, solid("Look", {}, "Box", {1.4f, 2.2f, 1.0f}, "#E2574C"));
             add(vending, solid("Glass", {0, 0.7f, -0.52f}, "Box", {1.0f, 1.0f, 0.05f}, "#9FD8F5"));
             // Where the coin stands while the machine is ready (drawn there by the front end).
