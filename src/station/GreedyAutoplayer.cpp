@@ -144,6 +144,37 @@ BigInteger GreedyAutoplayer::IncomeGain(const Offer& offer) {
     return BigInteger(0);
 }
 
+// The cost of a facility's price levels from here up to its next stage, and
+// the income they add all together; (0, 0) for any other offer or when no
+// stage is ahead. Worked out on the record, the level moved and put back.
+std::pair<double, double> GreedyAutoplayer::ToNextStage(const Offer& offer) {
+    if (offer.kind != Kind::Track || offer.index != 0) return {0, 0};
+    const auto* data = GameConfigManager::instance().FindFacility(offer.id);
+    auto& record = GameDataManager::instance().Domain();
+    Core::Utilities::FacilityDomain* f = nullptr;
+    for (auto& candidate : record.facilities)
+        if (candidate.id == offer.id) f = &candidate;
+    if (!data || !f) return {0, 0};
+    int stage = 0;
+    for (const auto& child : data->children)
+        if (child.minLv > f->level_1) {
+            stage = child.minLv;
+            break;
+        }
+    if (stage == 0 || stage - f->level_1 > kStageLookAhead) return {0, 0};
+    const int from = f->level_1;
+    const double before = Global::FacilityEarnPerS(offer.id).toDouble();
+    double cost = 0;
+    for (; f->level_1 < stage; ++f->level_1) {
+        const BigInteger next = Global::FacilityLvUpCost(offer.id);
+        if (next < BigInteger(0)) break;
+        cost += next.toDouble();
+    }
+    const double gain = Global::FacilityEarnPerS(offer.id).toDouble() - before;
+    f->level_1 = from;
+    return gain > 0 ? std::pair{cost, gain} : std::pair{0.0, 0.0};
+}
+
 bool GreedyAutoplayer::Affordable(const Offer& offer, const BigInteger& money) {
     return money > offer.cost || (offer.kind == Kind::NewMachine && money == offer.cost);
 }
@@ -170,8 +201,12 @@ bool GreedyAutoplayer::QuickestPayback(Offer& best, bool& affordable) const {
             }
             continue;
         }
-        if (Affordable(offer, money)) now.emplace_back(offer, cost / gain);
-        const double score = std::max(0.0, cost - have) / income + cost / gain;
+        // A price level is judged with the levels up to the facility's next
+        // stage, whose price step is where most of a track's income lies.
+        const auto [toStage, stageGain] = ToNextStage(offer);
+        const double judgedCost = toStage > 0 ? toStage : cost, judgedGain = toStage > 0 ? stageGain : gain;
+        if (Affordable(offer, money)) now.emplace_back(offer, judgedCost / judgedGain);
+        const double score = std::max(0.0, judgedCost - have) / income + judgedCost / judgedGain;
         if (!found || score < bestScore) {
             best = offer;
             bestScore = score;

@@ -15,7 +15,9 @@
 // every offer, affordable or not, it takes the one that repays itself soonest,
 // counting the wait to afford it (the wait at today's income plus its cost over
 // the income it adds, by the income the top bar shows; an unlock counts three
-// times its first-level income, for what it opens after). When that offer is
+// times its first-level income, for what it opens after; a price level counts
+// with the levels up to the facility's next stage, whose price step it leads
+// to). When that offer is
 // not yet affordable it saves for it, buying meanwhile only what pays itself
 // back before the savings would be complete (it brings the saved-for offer
 // nearer) and the chores that add no income of their own (queue places, the
@@ -24,6 +26,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "economy/BigInteger.h"
@@ -122,6 +125,9 @@ private:
     bool QuickestPayback(Offer& best, bool& affordable) const;
     // The income a second the offer would add, by the formulas the top bar reads.
     static BigInteger IncomeGain(const Offer& offer);
+    static std::pair<double, double> ToNextStage(const Offer& offer);
+    // The most price levels the optimising player looks ahead to a stage.
+    static constexpr int kStageLookAhead = 50;
     static bool Affordable(const Offer& offer, const BigInteger& money);
     void Buy(const Offer& offer, double gameSecond);
     void ClaimAwards(double gameSecond);
