@@ -27,8 +27,12 @@ unsigned withAlpha(unsigned colour, float alpha) {
 // A coin seen turning: as wide as the cosine of its turn.
 void coin(ImDrawList& list, ImVec2 at, float r, float spinDegrees, float alpha) {
     const float across = std::max(0.25f, std::fabs(std::cos(spinDegrees * kPi / 180.0f)));
-    const int n = 20;
-    ImVec2 rim[n], face[n];
+    // A side about three pixels long: a burst's coins, six pixels across,
+    // are rounded well enough by twelve (each side cut off by a fifth of a
+    // pixel at most) and cost half what twenty did; large ones keep twenty.
+    constexpr int kMostSides = 20;
+    const int n = std::clamp(static_cast<int>(2.0f * kPi * r / 3.0f), 12, kMostSides);
+    ImVec2 rim[kMostSides], face[kMostSides];
     for (int i = 0; i < n; ++i) {
         const float a = 2.0f * kPi * static_cast<float>(i) / n;
         rim[i] = ImVec2(at.x + std::cos(a) * r * across, at.y + std::sin(a) * r);
