@@ -4,6 +4,7 @@
 
 #include "effects/EffectsManager.h"
 #include "engine/Camera.h"
+#include "engine/Engine.h"
 #include "engine/Time.h"
 #include "util/Poolable.h"
 
@@ -20,13 +21,13 @@ void ParticleText::SetTextData(const std::string& text, engine::SceneObject* tar
     place();
 }
 
-void ParticleText::place() {
+ui::Vec2 ParticleText::placement() const {
     const engine::SceneObject* target = objectToFollow.get();
     glm::vec3 viewport{0.5f, 0.5f, 1.0f};
     if (const engine::Camera* camera = engine::Camera::main(); camera && target)
         viewport = camera->worldToViewportPoint(target->transform().position() + glm::vec3(0.0f, kRaise, 0.0f));
     const float w = targetCanvas.x, h = targetCanvas.y;
-    anchoredPosition = ui::Vec2{viewport.x * w - w * 0.5f, viewport.y * h - h * 0.5f} + Offset;
+    return ui::Vec2{viewport.x * w - w * 0.5f, viewport.y * h - h * 0.5f} + Offset;
 }
 
 void ParticleText::RepositionText() {
@@ -34,7 +35,7 @@ void ParticleText::RepositionText() {
     Offset = Offset + (ui::Vec2{0.0f, kRise} - Offset) * std::min(dt, 1.0f);
     const engine::SceneObject* target = objectToFollow.get();
     if (target && target->activeInHierarchy()) {
-        place();
+        if (!engine::Engine::current().drawsNothing()) place();
         m_TextShowTime += dt;
         if (m_TextShowTime > kFadeAfter) {
             const float t = std::min(2.0f * dt, 1.0f);
@@ -50,7 +51,8 @@ void ParticleText::describe(std::vector<LiveEffect>& out) const {
     LiveEffect e;
     e.kind = "Text";
     e.plane = LiveEffect::Plane::Interface;
-    e.screen = {targetCanvas.x * 0.5f + anchoredPosition.x, targetCanvas.y * 0.5f - anchoredPosition.y};
+    const ui::Vec2 at = engine::Engine::current().drawsNothing() ? placement() : anchoredPosition;
+    e.screen = {targetCanvas.x * 0.5f + at.x, targetCanvas.y * 0.5f - at.y};
     if (const engine::SceneObject* target = objectToFollow.get()) e.world = target->transform().position();
     e.age = m_TextShowTime;
     e.alpha = m_colour.a;

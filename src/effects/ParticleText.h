@@ -46,7 +46,11 @@ public:
     std::string_view typeName() const override { return "ParticleText"; }
 
 private:
-    void place();
+    // Where the text stands on the canvas now, following its object; place()
+    // keeps it. While nothing draws, the frames do not keep it and a look at
+    // the text works it out.
+    ui::Vec2 placement() const;
+    void place() { anchoredPosition = placement(); }
 };
 
 }  // namespace PassengerOrvellan
