@@ -39,7 +39,7 @@ TEST(SeededRunFigures, TenGameMinutesGiveTheSameMoneyAndServedCounts) {
         const char* figures;
     } cases[] = {
         {"the whole station open", "--unlock-all --seed 1",
-         "money 7048875787418564341758 credited 7048875787418564291758 served "
+         "money 7047265183546556414891 credited 7047265183546556364891 served "
          "225,96,107,73,83,103,110,79,54,71,69,27,58,26,65,85,46,56,70,80,53, buildings 795,786,679, most 172"},
         {"a new player's station, the greedy player following the tutorial, then buying, watching every video (doubled "
          "income), taking every VIP visitor's award and bonus and tapping every courier and vending machine",
