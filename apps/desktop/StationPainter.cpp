@@ -35,6 +35,18 @@ glm::vec3 transformPoint(const glm::mat4& m, const glm::vec3& p) {
             m[0][2] * p.x + m[1][2] * p.y + m[2][2] * p.z + m[3][2]};
 }
 
+// The picture box round a polygon's corners.
+PictureBox boundsOf(const SDL_FPoint* c, int count) {
+    PictureBox b{c[0].x, c[0].y, c[0].x, c[0].y};
+    for (int k = 1; k < count; ++k) {
+        b.left = std::min(b.left, c[k].x);
+        b.right = std::max(b.right, c[k].x);
+        b.top = std::min(b.top, c[k].y);
+        b.bottom = std::max(b.bottom, c[k].y);
+    }
+    return b;
+}
+
 }  // namespace
 
 // Works shapes' polygons out in one frame's view, into each shape's kept
@@ -287,13 +299,7 @@ private:
         for (int i = 0; i < static_cast<int>(kept.polygons.size()); ++i) {
             const Polygon& p = kept.polygons[i];
             const SDL_FPoint* c = kept.points.data() + p.first;
-            float x0 = c[0].x, x1 = x0, y0 = c[0].y, y1 = y0;
-            for (int k = 1; k < p.count; ++k) {
-                x0 = std::min(x0, c[k].x);
-                x1 = std::max(x1, c[k].x);
-                y0 = std::min(y0, c[k].y);
-                y1 = std::max(y1, c[k].y);
-            }
+            const auto [x0, y0, x1, y1] = boundsOf(c, p.count);
             if (y1 <= 0.5f || y0 > bottom || x1 <= 0.5f || x0 > right) continue;
             if (i < kept.shadows) ++shadows;
             kept.polygons[at++] = p;
@@ -539,14 +545,8 @@ void StationPainter::submit(SoftwareRaster& raster, const DirtyTiles& within, in
             for (int i = runs_[r].from; i < runs_[r].to; ++i) {
                 const Polygon& p = kept.polygons[i];
                 const SDL_FPoint* c = points + p.first;
-                float x0 = c[0].x, x1 = x0, y0 = c[0].y, y1 = y0;
-                for (int k = 1; k < p.count; ++k) {
-                    x0 = std::min(x0, c[k].x);
-                    x1 = std::max(x1, c[k].x);
-                    y0 = std::min(y0, c[k].y);
-                    y1 = std::max(y1, c[k].y);
-                }
-                const DirtyTiles::Rect box = DirtyTiles::around(x0, y0, x1, y1);
+                const PictureBox around = boundsOf(c, p.count);
+                const DirtyTiles::Rect box = DirtyTiles::around(around.left, around.top, around.right, around.bottom);
                 if (within.anyMarked(box.left, std::max(box.top, rowFrom), box.right, std::min(box.bottom, rowTo)))
                     raster.fillFan(c, p.count, p.colour, b.blend);
             }
