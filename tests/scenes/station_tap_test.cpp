@@ -43,8 +43,6 @@ protected:
 
 TEST_F(StationTap, AClickOnAHallOpensItsUpgradeScreen) {
     engine::createObject("GameManager").addComponent<PassengerOrvellan::GameManager>();
-    // The vending machines come with the Supermarket and the Cake Shop.
-    for (int facility : {3, 5}) PassengerOrvellan::GameDataManager::instance().UnlockFacilityById(facility);
     PassengerOrvellan::loadStationScene(engine());
     std::vector<std::string> heard;
     auto listening =
@@ -77,8 +75,6 @@ TEST_F(StationTap, AClickOnAHallOpensItsUpgradeScreen) {
 // the padlock goes at once and the same click opens the hall's screen.
 TEST_F(StationTap, TheTicketCheckHallOpensOnlyWithTheTrainStation) {
     engine::createObject("GameManager").addComponent<PassengerOrvellan::GameManager>();
-    // The vending machines come with the Supermarket and the Cake Shop.
-    for (int facility : {3, 5}) PassengerOrvellan::GameDataManager::instance().UnlockFacilityById(facility);
     PassengerOrvellan::loadStationScene(engine());
     std::vector<std::string> heard;
     auto listening =
