@@ -187,6 +187,13 @@ struct DesktopGame::Impl {
             engine::Log::info("desktop: the tutorial counts as done for this run");
         }
         if (options.unlockAll) PassengerOrvellan::unlockWholeStation();
+        // The visitors and the vending machines come with the facilities that
+        // bring them: a look at them opens those first.
+        if (options.screen == kVipVisitorsScreen || options.screen == kDeliveriesScreen) {
+            const std::array<int, 2> brought =
+                options.screen == kVipVisitorsScreen ? std::array{4, 11} : std::array{3, 5};
+            for (int facility : brought) PassengerOrvellan::GameDataManager::instance().UnlockFacilityById(facility);
+        }
         sound = std::make_unique<MixerSoundPlayer>(std::filesystem::path(engine::Resources::root()) / "sounds");
         ui::SoundManager::instance().setPlayer(sound.get());
         // The first scene's loading screen brings the station in.
@@ -433,6 +440,7 @@ struct DesktopGame::Impl {
             screenOpened = true;
             openScreen();
         }
+        if (screenOpened && options.screen == kVipVisitorsScreen) hurryVisitors();
         smooth(figures.gameMs, msSince(start) - drawnMs);
         if (show) smooth(figures.drawMs, drawnMs);
     }
@@ -565,11 +573,17 @@ struct DesktopGame::Impl {
                 rig->SetZoom(kVisitorsZoom);
                 rig->PanTo(kVisitorsLook);
             }
+    }
+
+    // The visitors come with the facilities the look opened, and start timing
+    // once those show them: each comes as soon as it times, and a video is ready.
+    void hurryVisitors() const {
+        const auto hurry = [](PassengerOrvellan::VipVisitor& visitor) {
+            if (visitor._isTiming) visitor._timer = std::max(visitor._timer, visitor._intervalTime);
+        };
         for (engine::SceneObject* root : session->engine().scene().roots()) {
-            for (auto* car : root->getComponentsInChildren<PassengerOrvellan::VipCarPath>(true))
-                car->_timer = car->_intervalTime;
-            for (auto* rich : root->getComponentsInChildren<PassengerOrvellan::VipTuHao>(true))
-                rich->_timer = rich->_intervalTime;
+            for (auto* car : root->getComponentsInChildren<PassengerOrvellan::VipCarPath>()) hurry(*car);
+            for (auto* rich : root->getComponentsInChildren<PassengerOrvellan::VipTuHao>()) hurry(*rich);
         }
     }
 
